@@ -1,0 +1,52 @@
+# One place for the options every target of the project shares: warnings as
+include(GoogleTest OPTIONAL)
+# errors, sanitizers, visibility and test registration.
+
+if(PLENZO_SANITIZE)
+  add_compile_options(-fsanitize=${PLENZO_SANITIZE} -fno-omit-frame-pointer
+                      -fno-sanitize-recover=all)
+  add_link_options(-fsanitize=${PLENZO_SANITIZE})
+endif()
+
+set(PLENZO_WARNINGS -Wall -Wextra -Wconversion -Wdouble-promotion -Wshadow
+                    -Wnon-virtual-dtor -Wold-style-cast -Werror)
+
+# plenzo_add_library(<name> SHARED|STATIC|OBJECT SOURCES ... [PUBLIC_INCLUDE dirs]
+#                    [PUBLIC_LIBS ...] [PRIVATE_LIBS ...])
+# Shared libraries hide every symbol that is not marked for export.
+function(plenzo_add_library name kind)
+  cmake_parse_arguments(ARG "" "" "SOURCES;PUBLIC_INCLUDE;PUBLIC_LIBS;PRIVATE_LIBS" ${ARGN})
+  add_library(${name} ${kind} ${ARG_SOURCES})
+  target_compile_options(${name} PRIVATE ${PLENZO_WARNINGS})
+  set_target_properties(${name} PROPERTIES
+    CXX_VISIBILITY_PRESET hidden
+    VISIBILITY_INLINES_HIDDEN ON)
+  if(ARG_PUBLIC_INCLUDE)
+    target_include_directories(${name} PUBLIC ${ARG_PUBLIC_INCLUDE})
+  endif()
+  if(ARG_PUBLIC_LIBS)
+    target_link_libraries(${name} PUBLIC ${ARG_PUBLIC_LIBS})
+  endif()
+  if(ARG_PRIVATE_LIBS)
+    target_link_libraries(${name} PRIVATE ${ARG_PRIVATE_LIBS})
+  endif()
+endfunction()
+
+# plenzo_add_executable(<name> SOURCES ... [LIBS ...])
+function(plenzo_add_executable name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_compile_options(${name} PRIVATE ${PLENZO_WARNINGS})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS})
+endfunction()
+
+# plenzo_add_test(<name> SOURCES ... [LIBS ...]): a GoogleTest binary whose
+# cases are registered with ctest one by one.
+function(plenzo_add_test name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_compile_options(${name} PRIVATE ${PLENZO_WARNINGS})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main)
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
+                       PROPERTIES ENVIRONMENT "PLENZO_TEST_OUTPUT=${CMAKE_BINARY_DIR}/test-output")
+endfunction()
