@@ -1,0 +1,26 @@
+#pragma once
+
+#include "Core/Object.h"
+#include "Core/SmartPtr.h"
+#include "Core/String.h"
+
+namespace Gdiplus {
+class Bitmap;
+}
+
+namespace Drawing::GP {
+
+// An image of the image library, loaded from a bitmap's pixels.
+class ORVANE_API GPImage : public Core::Object {
+public:
+    ~GPImage() override;
+
+    // A key that is equal for equal pixels (size, format and bytes) and, for
+    // practical purposes, different otherwise.
+    virtual Core::String getHashKey() const = 0;
+
+    // Copies the bitmap's current pixels; null when they cannot be read.
+    static Core::SmartPtr<GPImage> loadFromBitmap(Gdiplus::Bitmap* bitmap);
+};
+
+} // namespace Drawing::GP
