@@ -34,7 +34,8 @@ public:
     static void error(const String& text);
     static bool isLoggingEnabled(int severity);
 
-    // Replaces the sink (null restores the default one) and returns the previous one.
+    // Replaces the sink (null restores the default one) and returns the previous
+    // one: the sink set before, or null when the default one was in use.
     static std::shared_ptr<LogSink> setSink(std::shared_ptr<LogSink> sink);
     static void setTraceEnabled(bool enabled);
 };

@@ -16,7 +16,20 @@ constexpr int PrintPageEndFailed = 36014;
 constexpr int PaperBinNotFound = 36015;
 constexpr int PrinterSettingReported = 36016;
 constexpr int PaperSizeNotFound = 36017;
+// The same number under the name of what it reports: the printer's paper bin
+// lists could not be queried.
+constexpr int PaperBinsQueryFailed = 36017;
 constexpr int JpegTransparencyIgnored = 36018;
 constexpr int PagePaletteUnavailable = 36019;
+
+// The runtime's own failures (streams, configuration, threads, buffers).
+constexpr int FileOpenFailed = 100;       // {0} path, {1} system error text
+constexpr int FileAccessFailed = 101;     // {0} path, {1} system error text
+constexpr int StreamClosed = 102;         // none
+constexpr int SeekOutOfRange = 103;       // {0} requested position
+constexpr int BufferRangeInvalid = 104;   // {0} start, {1} count, {2} buffer size
+constexpr int ThreadStartFailed = 105;    // {0} system error text
+constexpr int ConfigFileUnreadable = 106; // {0} path, {1} system error text
+constexpr int SeekOriginInvalid = 107;    // {0} origin value
 
 } // namespace Core::Messages
