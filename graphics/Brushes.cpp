@@ -1,0 +1,79 @@
+// Model colors to ARGB values, model fills to cached GDI+ brushes.
+#include "Core/Exception.h"
+#include "Drawing/PatternBrush.h"
+#include "graphics/GraphicsOutputContext.h"
+#include "platform/Gdiplus.h"
+
+#include <cstdint>
+
+namespace Drawing::GDIPLUS {
+
+namespace {
+
+// The opacity times 255 in double precision, truncated toward zero; the low
+// eight bits are the alpha (so 0.5 gives 127, 1 gives 255).
+Gdiplus::BYTE alphaFromOpacity(float opacity) {
+    const auto product = static_cast<std::int64_t>(static_cast<double>(opacity) * 255.0);
+    return static_cast<Gdiplus::BYTE>(product & 0xFF);
+}
+
+Gdiplus::BYTE lowByte(double component) {
+    return static_cast<Gdiplus::BYTE>(static_cast<std::int64_t>(component) & 0xFF);
+}
+
+} // namespace
+
+Gdiplus::Color GraphicsOutputContext::convertColor(SmartPtr<Drawing::Color> color, float opacity) {
+    const SmartPtr<Drawing::ColorSpace> space = color->getColorSpace();
+    switch (space->getKind()) {
+    case Drawing::ColorSpace::RGB: {
+        const auto* rgb = static_cast<const Drawing::RGBColor*>(color.get());
+        return Gdiplus::Color(alphaFromOpacity(opacity), rgb->getR(), rgb->getG(), rgb->getB());
+    }
+    case Drawing::ColorSpace::CMYK: {
+        const auto* cmyk = static_cast<const Drawing::CMYKColor*>(color.get());
+        std::uint8_t r = 0, g = 0, b = 0;
+        Drawing::Color::CMYKtoRGB(lowByte(cmyk->getC()), lowByte(cmyk->getM()),
+                                  lowByte(cmyk->getY()), lowByte(cmyk->getK()), r, g, b);
+        return Gdiplus::Color(alphaFromOpacity(opacity), r, g, b);
+    }
+    default:
+        // Fully transparent white for a space we cannot convert.
+        return Gdiplus::Color(0x00FFFFFFu);
+    }
+}
+
+AutoPtr<Gdiplus::Brush> GraphicsOutputContext::getGBrush(const Drawing::RectF& bounds) {
+    if (gBrush.isUsable() || !fill) {
+        return gBrush;
+    }
+    // The brush type decides the concrete class; the casts are unchecked.
+    switch (fill->getBrushType()) {
+    case Drawing::Brush::Solid: {
+        const auto* solid = static_cast<const Drawing::SolidColorBrush*>(fill.get());
+        const SmartPtr<Drawing::Color> color = solid->getColor();
+        if (!color) {
+            break;
+        }
+        const SmartPtr<Drawing::RGBColor> rgb = color->toRGB();
+        const Gdiplus::Color argb(alphaFromOpacity(fill->getOpacity()), rgb->getR(), rgb->getG(),
+                                  rgb->getB());
+        gBrush = AutoPtr<Gdiplus::Brush>(new Gdiplus::SolidBrush(argb), Core::Ownership::Owned);
+        break;
+    }
+    case Drawing::Brush::Pattern:
+        gBrush = getPatternBrush(fill.staticCast<Drawing::PatternBrush>(), bounds);
+        break;
+    default:
+        // Gradients arrive with their own builders; image fills have no brush.
+        break;
+    }
+    return gBrush;
+}
+
+AutoPtr<Gdiplus::Brush> GraphicsOutputContext::getPatternBrush(SmartPtr<Drawing::PatternBrush>,
+                                                              const Drawing::RectF&) {
+    return AutoPtr<Gdiplus::Brush>();
+}
+
+} // namespace Drawing::GDIPLUS

@@ -1,0 +1,103 @@
+// Model strokes to cached GDI+ pens.
+#include "Core/Exception.h"
+#include "graphics/GraphicsOutputContext.h"
+#include "platform/Gdiplus.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace Drawing::GDIPLUS {
+
+namespace {
+
+struct PenCaps {
+    Gdiplus::LineCap start;
+    Gdiplus::LineCap end;
+    Gdiplus::DashCap dash;
+};
+
+// One model cap sets the three GDI+ caps at once.
+PenCaps capsFor(int modelCap) {
+    switch (modelCap) {
+    case Drawing::LineCapButt:
+        return {Gdiplus::LineCapFlat, Gdiplus::LineCapFlat, Gdiplus::DashCapFlat};
+    case Drawing::LineCapRound:
+        return {Gdiplus::LineCapRound, Gdiplus::LineCapRound, Gdiplus::DashCapRound};
+    case Drawing::LineCapSquare:
+        return {Gdiplus::LineCapSquare, Gdiplus::LineCapSquare, Gdiplus::DashCapFlat};
+    case Drawing::LineCapTriangle:
+        return {Gdiplus::LineCapTriangle, Gdiplus::LineCapTriangle, Gdiplus::DashCapTriangle};
+    default:
+        Core::raise(Core::UnreacheableCodeException(), "GraphicsOutputContext", __LINE__);
+    }
+}
+
+Gdiplus::BYTE alphaFromOpacity(float opacity) {
+    const auto product = static_cast<std::int64_t>(static_cast<double>(opacity) * 255.0);
+    return static_cast<Gdiplus::BYTE>(product & 0xFF);
+}
+
+} // namespace
+
+AutoPtr<Gdiplus::Pen> GraphicsOutputContext::getGStroke() {
+    if (gStroke.isUsable() || !stroke) {
+        return gStroke;
+    }
+    const SmartPtr<Drawing::Brush> brush = stroke->getBrush();
+    // Only strokes painted with a solid color get a pen.
+    if (brush->getBrushType() == Drawing::Brush::Solid) {
+        const auto* solid = static_cast<const Drawing::SolidColorBrush*>(brush.get());
+        if (const SmartPtr<Drawing::Color> color = solid->getColor()) {
+            const SmartPtr<Drawing::RGBColor> rgb = color->toRGB();
+            const Gdiplus::Color argb(alphaFromOpacity(stroke->getOpacity()), rgb->getR(),
+                                      rgb->getG(), rgb->getB());
+            // The width goes to GDI+ unchanged, 0 included: GDI+ draws thin
+            // pens one device pixel wide.
+            AutoPtr<Gdiplus::Pen> pen(
+                new Gdiplus::Pen(argb, stroke->getThickness(), Gdiplus::UnitWorld),
+                Core::Ownership::Owned);
+            const PenCaps caps = capsFor(stroke->getDashCap());
+            pen->SetLineCap(caps.start, caps.end, caps.dash);
+            switch (stroke->getLineJoin()) {
+            case Drawing::LineJoinMiter:
+                pen->SetLineJoin(Gdiplus::LineJoinMiter);
+                break;
+            case Drawing::LineJoinBevel:
+                pen->SetLineJoin(Gdiplus::LineJoinBevel);
+                break;
+            case Drawing::LineJoinRound:
+                pen->SetLineJoin(Gdiplus::LineJoinRound);
+                break;
+            default:
+                break; // any other value keeps the join GDI+ made the pen with
+            }
+            pen->SetMiterLimit(stroke->getMiterLimit());
+            gStroke = pen;
+        }
+    }
+
+    const Core::Vector<float>& dashes = stroke->getDashArray();
+    if (!gStroke.isEmpty() && !dashes.empty()) {
+        // GDI+ wants an even count in pen widths; an odd pattern is repeated
+        // once so that dashes and gaps keep alternating.
+        const float thickness = stroke->getThickness();
+        std::vector<Gdiplus::REAL> pattern(dashes.begin(), dashes.end());
+        if (pattern.size() % 2 != 0) {
+            pattern.insert(pattern.end(), dashes.begin(), dashes.end());
+        }
+        for (Gdiplus::REAL& entry : pattern) {
+            entry = static_cast<float>(static_cast<double>(entry) / static_cast<double>(thickness));
+        }
+        // Round caps grow each dash by half a width at its start; the offset
+        // moves back by that much so that the dash keeps its place.
+        float offset = stroke->getDashOffset();
+        if (stroke->getDashCap() == Drawing::LineCapRound) {
+            offset -= 0.5f * thickness;
+        }
+        gStroke->SetDashOffset(offset / thickness);
+        gStroke->SetDashPattern(pattern.data(), static_cast<Gdiplus::INT>(pattern.size()));
+    }
+    return gStroke;
+}
+
+} // namespace Drawing::GDIPLUS

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "platform/Gdiplus.h"
+
+#include <gtest/gtest.h>
+
+namespace TestSupport {
+
+// Starts the drawing platform once for the whole test binary.
+class GdiplusSession : public ::testing::Environment {
+public:
+    void SetUp() override {
+        Gdiplus::GdiplusStartupInput input;
+        ASSERT_EQ(Gdiplus::GdiplusStartup(&token, &input, nullptr), Gdiplus::Ok);
+    }
+    void TearDown() override { Gdiplus::GdiplusShutdown(token); }
+
+private:
+    ULONG_PTR token = 0;
+};
+
+} // namespace TestSupport
