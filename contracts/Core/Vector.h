@@ -18,7 +18,7 @@ public:
     using const_iterator = typename Storage::const_iterator;
 
     Vector() = default;
-    Vector(std::initializer_list<T> items) : items(items) {}
+    Vector(std::initializer_list<T> list) : items(list) {}
 
     int size() const noexcept { return static_cast<int>(items.size()); }
     bool empty() const noexcept { return items.empty(); }

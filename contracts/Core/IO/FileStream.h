@@ -22,11 +22,12 @@ public:
     void write(const ByteArray& buffer, int start, int count) override;
     std::int64_t length() override;
     std::int64_t seek(std::int64_t offset, int origin) override;
-    // Flushes buffered bytes and closes; later calls throw.
+    // Flushes buffered bytes and closes; later calls other than close throw.
     void close();
 
 private:
     std::FILE* file = nullptr;
+    String path; // for the error messages
 };
 
 } // namespace Core::IO
