@@ -1,6 +1,7 @@
 // Model colors to ARGB values, model fills to cached GDI+ brushes.
 #include "Core/Exception.h"
 #include "Drawing/PatternBrush.h"
+#include "graphics/GPatternRenderContext.h"
 #include "graphics/GraphicsOutputContext.h"
 #include "platform/Gdiplus.h"
 
@@ -71,9 +72,23 @@ AutoPtr<Gdiplus::Brush> GraphicsOutputContext::getGBrush(const Drawing::RectF& b
     return gBrush;
 }
 
-AutoPtr<Gdiplus::Brush> GraphicsOutputContext::getPatternBrush(SmartPtr<Drawing::PatternBrush>,
-                                                              const Drawing::RectF&) {
-    return AutoPtr<Gdiplus::Brush>();
+AutoPtr<Gdiplus::Brush> GraphicsOutputContext::getPatternBrush(
+    SmartPtr<Drawing::PatternBrush> pattern, const Drawing::RectF&) {
+    if (!pattern) {
+        Core::raise(Core::NullPointerException(), "GraphicsOutputContext", __LINE__);
+    }
+    // The tile is whatever the pattern context's bitmap holds now, with its own
+    // colours and alpha: the brush's opacity and the shape's bounds play no part.
+    const SmartPtr<Drawing::IOutputContext> tileContext = pattern->getPatternRenderContext();
+    const auto* tile = dynamic_cast<const GPatternRenderContext*>(tileContext.get());
+    if (tile == nullptr || tile->getBitmap() == nullptr) {
+        return AutoPtr<Gdiplus::Brush>();
+    }
+    auto* texture = new Gdiplus::TextureBrush(tile->getBitmap(), Gdiplus::WrapModeTile);
+    AutoPtr<Gdiplus::Brush> brush(texture, Core::Ownership::Owned);
+    texture->TranslateTransform(pattern->getOriginX(), pattern->getOriginY(),
+                                Gdiplus::MatrixOrderPrepend);
+    return brush;
 }
 
 } // namespace Drawing::GDIPLUS
