@@ -30,7 +30,7 @@ public:
     static bool compare(const Core::SmartPtr<Brush>& a, const Core::SmartPtr<Brush>& b);
 
 protected:
-    explicit Brush(float opacity) : opacity(opacity) {}
+    explicit Brush(float initialOpacity) : opacity(initialOpacity) {}
     // Called by compare with an other brush of the same type.
     virtual bool equals(const Brush& other) const = 0;
 

@@ -26,7 +26,8 @@ struct ORVANE_API StopPoint {
     float opacity = 1.0f;
 
     Core::SmartPtr<Color> getColor() const { return color; }
-    friend bool operator==(const StopPoint& a, const StopPoint& b);
+    // Same offset and opacity, colors equal by value (Color::compare).
+    friend ORVANE_API bool operator==(const StopPoint& a, const StopPoint& b);
 };
 
 // Base of the gradient fills. The stop list, spread method and units are

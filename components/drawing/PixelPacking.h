@@ -1,0 +1,27 @@
+#pragma once
+
+#include "Drawing/Bitmap.h"
+#include "PixelPlane.h"
+
+namespace Drawing::Detail {
+
+// Moving a bitmap's pixels into the scaler's working layout and back.
+//
+// Bytes per pixel and what they are taken to mean:
+//   1: one byte that must not be blended (a palette index): Byte8 plane.
+//   3: B, G, R, opaque: an Argb32 plane with alpha 255.
+//   4: B, G, R, A with straight alpha, as the platform's 32-bit ARGB bitmaps
+//      hold them. Filtering straight colors would let the color of
+//      transparent pixels bleed into their visible neighbours, so the
+//      colors are premultiplied on the way in and divided back on the way
+//      out (each step rounded to the nearest byte). Opaque pixels pass
+//      through unchanged; at partial alpha the color keeps the precision
+//      of its premultiplied value (a few units at very low alpha), and a
+//      pixel that ends up fully transparent comes out as 0, 0, 0, 0.
+// Other pixel sizes are refused with a Core::Exception.
+
+PixelPlane unpack(const Bitmap& bitmap);
+// Writes plane into rows of bytesPerPixel * plane.width bytes at target.
+void pack(const PixelPlane& plane, int bytesPerPixel, std::uint8_t* target);
+
+} // namespace Drawing::Detail

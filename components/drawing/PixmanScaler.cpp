@@ -1,0 +1,130 @@
+#include "PixmanScaler.h"
+
+#include "ModelError.h"
+
+#include <cstdlib>
+#include <memory>
+#include <pixman.h>
+
+namespace Drawing::Detail {
+
+namespace {
+
+struct ImageRelease {
+    void operator()(pixman_image_t* image) const { pixman_image_unref(image); }
+};
+using ImageHandle = std::unique_ptr<pixman_image_t, ImageRelease>;
+
+struct ParamsRelease {
+    void operator()(pixman_fixed_t* params) const { std::free(params); }
+};
+using ParamsHandle = std::unique_ptr<pixman_fixed_t, ParamsRelease>;
+
+// Sub-pixel positions per axis at which the filter weights are tabulated:
+// 2^4 = 16 phases, a sixteenth of a source pixel.
+constexpr int subsampleBits = 4;
+
+// pixman reads and writes the plane in place; it never frees the storage.
+ImageHandle wrap(const PixelPlane& plane) {
+    const pixman_format_code_t format =
+        plane.layout == PixelPlane::Layout::Argb32 ? PIXMAN_a8r8g8b8 : PIXMAN_a8;
+    auto* words = const_cast<std::uint32_t*>(plane.words.data());
+    ImageHandle image(
+        pixman_image_create_bits(format, plane.width, plane.height, words, plane.stride));
+    if (!image) {
+        raiseModelError("Cannot set up pixels for resampling", __FILE_NAME__, __LINE__);
+    }
+    return image;
+}
+
+// Maps target coordinates to source coordinates: x' = sx * x + tx, and the
+// same for y. pixman keeps matrix entries in 16.16 fixed point; the
+// translation puts the rounding error of the scale symmetric about the
+// image's centre, halving the worst drift at the edges.
+void setScale(pixman_image_t* image, double sx, double sy, int targetWidth, int targetHeight) {
+    pixman_transform transform;
+    const pixman_fixed_t fx = pixman_double_to_fixed(sx);
+    const pixman_fixed_t fy = pixman_double_to_fixed(sy);
+    pixman_transform_init_scale(&transform, fx, fy);
+    transform.matrix[0][2] =
+        pixman_double_to_fixed((sx - pixman_fixed_to_double(fx)) * 0.5 * targetWidth);
+    transform.matrix[1][2] =
+        pixman_double_to_fixed((sy - pixman_fixed_to_double(fy)) * 0.5 * targetHeight);
+    if (!pixman_image_set_transform(image, &transform)) {
+        raiseModelError("Cannot set the resampling transform", __FILE_NAME__, __LINE__);
+    }
+}
+
+struct AxisFilter {
+    pixman_kernel_t reconstruct;
+    pixman_kernel_t sample;
+};
+
+// See the header: cubic for enlarging, area average for reducing, and a
+// single tap of weight one for an axis that keeps its size.
+AxisFilter filterFor(double scaleFactor) {
+    if (scaleFactor < 1.0) {
+        return {PIXMAN_KERNEL_CUBIC, PIXMAN_KERNEL_IMPULSE};
+    }
+    if (scaleFactor > 1.0) {
+        return {PIXMAN_KERNEL_BOX, PIXMAN_KERNEL_BOX};
+    }
+    return {PIXMAN_KERNEL_IMPULSE, PIXMAN_KERNEL_BOX};
+}
+
+void setSeparableFilter(pixman_image_t* image, double sx, double sy) {
+    const AxisFilter x = filterFor(sx);
+    const AxisFilter y = filterFor(sy);
+    int count = 0;
+    ParamsHandle params(pixman_filter_create_separable_convolution(
+        &count, pixman_double_to_fixed(sx), pixman_double_to_fixed(sy), x.reconstruct,
+        y.reconstruct, x.sample, y.sample, subsampleBits, subsampleBits));
+    if (!params ||
+        !pixman_image_set_filter(image, PIXMAN_FILTER_SEPARABLE_CONVOLUTION, params.get(), count)) {
+        raiseModelError("Cannot set up the resampling filter", __FILE_NAME__, __LINE__);
+    }
+}
+
+// One composite from source onto target with the given scale factors
+// (source pixels per target pixel).
+void compose(const PixelPlane& source, PixelPlane& target, bool nearest) {
+    const double sx = static_cast<double>(source.width) / target.width;
+    const double sy = static_cast<double>(source.height) / target.height;
+    ImageHandle from = wrap(source);
+    ImageHandle to = wrap(target);
+    setScale(from.get(), sx, sy, target.width, target.height);
+    pixman_image_set_repeat(from.get(), PIXMAN_REPEAT_PAD);
+    if (nearest) {
+        pixman_image_set_filter(from.get(), PIXMAN_FILTER_NEAREST, nullptr, 0);
+    } else {
+        setSeparableFilter(from.get(), sx, sy);
+    }
+    pixman_image_composite32(PIXMAN_OP_SRC, from.get(), nullptr, to.get(), 0, 0, 0, 0, 0, 0,
+                             target.width, target.height);
+}
+
+} // namespace
+
+void scale(const PixelPlane& source, PixelPlane& target, ImageResamplingMethod method) {
+    const bool nearest =
+        method == ImageResamplingNearest || source.layout == PixelPlane::Layout::Byte8;
+    const bool sameWidth = source.width == target.width;
+    const bool sameHeight = source.height == target.height;
+    if (nearest || sameWidth || sameHeight) {
+        compose(source, target, nearest); // an unchanged axis costs one tap in this pass
+        return;
+    }
+    // Two one-axis passes: each target pixel then costs the taps of one axis
+    // plus those of the other, not their product, which matters for large
+    // reductions. The pass that makes the smaller intermediate image goes
+    // first; its size is bounded by the larger of source and target.
+    const long long widthFirst = static_cast<long long>(target.width) * source.height;
+    const long long heightFirst = static_cast<long long>(source.width) * target.height;
+    PixelPlane middle = widthFirst <= heightFirst
+                            ? PixelPlane(source.layout, target.width, source.height)
+                            : PixelPlane(source.layout, source.width, target.height);
+    compose(source, middle, false);
+    compose(middle, target, false);
+}
+
+} // namespace Drawing::Detail
