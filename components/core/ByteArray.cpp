@@ -2,6 +2,8 @@
 
 #include "Core/Exception.h"
 
+#include "SizeLimits.h"
+
 #include <algorithm>
 #include <cstring>
 #include <utility>
@@ -10,11 +12,12 @@ namespace Core {
 namespace {
 
 // Zero-filled storage of size bytes; null for 0. Absurd sizes fail with
-// std::bad_alloc from the allocation itself.
+// std::bad_alloc.
 std::shared_ptr<std::uint8_t[]> makeStorage(std::size_t size) {
     if (size == 0) {
         return nullptr;
     }
+    Detail::checkBlockSize(size);
     return std::make_shared<std::uint8_t[]>(size);
 }
 

@@ -1,6 +1,7 @@
 #include "Core/Exception.h"
 
 #include "Core/Log.h"
+#include "Core/SmartPtr.h"
 
 #include <cerrno>
 #include <cstring>

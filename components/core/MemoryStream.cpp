@@ -3,6 +3,7 @@
 #include "Core/Exception.h"
 #include "Core/Messages.h"
 
+#include "SizeLimits.h"
 #include "StreamChecks.h"
 
 #include <algorithm>
@@ -35,10 +36,11 @@ void MemoryStream::write(const ByteArray& buffer, int start, int count) {
     const std::size_t n = static_cast<std::size_t>(count);
     // A position far beyond the end (a seek to 1e18) must fail cleanly, not
     // wrap around or try to allocate it.
-    if (position > content.max_size() - n) {
+    if (position > Detail::MaxBlockSize) {
         throw std::bad_alloc();
     }
     const std::size_t end = position + n;
+    Detail::checkBlockSize(end);
     if (end > content.size()) {
         content.resize(end); // zero-fills a gap left by seeking past the end
     }

@@ -2,10 +2,24 @@
 
 #include <cups/cups.h>
 
+#include <chrono>
 #include <memory>
+#include <sys/socket.h>
 
 namespace Core {
 namespace {
+
+// How long the whole query may take: connecting, and every request libcups
+// makes for the list. A spooler that has not answered by then gives an empty
+// (or partial) list: the list is informational and must never hold up its
+// caller for long. Waits are checked against the deadline every tick.
+constexpr auto QueryBudget = std::chrono::seconds(3);
+constexpr double WaitTickSeconds = 0.25;
+
+struct HttpClose {
+    void operator()(http_t* http) const noexcept { httpClose(http); }
+};
+using Connection = std::unique_ptr<http_t, HttpClose>;
 
 // Frees a destination list however the function that made it is left.
 struct DestinationList {
@@ -17,15 +31,33 @@ struct DestinationList {
     ~DestinationList() { cupsFreeDests(count, dests); }
 };
 
+using Deadline = std::chrono::steady_clock::time_point;
+
+// Called by libcups after each tick without data: 1 waits on, 0 gives up.
+int keepWaiting(http_t*, void* deadline) {
+    return std::chrono::steady_clock::now() < *static_cast<const Deadline*>(deadline) ? 1 : 0;
+}
+
 } // namespace
 
 Vector<String> OSInfo::getSystemPrintersList() {
     // The print spooler here is CUPS: its destinations are the queues. The
-    // server is the one the environment names (CUPS_SERVER, client.conf);
-    // when it cannot be reached the list is simply empty.
-    DestinationList list;
-    list.count = cupsGetDests2(CUPS_HTTP_DEFAULT, &list.dests);
+    // server is the one the environment names (CUPS_SERVER, client.conf,
+    // else the local scheduler's socket). The connection is made here rather
+    // than left to libcups so that both connecting and waiting for the reply
+    // are bounded.
     Vector<String> names;
+    Deadline deadline = std::chrono::steady_clock::now() + QueryBudget;
+    const int connectMs = static_cast<int>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(QueryBudget).count());
+    Connection http(httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1,
+                                 connectMs, nullptr));
+    if (!http) {
+        return names;
+    }
+    httpSetTimeout(http.get(), WaitTickSeconds, keepWaiting, &deadline);
+    DestinationList list;
+    list.count = cupsGetDests2(http.get(), &list.dests);
     for (int i = 0; i < list.count; ++i) {
         const cups_dest_t& dest = list.dests[i];
         // Instances ("queue/instance") are option sets of one queue, not

@@ -48,6 +48,14 @@ Thread::~Thread() {
     }
 }
 
+void Thread::OnFinalRelease() {
+    // Here the whole object still exists, so a body that is still running
+    // can finish safely; the destructor's join would come too late for the
+    // members of a derived class.
+    join();
+    Object::OnFinalRelease();
+}
+
 void Thread::start(bool detached) {
     if (state->started) {
         raise(UnreacheableCodeException(), "Thread", __LINE__);

@@ -8,13 +8,21 @@ namespace Core::Threading {
 
 // A thread whose body is run(). start(false) runs it on a new thread; the
 // object must stay alive until the body has returned (join waits for it).
-// The destructor joins a thread that is still running.
+// Dropping the last reference joins a thread that is still running before
+// anything is destroyed; the destructor joins too, but by then a derived
+// class's members are gone, so an object not held by SmartPtr must be
+// joined before it is destroyed. start(true) detaches: the thread then holds
+// a reference of its own until the body returns, so the object must be made
+// with new (and is deleted by that last Release when no one else holds it).
 class ORVANE_API Thread : public Object {
 public:
     Thread();
     Thread(const Thread&) = delete;
     Thread& operator=(const Thread&) = delete;
     ~Thread() override;
+
+    // Joins a running joinable thread, then deletes the object.
+    void OnFinalRelease() override;
 
     virtual void run() = 0;
 
