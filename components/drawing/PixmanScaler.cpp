@@ -20,9 +20,21 @@ struct ParamsRelease {
 };
 using ParamsHandle = std::unique_ptr<pixman_fixed_t, ParamsRelease>;
 
-// Sub-pixel positions per axis at which the filter weights are tabulated:
-// 2^4 = 16 phases, a sixteenth of a source pixel.
-constexpr int subsampleBits = 4;
+// pixman tabulates the filter weights for 2^bits sub-pixel positions per
+// axis, at the middle of each of the 2^bits slices of a pixel, and rounds
+// every sample position to the nearest tabulated one. Sample positions of
+// whole-number scales fall on slice boundaries, so they move by half a slice:
+// 1/512 of a pixel with 8 bits (a 4-bit table visibly favours one side).
+// Tables of very wide filters (large reductions) get fewer positions, which
+// keeps them small while the shift stays tiny next to the filter's width.
+int subsampleBits(double scaleFactor) {
+    const double taps = scaleFactor + 4.0; // at least the width of every filter used here
+    int bits = 8;
+    while (bits > 0 && taps * static_cast<double>(1 << bits) > 65536.0) {
+        --bits;
+    }
+    return bits;
+}
 
 // pixman reads and writes the plane in place; it never frees the storage.
 ImageHandle wrap(const PixelPlane& plane) {
@@ -78,7 +90,7 @@ void setSeparableFilter(pixman_image_t* image, double sx, double sy) {
     int count = 0;
     ParamsHandle params(pixman_filter_create_separable_convolution(
         &count, pixman_double_to_fixed(sx), pixman_double_to_fixed(sy), x.reconstruct,
-        y.reconstruct, x.sample, y.sample, subsampleBits, subsampleBits));
+        y.reconstruct, x.sample, y.sample, subsampleBits(sx), subsampleBits(sy)));
     if (!params ||
         !pixman_image_set_filter(image, PIXMAN_FILTER_SEPARABLE_CONVOLUTION, params.get(), count)) {
         raiseModelError("Cannot set up the resampling filter", __FILE_NAME__, __LINE__);
