@@ -1,0 +1,7 @@
+#include "Fonts/FontProgram.h"
+
+namespace Drawing {
+
+FontProgram::~FontProgram() = default;
+
+} // namespace Drawing
