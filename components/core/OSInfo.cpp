@@ -47,6 +47,9 @@ Vector<String> OSInfo::getSystemPrintersList() {
     // than left to libcups so that both connecting and waiting for the reply
     // are bounded.
     Vector<String> names;
+    // libcups caches the server name per thread on first use; forget it so
+    // that every query honours the environment as it is now.
+    cupsSetServer(nullptr);
     Deadline deadline = std::chrono::steady_clock::now() + QueryBudget;
     const int connectMs = static_cast<int>(
         std::chrono::duration_cast<std::chrono::milliseconds>(QueryBudget).count());

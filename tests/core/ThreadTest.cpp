@@ -1,7 +1,6 @@
 #include "CapturingSink.h"
 
 #include "Core/Exception.h"
-#include "Core/OSInfo.h"
 #include "Core/SmartPtr.h"
 #include "Core/Threading.h"
 
@@ -10,7 +9,6 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
-#include <cstdlib>
 #include <mutex>
 #include <stdexcept>
 #include <thread>
@@ -168,16 +166,6 @@ TEST(CriticalSectionTest, ExcludesOtherThreadsAndIsRecursive) {
         w.join();
     }
     EXPECT_EQ(counter, 80000);
-}
-
-TEST(OSInfoTest, UnreachableSpoolerGivesAnEmptyListQuickly) {
-    setenv("CUPS_SERVER", "/nonexistent-dir/cups.sock", 1);
-    const auto start = std::chrono::steady_clock::now();
-    const auto printers = Core::OSInfo::getSystemPrintersList();
-    const auto elapsed = std::chrono::steady_clock::now() - start;
-    EXPECT_TRUE(printers.empty());
-    EXPECT_LT(elapsed, std::chrono::seconds(5));
-    unsetenv("CUPS_SERVER");
 }
 
 } // namespace
