@@ -1,0 +1,50 @@
+#pragma once
+// Brush implementations behind GpBrush* and its SDK subclasses. Each concrete
+// brush derives from its public GpXxx class (for the SDK's pointer conversions)
+// and from BrushImpl (for the layer); BrushImpl::from crosses between them.
+
+#include "platform/GdiplusEnums.h"
+#include "platform/GdiplusGpTypes.h"
+
+#include <cairo.h>
+
+#include <memory>
+
+namespace Gdiplus::detail {
+
+class BrushImpl {
+public:
+    BrushImpl() = default;
+    BrushImpl(const BrushImpl&) = delete;
+    BrushImpl& operator=(const BrushImpl&) = delete;
+    virtual ~BrushImpl() = default;
+
+    // NULL when brush is NULL or not a brush of this layer.
+    static BrushImpl* from(GpBrush* brush);
+
+    virtual BrushType type() const = 0;
+    virtual GpBrush* asGpBrush() = 0;
+    virtual std::unique_ptr<BrushImpl> clone() const = 0;
+    // Installs the brush as cr's source. cr's matrix maps world coordinates to
+    // Cairo device space at this moment; the source must be expressed so that
+    // it follows that matrix.
+    virtual void applySource(cairo_t* cr) const = 0;
+};
+
+class SolidFillImpl final : public GpSolidFill, public BrushImpl {
+public:
+    explicit SolidFillImpl(ARGB c) : color(c) {}
+    BrushType type() const override { return BrushTypeSolidColor; }
+    GpBrush* asGpBrush() override { return this; }
+    std::unique_ptr<BrushImpl> clone() const override {
+        return std::make_unique<SolidFillImpl>(color);
+    }
+    void applySource(cairo_t* cr) const override;
+
+    ARGB color;
+};
+
+// Straight ARGB as a Cairo colour source.
+void setSourceArgb(cairo_t* cr, ARGB color);
+
+} // namespace Gdiplus::detail

@@ -1,0 +1,53 @@
+#include "RowOps.h"
+
+#include <cstring>
+
+namespace Gdiplus::Encoders {
+
+void bgrToRgb(const BYTE* src, BYTE* dst, UINT width) {
+    for (UINT x = 0; x < width; ++x, src += 3, dst += 3) {
+        dst[0] = src[2];
+        dst[1] = src[1];
+        dst[2] = src[0];
+    }
+}
+
+void bgraToRgba(const BYTE* src, BYTE* dst, UINT width) {
+    for (UINT x = 0; x < width; ++x, src += 4, dst += 4) {
+        dst[0] = src[2];
+        dst[1] = src[1];
+        dst[2] = src[0];
+        dst[3] = src[3];
+    }
+}
+
+void unpackIndices(const BYTE* src, unsigned bits, BYTE* dst, UINT width) {
+    if (bits == 8) {
+        std::memcpy(dst, src, width);
+        return;
+    }
+    for (UINT x = 0; x < width; ++x) {
+        dst[x] = static_cast<BYTE>(indexAt(src, bits, x));
+    }
+}
+
+void packIndices(const BYTE* src, unsigned bits, BYTE* dst, UINT width) {
+    if (bits == 8) {
+        std::memcpy(dst, src, width);
+        return;
+    }
+    const unsigned perByte = 8u / bits;
+    const unsigned mask = (1u << bits) - 1u;
+    const UINT bytes = (width + perByte - 1u) / perByte;
+    for (UINT i = 0; i < bytes; ++i) {
+        unsigned value = 0;
+        for (unsigned k = 0; k < perByte; ++k) {
+            const UINT x = i * perByte + k;
+            const unsigned index = x < width ? (src[x] & mask) : 0u;
+            value |= index << (8u - bits * (k + 1u));
+        }
+        dst[i] = static_cast<BYTE>(value);
+    }
+}
+
+} // namespace Gdiplus::Encoders
