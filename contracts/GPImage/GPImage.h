@@ -19,7 +19,9 @@ public:
     // practical purposes, different otherwise.
     virtual Core::String getHashKey() const = 0;
 
-    // Copies the bitmap's current pixels; null when they cannot be read.
+    // Reads the bitmap's current pixels and keeps their key (later changes to
+    // the bitmap do not change the image); null for a null bitmap or pixels
+    // that cannot be read.
     static Core::SmartPtr<GPImage> loadFromBitmap(Gdiplus::Bitmap* bitmap);
 };
 
