@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <exception>
+#include <memory>
 #include <system_error>
 #include <thread>
 
@@ -13,7 +14,9 @@ namespace Core::Threading {
 
 struct Thread::State {
     std::thread thread;
-    std::atomic<bool> running{false};
+    // Shared with the running body, which clears it when it returns: the body
+    // may have dropped the last reference to the object by then.
+    std::shared_ptr<std::atomic<bool>> running = std::make_shared<std::atomic<bool>>(false);
     bool started = false;
 };
 
@@ -61,26 +64,26 @@ void Thread::start(bool detached) {
         raise(UnreacheableCodeException(), "Thread", __LINE__);
     }
     state->started = true;
-    state->running = true;
+    *state->running = true;
     try {
         if (detached) {
             // The thread keeps its object alive with a reference of its own,
             // dropped when the body has returned; that Release may delete the
             // object, so nothing here touches it once the thread runs.
             AddRef();
-            std::thread([this] {
+            std::thread([this, running = state->running] {
                 runGuarded(*this);
-                state->running = false;
+                *running = false;
                 Release();
             }).detach();
         } else {
-            state->thread = std::thread([this] {
+            state->thread = std::thread([this, running = state->running] {
                 runGuarded(*this);
-                state->running = false;
+                *running = false;
             });
         }
     } catch (const std::system_error& e) {
-        state->running = false;
+        *state->running = false;
         const String reason(e.what());
         if (detached) {
             Release();
@@ -97,7 +100,7 @@ void Thread::join() {
 }
 
 bool Thread::isRunning() const noexcept {
-    return state->running.load();
+    return state->running->load();
 }
 
 } // namespace Core::Threading
