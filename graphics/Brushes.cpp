@@ -1,5 +1,6 @@
 // Model colors to ARGB values, model fills to cached GDI+ brushes.
 #include "Core/Exception.h"
+#include "Drawing/GradientBrush.h"
 #include "Drawing/PatternBrush.h"
 #include "graphics/GPatternRenderContext.h"
 #include "graphics/GraphicsOutputContext.h"
@@ -13,13 +14,13 @@ namespace {
 
 // The opacity times 255 in double precision, truncated toward zero; the low
 // eight bits are the alpha (so 0.5 gives 127, 1 gives 255).
-Gdiplus::BYTE alphaFromOpacity(float opacity) {
+BYTE alphaFromOpacity(float opacity) {
     const auto product = static_cast<std::int64_t>(static_cast<double>(opacity) * 255.0);
-    return static_cast<Gdiplus::BYTE>(product & 0xFF);
+    return static_cast<BYTE>(product & 0xFF);
 }
 
-Gdiplus::BYTE lowByte(double component) {
-    return static_cast<Gdiplus::BYTE>(static_cast<std::int64_t>(component) & 0xFF);
+BYTE lowByte(double component) {
+    return static_cast<BYTE>(static_cast<std::int64_t>(component) & 0xFF);
 }
 
 } // namespace
@@ -66,8 +67,7 @@ AutoPtr<Gdiplus::Brush> GraphicsOutputContext::getGBrush(const Drawing::RectF& b
         gBrush = getPatternBrush(fill.staticCast<Drawing::PatternBrush>(), bounds);
         break;
     default:
-        // Gradients arrive with their own builders; image fills have no brush.
-        break;
+        break; // image fills and unknown types have no GDI+ brush
     }
     return gBrush;
 }

@@ -138,6 +138,12 @@ private:
     AutoPtr<Gdiplus::Brush> getGBrush(const Drawing::RectF& bounds);
     AutoPtr<Gdiplus::Brush> getPatternBrush(SmartPtr<Drawing::PatternBrush> pattern,
                                             const Drawing::RectF& bounds);
+    // Gradient fills: a solid brush for fewer than two stops, else a GDI+
+    // gradient brush fitted to bounds (the shape's bounds in matrix space).
+    AutoPtr<Gdiplus::Brush> getLinearGradientBrush(SmartPtr<Drawing::LinearGradientBrush> brush,
+                                                   const Drawing::RectF& bounds);
+    AutoPtr<Gdiplus::Brush> getRadialGradientBrush(SmartPtr<Drawing::RadialGradientBrush> brush,
+                                                   const Drawing::RectF& bounds);
     AutoPtr<Gdiplus::Pen> getGStroke();
     // Appends the GDI+ form of path (even-odd fill, coordinates unchanged) to
     // paths, or nothing for a null path or one without lines or curves.

@@ -32,9 +32,9 @@ PenCaps capsFor(int modelCap) {
     }
 }
 
-Gdiplus::BYTE alphaFromOpacity(float opacity) {
+BYTE alphaFromOpacity(float opacity) {
     const auto product = static_cast<std::int64_t>(static_cast<double>(opacity) * 255.0);
-    return static_cast<Gdiplus::BYTE>(product & 0xFF);
+    return static_cast<BYTE>(product & 0xFF);
 }
 
 } // namespace
@@ -81,11 +81,11 @@ AutoPtr<Gdiplus::Pen> GraphicsOutputContext::getGStroke() {
         // GDI+ wants an even count in pen widths; an odd pattern is repeated
         // once so that dashes and gaps keep alternating.
         const float thickness = stroke->getThickness();
-        std::vector<Gdiplus::REAL> pattern(dashes.begin(), dashes.end());
+        std::vector<REAL> pattern(dashes.begin(), dashes.end());
         if (pattern.size() % 2 != 0) {
             pattern.insert(pattern.end(), dashes.begin(), dashes.end());
         }
-        for (Gdiplus::REAL& entry : pattern) {
+        for (REAL& entry : pattern) {
             entry = static_cast<float>(static_cast<double>(entry) / static_cast<double>(thickness));
         }
         // Round caps grow each dash by half a width at its start; the offset
@@ -95,7 +95,7 @@ AutoPtr<Gdiplus::Pen> GraphicsOutputContext::getGStroke() {
             offset -= 0.5f * thickness;
         }
         gStroke->SetDashOffset(offset / thickness);
-        gStroke->SetDashPattern(pattern.data(), static_cast<Gdiplus::INT>(pattern.size()));
+        gStroke->SetDashPattern(pattern.data(), static_cast<INT>(pattern.size()));
     }
     return gStroke;
 }
