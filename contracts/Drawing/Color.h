@@ -40,7 +40,9 @@ public:
     virtual float getLuminance() const = 0;
 
     // Device CMYK (each 0 to 255, 255 = full ink) to RGB bytes, without a
-    // color profile: r = (255 - c) * (255 - k) / 255, and so on, rounded.
+    // color profile: r = (255 - c) * (255 - k) / 255, g = (255 - m) * (255 - k)
+    // / 255, b = (255 - y) * (255 - k) / 255, each rounded to the nearest
+    // integer. No ink gives white, full black ink (0, 0, 0, 255) gives black.
     static void CMYKtoRGB(std::uint8_t c, std::uint8_t m, std::uint8_t y, std::uint8_t k,
                           std::uint8_t& r, std::uint8_t& g, std::uint8_t& b);
     // Value equality (same space and components).
@@ -72,7 +74,10 @@ private:
     std::uint8_t r, g, b;
 };
 
-// Components on a 0 to 255 scale (255 = full ink).
+// Components on a 0 to 255 scale (255 = full ink). toRGB (and so the
+// luminance) clamps each component into [0, 255] (NaN counts as 0), truncates
+// it to a byte, the way the output library converts CMYK itself, and applies
+// Color::CMYKtoRGB.
 class ORVANE_API CMYKColor : public Color {
 public:
     CMYKColor(double c, double m, double y, double k);
