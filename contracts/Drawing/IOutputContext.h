@@ -41,20 +41,19 @@ public:
 
     virtual void drawLine(float x1, float y1, float x2, float y2) = 0;
     // rx, ry: corner radii.
-    virtual void drawRectangle(float x, float y, float width, float height, float rx,
-                               float ry) = 0;
+    virtual void drawRectangle(float x, float y, float width, float height, float rx, float ry) = 0;
     virtual void drawEllipse(float x, float y, float width, float height) = 0;
     virtual void drawPath(Core::SmartPtr<Path> path) = 0;
 
     virtual void setFont(Core::SmartPtr<Font> font) = 0;
     virtual void drawText(const Core::String& text, int flags, float x, float y, float adjustment,
                           bool option) = 0;
-    virtual void drawImage(Core::SmartPtr<Image> image, float x, float y, float width,
-                           float height, int mode) = 0;
+    virtual void drawImage(Core::SmartPtr<Image> image, float x, float y, float width, float height,
+                           int mode) = 0;
     virtual void draw3DObject(Core::SmartPtr<Object3D> object, float x, float y, float width,
                               float height) = 0;
-    virtual void drawMediaObject(Core::SmartPtr<MediaObject> object, float x, float y,
-                                 float width, float height) = 0;
+    virtual void drawMediaObject(Core::SmartPtr<MediaObject> object, float x, float y, float width,
+                                 float height) = 0;
 
     // An offscreen context of the given size whose drawing becomes a tile.
     virtual Core::SmartPtr<IOutputContext> createPatternOutputContext(float width,

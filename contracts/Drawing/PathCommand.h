@@ -21,8 +21,8 @@ struct PathCommand {
 
     // A closed rectangle path; with rx, ry > 0 its corners are quarter
     // ellipses of those radii (each clamped to half the side).
-    static ORVANE_API Core::SmartPtr<Path> rectangle(float x, float y, float w, float h,
-                                                     float rx, float ry);
+    static ORVANE_API Core::SmartPtr<Path> rectangle(float x, float y, float w, float h, float rx,
+                                                     float ry);
 };
 
 } // namespace Drawing

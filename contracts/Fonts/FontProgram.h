@@ -11,8 +11,12 @@ namespace Drawing {
 // A loaded font (an sfnt or other font file) that lays out runs of text.
 class ORVANE_API FontProgram : public Core::Object {
 public:
-    enum Format : int { FormatUnknown = 0, FormatTrueType = 1, FormatOpenTypeCFF = 2,
-                        FormatType1 = 3 };
+    enum Format : int {
+        FormatUnknown = 0,
+        FormatTrueType = 1,
+        FormatOpenTypeCFF = 2,
+        FormatType1 = 3
+    };
 
     ~FontProgram() override;
 

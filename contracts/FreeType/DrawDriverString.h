@@ -21,12 +21,10 @@ enum TextDirection : int {
 // positions (baseline origins in the context's current space), em size
 // fontSize, filled with fill, through context's own operations; it may be
 // called while context is in the middle of a drawing call of its own.
-ORVANE_API void drawDriverString(Core::SmartPtr<Drawing::IOutputContext> context,
-                                 const char16_t* text, int length,
-                                 Core::SmartPtr<Drawing::FontProgram> program,
-                                 Core::SmartPtr<Drawing::Brush> fill,
-                                 const Drawing::PointF* positions, float fontSize,
-                                 Drawing::ImageEncodingProperties properties,
-                                 TextDirection direction);
+ORVANE_API void
+drawDriverString(Core::SmartPtr<Drawing::IOutputContext> context, const char16_t* text, int length,
+                 Core::SmartPtr<Drawing::FontProgram> program, Core::SmartPtr<Drawing::Brush> fill,
+                 const Drawing::PointF* positions, float fontSize,
+                 Drawing::ImageEncodingProperties properties, TextDirection direction);
 
 } // namespace FreeType
