@@ -1,0 +1,89 @@
+// The page bitmap of every startPage: its pixel size, format, resolution,
+// background and the Graphics that paints on it.
+#include "Core/Log.h"
+#include "Core/StringFormatStream.h"
+#include "platform/Gdiplus.h"
+#include "raster/BitmapOutputContext.h"
+#include "raster/LockedBits.h"
+#include "raster/PageGeometry.h"
+
+#include <cstring>
+
+namespace Drawing::GDIPLUS {
+
+namespace {
+
+constexpr ARGB kOpaqueWhite = 0xFFFFFFFFu;
+
+// Every pixel transparent black, through one lock of the whole bitmap.
+void clearToTransparent(Gdiplus::Bitmap& bitmap, int width, int height) {
+    const Raster::LockedBits bits(bitmap, width, height, Gdiplus::ImageLockModeWrite,
+                                  Gdiplus::PixelFormat32bppARGB);
+    if (!bits.ok()) {
+        return;
+    }
+    for (int y = 0; y < height; ++y) {
+        std::memset(bits.row(y), 0, static_cast<std::size_t>(width) * 4u);
+    }
+}
+
+void traceUnusableSize(float pixelWidth, float pixelHeight) {
+    if (Core::Log::isLoggingEnabled(Core::Log::Trace)) {
+        Core::StringFormatStream text(
+            "Raster output: a page of {0} x {1} pixels cannot be made; it is drawn on nothing");
+        text << pixelWidth << pixelHeight;
+        Core::Log::trace(text.getString());
+    }
+}
+
+} // namespace
+
+void BitmapOutputContext::createGraphicsOnBitmap(float width, float height) {
+    const float resolutionX = encodingProperties.resolutionX;
+    const float resolutionY = encodingProperties.resolutionY;
+    const float zoom = encodingProperties.zoom;
+    const bool transparent = encodingProperties.transparentBackground;
+
+    pixelWidth = Raster::pagePixels(width, resolutionX, zoom);
+    pixelHeight = Raster::pagePixels(height, resolutionY, zoom);
+    // 0 for sizes that are not finite, not positive or absurd: GDI+ then
+    // makes no bitmap, the page is drawn on nothing and its writing fails.
+    const int bitmapWidth = Raster::wholePixels(pixelWidth);
+    const int bitmapHeight = Raster::wholePixels(pixelHeight);
+    if (bitmapWidth == 0 || bitmapHeight == 0) {
+        traceUnusableSize(pixelWidth, pixelHeight);
+    }
+
+    // Transparent pages of every format, GIF included, are drawn in 32-bit
+    // ARGB; a GIF page is mapped onto its transparent palette when written.
+    const Gdiplus::PixelFormat format =
+        transparent ? Gdiplus::PixelFormat32bppARGB : Gdiplus::PixelFormat24bppRGB;
+
+    // The old Graphics goes before the bitmap it painted on.
+    graphics.reset();
+    pageBitmap = AutoPtr<Gdiplus::Bitmap>(new Gdiplus::Bitmap(bitmapWidth, bitmapHeight, format),
+                                          Core::Ownership::Owned);
+    if (transparent) {
+        clearToTransparent(*pageBitmap, bitmapWidth, bitmapHeight);
+    }
+    pageBitmap->SetResolution(resolutionX, resolutionY);
+
+    graphics =
+        AutoPtr<Gdiplus::Graphics>(new Gdiplus::Graphics(pageBitmap.get()), Core::Ownership::Owned);
+    // A first setting; initialize makes the final anti-aliasing choice.
+    setProperty(Drawing::DrawingProperty{Drawing::DrawingProperty::AntiAliasing,
+                                         Drawing::DrawingProperty::AntiAliasingOff});
+    // Page units to pixels: resolution first, then zoom, both prepended.
+    if (resolutionX != 96.0f || resolutionY != 96.0f) {
+        graphics->ScaleTransform(resolutionX / 96.0f, resolutionY / 96.0f,
+                                 Gdiplus::MatrixOrderPrepend);
+    }
+    if (zoom != 100.0f) {
+        graphics->ScaleTransform(zoom / 100.0f, zoom / 100.0f, Gdiplus::MatrixOrderPrepend);
+    }
+    if (!transparent) {
+        graphics->Clear(Gdiplus::Color(kOpaqueWhite));
+    }
+}
+
+} // namespace Drawing::GDIPLUS
