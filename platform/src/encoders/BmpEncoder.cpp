@@ -44,10 +44,14 @@ struct BmpLayout {
 
 BmpLayout layoutFor(PixelFormat format) {
     switch (format) {
-    case PixelFormat1bppIndexed: return {format, 1};
-    case PixelFormat4bppIndexed: return {format, 4};
-    case PixelFormat8bppIndexed: return {format, 8};
-    case PixelFormat24bppRGB: return {PixelFormat24bppRGB, 24};
+    case PixelFormat1bppIndexed:
+        return {format, 1};
+    case PixelFormat4bppIndexed:
+        return {format, 4};
+    case PixelFormat8bppIndexed:
+        return {format, 8};
+    case PixelFormat24bppRGB:
+        return {PixelFormat24bppRGB, 24};
     default:
         // 32-bit layouts and anything else: straight B,G,R,A; formats
         // without alpha read back with alpha 255.
@@ -80,11 +84,11 @@ Status encodeBmp(const SourceImage& image, IStream* stream, const EncoderParamet
 
     HeaderBytes h;
     // BITMAPFILEHEADER
-    h.u16(0x4D42);                                                // bfType "BM"
-    h.u32(static_cast<std::uint32_t>(offBits + imageBytes));      // bfSize: whole file
-    h.u16(0);                                                     // bfReserved1
-    h.u16(0);                                                     // bfReserved2
-    h.u32(static_cast<std::uint32_t>(offBits));                   // bfOffBits: pixel data
+    h.u16(0x4D42);                                           // bfType "BM"
+    h.u32(static_cast<std::uint32_t>(offBits + imageBytes)); // bfSize: whole file
+    h.u16(0);                                                // bfReserved1
+    h.u16(0);                                                // bfReserved2
+    h.u32(static_cast<std::uint32_t>(offBits));              // bfOffBits: pixel data
     // BITMAPINFOHEADER
     h.u32(infoHeaderBytes);                                       // biSize
     h.i32(static_cast<std::int32_t>(image.width));                // biWidth

@@ -36,7 +36,9 @@ const std::array<Codec, 5> table = {{
 
 } // namespace
 
-std::span<const Codec> codecs() { return table; }
+std::span<const Codec> codecs() {
+    return table;
+}
 
 const Codec* findCodec(const CLSID& clsid) {
     for (const Codec& codec : table) {

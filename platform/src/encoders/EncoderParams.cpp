@@ -15,7 +15,8 @@ Status findLong(const EncoderParameters* params, const GUID& category,
         if (p.Guid != category) {
             continue;
         }
-        if (p.Type != static_cast<ULONG>(EncoderParameterValueTypeLong) || p.NumberOfValues < 1 || p.Value == nullptr) {
+        if (p.Type != static_cast<ULONG>(EncoderParameterValueTypeLong) || p.NumberOfValues < 1 ||
+            p.Value == nullptr) {
             return InvalidParameter;
         }
         value = *static_cast<const ULONG*>(p.Value);

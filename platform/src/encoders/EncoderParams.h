@@ -12,7 +12,6 @@ namespace Gdiplus::Encoders {
 // value: empty when params is NULL or has no parameter of the category; else
 // its first value. A matching parameter that is not one or more Long values
 // with a value pointer → InvalidParameter.
-Status findLong(const EncoderParameters* params, const GUID& category,
-                std::optional<ULONG>& value);
+Status findLong(const EncoderParameters* params, const GUID& category, std::optional<ULONG>& value);
 
 } // namespace Gdiplus::Encoders

@@ -72,8 +72,9 @@ Status encodeGif(const SourceImage& image, IStream* stream, const EncoderParamet
         return OutOfMemory;
     }
     for (int i = 0; i < tableSize; ++i) {
-        const ARGB c = static_cast<std::size_t>(i) < palette.size() ? palette[static_cast<std::size_t>(i)]
-                                                                    : 0xFF000000u;
+        const ARGB c = static_cast<std::size_t>(i) < palette.size()
+                           ? palette[static_cast<std::size_t>(i)]
+                           : 0xFF000000u;
         map->Colors[i] = {static_cast<GifByteType>(c >> 16), static_cast<GifByteType>(c >> 8),
                           static_cast<GifByteType>(c)};
     }

@@ -50,7 +50,9 @@ void searchStandard(unsigned r, unsigned g, unsigned b, unsigned& best, unsigned
 
 } // namespace
 
-const std::array<ARGB, 256>& halftonePalette() { return palette; }
+const std::array<ARGB, 256>& halftonePalette() {
+    return palette;
+}
 
 BYTE nearestHalftone(unsigned r, unsigned g, unsigned b) {
     // The cube is separable: rounding each channel to its nearest level gives

@@ -12,9 +12,12 @@ PixelFormat lockFormatFor(const SourceImage& image, IndexMapping mapping) {
 
 BYTE mapColour(IndexMapping mapping, unsigned r, unsigned g, unsigned b) {
     switch (mapping) {
-    case IndexMapping::Halftone: return nearestHalftone(r, g, b);
-    case IndexMapping::StandardColours: return nearestStandardColour(r, g, b);
-    default: return blackBit(r, g, b);
+    case IndexMapping::Halftone:
+        return nearestHalftone(r, g, b);
+    case IndexMapping::StandardColours:
+        return nearestStandardColour(r, g, b);
+    default:
+        return blackBit(r, g, b);
     }
 }
 
@@ -44,8 +47,8 @@ const BYTE* IndexRows::row(UINT y) {
     unsigned lastKey = ~0u;
     BYTE lastIndex = 0;
     for (UINT x = 0; x < width_; ++x, src += 3) {
-        const unsigned key = static_cast<unsigned>(src[2]) << 16 |
-                             static_cast<unsigned>(src[1]) << 8 | src[0];
+        const unsigned key =
+            static_cast<unsigned>(src[2]) << 16 | static_cast<unsigned>(src[1]) << 8 | src[0];
         if (key != lastKey) {
             lastKey = key;
             lastIndex = mapColour(mapping_, src[2], src[1], src[0]);

@@ -10,6 +10,9 @@
 #include "StreamSink.h"
 
 #include <cstdio> // jpeglib.h needs FILE
+// jmorecfg.h would typedef INT32 as long, clashing with the platform's INT32;
+// this guard (the one X11 uses) skips it. No public libjpeg struct uses INT32.
+#define XMD_H
 #include <jpeglib.h>
 
 #include <algorithm>
@@ -55,7 +58,9 @@ struct JpegJob {
     JpegJob& operator=(const JpegJob&) = delete;
 };
 
-JpegJob& jobOf(j_common_ptr cinfo) { return *static_cast<JpegJob*>(cinfo->client_data); }
+JpegJob& jobOf(j_common_ptr cinfo) {
+    return *static_cast<JpegJob*>(cinfo->client_data);
+}
 
 [[noreturn]] void onError(j_common_ptr cinfo) {
     std::longjmp(jobOf(cinfo).errors.jump, 1);

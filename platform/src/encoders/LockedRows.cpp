@@ -14,12 +14,14 @@ constexpr std::size_t bandBytes = std::size_t{1} << 20;
 LockedRows::LockedRows(const SourceImage& image, PixelFormat lockFormat, RowOrder order)
     : bitmap_(image.bitmap), width_(image.width), height_(image.height), format_(lockFormat),
       order_(order) {
-    const std::size_t rowBytes = std::max<std::size_t>(
-        rowBytesChecked(image.width, GetPixelFormatSize(lockFormat)), 1);
+    const std::size_t rowBytes =
+        std::max<std::size_t>(rowBytesChecked(image.width, GetPixelFormatSize(lockFormat)), 1);
     bandRows_ = static_cast<UINT>(std::clamp<std::size_t>(bandBytes / rowBytes, 1, height_));
 }
 
-LockedRows::~LockedRows() { unlock(); }
+LockedRows::~LockedRows() {
+    unlock();
+}
 
 void LockedRows::unlock() {
     if (locked_) {

@@ -25,9 +25,12 @@ struct PngLayout {
 
 PngLayout layoutFor(PixelFormat format) {
     switch (format) {
-    case PixelFormat1bppIndexed: return {format, PNG_COLOR_TYPE_PALETTE, 1};
-    case PixelFormat4bppIndexed: return {format, PNG_COLOR_TYPE_PALETTE, 4};
-    case PixelFormat8bppIndexed: return {format, PNG_COLOR_TYPE_PALETTE, 8};
+    case PixelFormat1bppIndexed:
+        return {format, PNG_COLOR_TYPE_PALETTE, 1};
+    case PixelFormat4bppIndexed:
+        return {format, PNG_COLOR_TYPE_PALETTE, 4};
+    case PixelFormat8bppIndexed:
+        return {format, PNG_COLOR_TYPE_PALETTE, 8};
     default:
         if (IsAlphaPixelFormat(format)) {
             return {PixelFormat32bppARGB, PNG_COLOR_TYPE_RGB_ALPHA, 8};
@@ -61,7 +64,9 @@ struct PngJob {
     PngJob& operator=(const PngJob&) = delete;
 };
 
-void onError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
+void onError(png_structp png, png_const_charp) {
+    png_longjmp(png, 1);
+}
 void onWarning(png_structp, png_const_charp) {}
 void onFlush(png_structp) {}
 

@@ -10,9 +10,12 @@ namespace Gdiplus::Encoders {
 // Index of pixel x in a packed row of 1, 4 or 8 bits per pixel.
 inline unsigned indexAt(const BYTE* row, unsigned bits, UINT x) {
     switch (bits) {
-    case 1: return (row[x >> 3] >> (7u - (x & 7u))) & 1u;
-    case 4: return (row[x >> 1] >> ((x & 1u) != 0 ? 0u : 4u)) & 0xFu;
-    default: return row[x];
+    case 1:
+        return (row[x >> 3] >> (7u - (x & 7u))) & 1u;
+    case 4:
+        return (row[x >> 1] >> ((x & 1u) != 0 ? 0u : 4u)) & 0xFu;
+    default:
+        return row[x];
     }
 }
 

@@ -94,9 +94,11 @@ Status saveAdd(GpImage* image, const EncoderParameters* params) {
 
 extern "C" {
 
-Status WINGDIPAPI GdipSaveImageToStream(GpImage* image, IStream* stream, GDIPCONST CLSID* clsidEncoder,
+Status WINGDIPAPI GdipSaveImageToStream(GpImage* image, IStream* stream,
+                                        GDIPCONST CLSID* clsidEncoder,
                                         GDIPCONST EncoderParameters* encoderParams) {
-    return detail::apiCall([&] { return saveToStream(image, stream, clsidEncoder, encoderParams); });
+    return detail::apiCall(
+        [&] { return saveToStream(image, stream, clsidEncoder, encoderParams); });
 }
 
 Status WINGDIPAPI GdipSaveAddImage(GpImage* image, GpImage* newImage,

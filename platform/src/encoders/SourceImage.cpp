@@ -14,13 +14,18 @@ namespace {
 
 unsigned indexAt(const BYTE* row, UINT bits, UINT x) {
     switch (bits) {
-    case 1: return (row[x >> 3] >> (7u - (x & 7u))) & 1u;
-    case 4: return (row[x >> 1] >> ((x & 1u) != 0 ? 0u : 4u)) & 0xFu;
-    default: return row[x];
+    case 1:
+        return (row[x >> 3] >> (7u - (x & 7u))) & 1u;
+    case 4:
+        return (row[x >> 1] >> ((x & 1u) != 0 ? 0u : 4u)) & 0xFu;
+    default:
+        return row[x];
     }
 }
 
-REAL sanitisedDpi(REAL dpi) { return std::isfinite(dpi) && dpi > 0.0f ? dpi : 96.0f; }
+REAL sanitisedDpi(REAL dpi) {
+    return std::isfinite(dpi) && dpi > 0.0f ? dpi : 96.0f;
+}
 
 // Highest index any pixel of an indexed image uses.
 Status highestIndexUsed(const SourceImage& image, unsigned& highest) {
@@ -98,8 +103,8 @@ Status readPalette(const SourceImage& image, std::vector<ARGB>& entries) {
     if (Status s = GdipGetImagePalette(image.bitmap, palette, size); s != Ok) {
         return s;
     }
-    const unsigned count = std::min({palette->Count, capacity,
-                                     static_cast<unsigned>((size - header) / 4)});
+    const unsigned count =
+        std::min({palette->Count, capacity, static_cast<unsigned>((size - header) / 4)});
     entries.assign(palette->Entries, palette->Entries + count);
     if (count < capacity) {
         unsigned highest = 0;

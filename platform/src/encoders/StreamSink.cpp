@@ -28,7 +28,9 @@ Status writeAll(IStream* stream, const void* data, std::size_t size) {
     return Ok;
 }
 
-StreamSink::StreamSink(IStream* stream) : stream_(stream) { buffer_.reserve(bufferCapacity); }
+StreamSink::StreamSink(IStream* stream) : stream_(stream) {
+    buffer_.reserve(bufferCapacity);
+}
 
 Status StreamSink::write(const void* data, std::size_t size) {
     if (status_ != Ok) {

@@ -10,10 +10,14 @@
 namespace Gdiplus::Encoders {
 namespace {
 
-TiffFile& self(thandle_t handle) { return *static_cast<TiffFile*>(handle); }
+TiffFile& self(thandle_t handle) {
+    return *static_cast<TiffFile*>(handle);
+}
 
 // libtiff's messages have no reader here; failures surface as statuses.
-int quietHandler(TIFF*, void*, const char*, const char*, va_list) { return 1; }
+int quietHandler(TIFF*, void*, const char*, const char*, va_list) {
+    return 1;
+}
 
 struct OptionsFreer {
     void operator()(TIFFOpenOptions* options) const { TIFFOpenOptionsFree(options); }
@@ -25,7 +29,9 @@ constexpr auto badOffset = static_cast<toff_t>(-1);
 
 TiffFile::TiffFile(IStream* stream) : stream_(stream) {}
 
-TiffFile::~TiffFile() { close(); }
+TiffFile::~TiffFile() {
+    close();
+}
 
 Status TiffFile::open(IStream* stream, std::unique_ptr<TiffFile>& out) {
     ULARGE_INTEGER at{};
@@ -147,10 +153,17 @@ toff_t TiffFile::seekProc(thandle_t handle, toff_t offset, int whence) {
     const auto delta = static_cast<std::int64_t>(offset);
     std::int64_t target = 0;
     switch (whence) {
-    case SEEK_SET: target = delta; break;
-    case SEEK_CUR: target = static_cast<std::int64_t>(f.position_) + delta; break;
-    case SEEK_END: target = static_cast<std::int64_t>(f.end_) + delta; break;
-    default: return badOffset;
+    case SEEK_SET:
+        target = delta;
+        break;
+    case SEEK_CUR:
+        target = static_cast<std::int64_t>(f.position_) + delta;
+        break;
+    case SEEK_END:
+        target = static_cast<std::int64_t>(f.end_) + delta;
+        break;
+    default:
+        return badOffset;
     }
     if (target < 0) {
         return badOffset;
@@ -159,11 +172,17 @@ toff_t TiffFile::seekProc(thandle_t handle, toff_t offset, int whence) {
     return static_cast<toff_t>(f.position_);
 }
 
-int TiffFile::closeProc(thandle_t) { return 0; }
+int TiffFile::closeProc(thandle_t) {
+    return 0;
+}
 
-toff_t TiffFile::sizeProc(thandle_t handle) { return static_cast<toff_t>(self(handle).end_); }
+toff_t TiffFile::sizeProc(thandle_t handle) {
+    return static_cast<toff_t>(self(handle).end_);
+}
 
-int TiffFile::mapProc(thandle_t, void**, toff_t*) { return 0; }
+int TiffFile::mapProc(thandle_t, void**, toff_t*) {
+    return 0;
+}
 
 void TiffFile::unmapProc(thandle_t, void*, toff_t) {}
 

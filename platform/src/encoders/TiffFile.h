@@ -48,10 +48,10 @@ private:
     bool writeBytes(const BYTE* data, std::uint64_t size);
 
     ComRef stream_;
-    std::uint64_t base_ = 0;        // stream position of file offset 0
-    std::uint64_t position_ = 0;    // libtiff's file offset
-    std::uint64_t streamAt_ = 0;    // file offset the stream is at
-    std::uint64_t end_ = 0;         // bytes of the file written so far
+    std::uint64_t base_ = 0;     // stream position of file offset 0
+    std::uint64_t position_ = 0; // libtiff's file offset
+    std::uint64_t streamAt_ = 0; // file offset the stream is at
+    std::uint64_t end_ = 0;      // bytes of the file written so far
     TIFF* tiff_ = nullptr;
     bool ioFailed_ = false;
 };

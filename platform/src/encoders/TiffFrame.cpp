@@ -15,10 +15,10 @@ enum class Layout { Rgb, Rgba, Palette, Bilevel };
 
 struct Plan {
     Layout layout = Layout::Rgb;
-    unsigned indexBits = 8;                        // Palette and Bilevel
+    unsigned indexBits = 8; // Palette and Bilevel
     IndexMapping mapping = IndexMapping::SourceIndices;
-    std::vector<ARGB> palette;                     // Palette: the colour map
-    std::optional<std::array<BYTE, 256>> remap;    // source index → written index
+    std::vector<ARGB> palette;                  // Palette: the colour map
+    std::optional<std::array<BYTE, 256>> remap; // source index → written index
 };
 
 bool isBilevelCompression(ULONG c) {
@@ -28,11 +28,16 @@ bool isBilevelCompression(ULONG c) {
 
 std::uint16_t tiffCompression(ULONG c) {
     switch (c) {
-    case EncoderValueCompressionCCITT3: return COMPRESSION_CCITTFAX3;
-    case EncoderValueCompressionCCITT4: return COMPRESSION_CCITTFAX4;
-    case EncoderValueCompressionRle: return COMPRESSION_CCITTRLE;
-    case EncoderValueCompressionNone: return COMPRESSION_NONE;
-    default: return COMPRESSION_LZW;
+    case EncoderValueCompressionCCITT3:
+        return COMPRESSION_CCITTFAX3;
+    case EncoderValueCompressionCCITT4:
+        return COMPRESSION_CCITTFAX4;
+    case EncoderValueCompressionRle:
+        return COMPRESSION_CCITTRLE;
+    case EncoderValueCompressionNone:
+        return COMPRESSION_NONE;
+    default:
+        return COMPRESSION_LZW;
     }
 }
 
@@ -89,9 +94,10 @@ Status planFrame(const SourceImage& image, const TiffSettings& settings, Plan& p
 class FrameRows {
 public:
     FrameRows(const SourceImage& image, const Plan& plan) : width_(image.width), plan_(plan) {
-        const std::size_t bytes = plan.layout == Layout::Rgb    ? 3u * std::size_t{image.width}
-                                  : plan.layout == Layout::Rgba ? 4u * std::size_t{image.width}
-                                                                : rowBytesChecked(image.width, plan.indexBits);
+        const std::size_t bytes = plan.layout == Layout::Rgb ? 3u * std::size_t{image.width}
+                                  : plan.layout == Layout::Rgba
+                                      ? 4u * std::size_t{image.width}
+                                      : rowBytesChecked(image.width, plan.indexBits);
         out_.resize(bytes);
         if (plan.layout == Layout::Rgb || plan.layout == Layout::Rgba) {
             pixels_.emplace(image, plan.layout == Layout::Rgb ? PixelFormat24bppRGB
@@ -182,8 +188,8 @@ Status readTiffSettings(const EncoderParameters* params, const TiffSettings& def
     if (Status s = findLong(params, EncoderColorDepth, depth); s != Ok) {
         return s;
     }
-    if (compression && (*compression < EncoderValueCompressionLZW ||
-                        *compression > EncoderValueCompressionNone)) {
+    if (compression &&
+        (*compression < EncoderValueCompressionLZW || *compression > EncoderValueCompressionNone)) {
         return InvalidParameter;
     }
     if (depth && *depth != 1 && *depth != 4 && *depth != 8 && *depth != 24 && *depth != 32) {

@@ -15,6 +15,7 @@
 // (modified Huffman), None → 1. Resolution tags carry the image dpi.
 
 #include "SourceImage.h"
+#include "platform/GdiplusImaging.h"
 
 #include <tiffio.h>
 
