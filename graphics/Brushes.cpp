@@ -72,8 +72,9 @@ AutoPtr<Gdiplus::Brush> GraphicsOutputContext::getGBrush(const Drawing::RectF& b
     return gBrush;
 }
 
-AutoPtr<Gdiplus::Brush> GraphicsOutputContext::getPatternBrush(
-    SmartPtr<Drawing::PatternBrush> pattern, const Drawing::RectF&) {
+AutoPtr<Gdiplus::Brush>
+GraphicsOutputContext::getPatternBrush(SmartPtr<Drawing::PatternBrush> pattern,
+                                       const Drawing::RectF&) {
     if (!pattern) {
         Core::raise(Core::NullPointerException(), "GraphicsOutputContext", __LINE__);
     }

@@ -49,13 +49,17 @@ GraphicsOutputContext& GraphicsOutputContext::operator=(const GraphicsOutputCont
 // surface last.
 GraphicsOutputContext::~GraphicsOutputContext() = default;
 
-int GraphicsOutputContext::getType() { return Drawing::OutputTypeGraphics; }
+int GraphicsOutputContext::getType() {
+    return Drawing::OutputTypeGraphics;
+}
 
 void GraphicsOutputContext::startDocument() {}
 
 void GraphicsOutputContext::endDocument() {}
 
-void GraphicsOutputContext::startPage(const Drawing::SizeF& size) { pageSize = size; }
+void GraphicsOutputContext::startPage(const Drawing::SizeF& size) {
+    pageSize = size;
+}
 
 void GraphicsOutputContext::endPage() {}
 

@@ -75,8 +75,7 @@ public:
 
     void drawLine(float x1, float y1, float x2, float y2) override;
     // The corner radii are not used: rounded rectangles arrive as paths.
-    void drawRectangle(float x, float y, float width, float height, float rx,
-                       float ry) override;
+    void drawRectangle(float x, float y, float width, float height, float rx, float ry) override;
     // Centre and radii.
     void drawEllipse(float cx, float cy, float rx, float ry) override;
     void drawPath(SmartPtr<Drawing::Path> path) override;

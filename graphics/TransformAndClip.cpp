@@ -5,7 +5,9 @@
 
 namespace Drawing::GDIPLUS {
 
-void GraphicsOutputContext::setTransform(const Drawing::Matrix& matrix) { transform = matrix; }
+void GraphicsOutputContext::setTransform(const Drawing::Matrix& matrix) {
+    transform = matrix;
+}
 
 void GraphicsOutputContext::setClip(const Core::Vector<SmartPtr<Drawing::Path>>& paths) {
     clipPaths = paths;

@@ -55,7 +55,9 @@ public:
     // Number of handles sharing the holder (0 for an empty handle).
     long useCount() const noexcept { return holder.isNull() ? 0 : holder.get()->getRefCount(); }
 
-    friend bool operator==(const AutoPtr& a, const AutoPtr& b) noexcept { return a.holder == b.holder; }
+    friend bool operator==(const AutoPtr& a, const AutoPtr& b) noexcept {
+        return a.holder == b.holder;
+    }
 
 private:
     SmartPtr<AutoPtrObject<T>> holder;

@@ -115,7 +115,11 @@ TEST_F(FrameTest, EmptyClipListRemovesEveryClipPath) {
 TEST_F(FrameTest, ClipPathInteriorFollowsTheEvenOddRule) {
     // Two nested squares in one clip path: the inner one is a hole.
     SmartPtr<Drawing::Path> ring = rectPath(0.0f, 0.0f, 40.0f, 40.0f);
-    ring->moveTo(10.0f, 10.0f).lineTo(30.0f, 10.0f).lineTo(30.0f, 30.0f).lineTo(10.0f, 30.0f).close();
+    ring->moveTo(10.0f, 10.0f)
+        .lineTo(30.0f, 10.0f)
+        .lineTo(30.0f, 30.0f)
+        .lineTo(10.0f, 30.0f)
+        .close();
     setClipPaths({ring});
     fillRed(0.0f, 0.0f, 64.0f, 48.0f);
     EXPECT_EQ(pixel(5, 5), kRed);

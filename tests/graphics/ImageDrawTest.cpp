@@ -12,8 +12,8 @@ namespace GraphicsTests {
 namespace {
 
 // A width x height image of one straight-alpha colour (B, G, R, A bytes).
-SmartPtr<Drawing::Image> uniformImage(int w, int h, std::uint8_t b, std::uint8_t g,
-                                      std::uint8_t r, int colourSpace = Drawing::ColorSpace::RGB,
+SmartPtr<Drawing::Image> uniformImage(int w, int h, std::uint8_t b, std::uint8_t g, std::uint8_t r,
+                                      int colourSpace = Drawing::ColorSpace::RGB,
                                       Drawing::ImageFormat format = Drawing::ImageFormatPng,
                                       bool inverted = false) {
     Core::ByteArray pixels(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4u);
@@ -23,10 +23,9 @@ SmartPtr<Drawing::Image> uniformImage(int w, int h, std::uint8_t b, std::uint8_t
         pixels.ptr()[i + 2] = r;
         pixels.ptr()[i + 3] = 255;
     }
-    return SmartPtr<Drawing::Image>(
-        new Drawing::Image(w, h, pixels,
-                           SmartPtr<Drawing::ColorSpace>(new Drawing::ColorSpace(colourSpace)),
-                           format, inverted));
+    return SmartPtr<Drawing::Image>(new Drawing::Image(
+        w, h, pixels, SmartPtr<Drawing::ColorSpace>(new Drawing::ColorSpace(colourSpace)), format,
+        inverted));
 }
 
 class CapturingSink : public Core::LogSink {

@@ -60,7 +60,11 @@ TEST_F(PathConversionTest, CurveIsACubicBezierFromTheCurrentPoint) {
 
 TEST_F(PathConversionTest, SubpathInsideAnotherLeavesAHole) {
     SmartPtr<Drawing::Path> path = rectPath(0.0f, 0.0f, 40.0f, 40.0f);
-    path->moveTo(10.0f, 10.0f).lineTo(30.0f, 10.0f).lineTo(30.0f, 30.0f).lineTo(10.0f, 30.0f).close();
+    path->moveTo(10.0f, 10.0f)
+        .lineTo(30.0f, 10.0f)
+        .lineTo(30.0f, 30.0f)
+        .lineTo(10.0f, 30.0f)
+        .close();
     fillPath(path);
     EXPECT_EQ(pixel(5, 5), kRed);
     EXPECT_EQ(pixel(20, 20), kWhite);

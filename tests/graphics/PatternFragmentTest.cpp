@@ -54,7 +54,7 @@ TEST_F(PatternFragmentTest, NewContextDoesNotInheritTheCreatorsState) {
     context->setFill(solidFill(0, 0, 255));
 
     SmartPtr<Drawing::IOutputContext> tile = context->createPatternOutputContext(8.0f, 8.0f);
-    EXPECT_EQ(tilePixel(tile, 0, 0), 0x00000000u); // starts transparent
+    EXPECT_EQ(tilePixel(tile, 0, 0), 0x00000000u);           // starts transparent
     tile->drawRectangle(0.0f, 0.0f, 4.0f, 4.0f, 0.0f, 0.0f); // no fill of its own yet
     EXPECT_EQ(tilePixel(tile, 1, 1), 0x00000000u);
     tile->setFill(solidFill(255, 0, 0));

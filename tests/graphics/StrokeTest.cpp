@@ -109,10 +109,9 @@ TEST_F(StrokeTest, StrokesWithoutASolidColourGetNoPen) {
         Drawing::GradientSpreadPad));
     context->setStroke(SmartPtr<Drawing::Stroke>(new Drawing::Stroke(gradient, 1.0f, 2.0f)));
     context->drawLine(0.0f, 5.0f, 60.0f, 5.0f);
-    context->setStroke(SmartPtr<Drawing::Stroke>(
-        new Drawing::Stroke(SmartPtr<Drawing::Brush>(
-                                new Drawing::SolidColorBrush(SmartPtr<Drawing::Color>())),
-                            1.0f, 2.0f)));
+    context->setStroke(SmartPtr<Drawing::Stroke>(new Drawing::Stroke(
+        SmartPtr<Drawing::Brush>(new Drawing::SolidColorBrush(SmartPtr<Drawing::Color>())), 1.0f,
+        2.0f)));
     context->drawLine(0.0f, 5.0f, 60.0f, 5.0f);
     EXPECT_EQ(countOtherThan(kWhite, 0, 0, width - 1, height - 1), 0);
 }

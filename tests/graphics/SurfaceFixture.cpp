@@ -64,12 +64,12 @@ void SurfaceTest::savePng(const std::string& name) const {
     std::filesystem::create_directories(folder);
     Gdiplus::BitmapData data{};
     Gdiplus::Rect all(0, 0, width, height);
-    ASSERT_EQ(bitmap->LockBits(&all, Gdiplus::ImageLockModeRead, Gdiplus::PixelFormat32bppARGB, &data),
-              Gdiplus::Ok);
-    const std::string error = Tools::writePng(std::string(folder) + "/" + name + ".png", width,
-                                              height, data.Stride,
-                                              static_cast<const std::uint8_t*>(data.Scan0),
-                                              Tools::PixelLayout::Bgra32);
+    ASSERT_EQ(
+        bitmap->LockBits(&all, Gdiplus::ImageLockModeRead, Gdiplus::PixelFormat32bppARGB, &data),
+        Gdiplus::Ok);
+    const std::string error =
+        Tools::writePng(std::string(folder) + "/" + name + ".png", width, height, data.Stride,
+                        static_cast<const std::uint8_t*>(data.Scan0), Tools::PixelLayout::Bgra32);
     bitmap->UnlockBits(&data);
     EXPECT_EQ(error, "");
 }

@@ -25,9 +25,9 @@ constexpr Gdiplus::ARGB kBlue = 0xFF0000FF;
 // tests can check the cache rules directly.
 class InspectableContext : public GraphicsOutputContext {
 public:
-    using GraphicsOutputContext::GraphicsOutputContext;
     using GraphicsOutputContext::applyClipPath;
     using GraphicsOutputContext::applyTransformationMatrix;
+    using GraphicsOutputContext::GraphicsOutputContext;
     const Core::AutoPtr<Gdiplus::Brush>& cachedBrush() const { return gBrush; }
     const Core::AutoPtr<Gdiplus::Pen>& cachedPen() const { return gStroke; }
     const Core::AutoPtr<Gdiplus::Font>& cachedFont() const { return gFont; }

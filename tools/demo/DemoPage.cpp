@@ -16,9 +16,8 @@ using Core::SmartPtr;
 
 SmartPtr<Drawing::Brush> solid(std::uint8_t r, std::uint8_t g, std::uint8_t b,
                                float opacity = 1.0f) {
-    return SmartPtr<Drawing::Brush>(
-        new Drawing::SolidColorBrush(SmartPtr<Drawing::Color>(new Drawing::RGBColor(r, g, b)),
-                                     opacity));
+    return SmartPtr<Drawing::Brush>(new Drawing::SolidColorBrush(
+        SmartPtr<Drawing::Color>(new Drawing::RGBColor(r, g, b)), opacity));
 }
 
 SmartPtr<Drawing::Path> star(float cx, float cy, float radius) {
@@ -66,15 +65,15 @@ void drawPage(Drawing::IOutputContext& context) {
     // a lens, shows the stripes and the star drawn under it.
     Core::Vector<SmartPtr<Drawing::Path>> clip;
     for (float cx : {320.0f, 380.0f}) {
-        SmartPtr<Drawing::Path> circle = Drawing::PathCommand::rectangle(
-            cx - 80.0f, 110.0f, 160.0f, 160.0f, 80.0f, 80.0f);
+        SmartPtr<Drawing::Path> circle =
+            Drawing::PathCommand::rectangle(cx - 80.0f, 110.0f, 160.0f, 160.0f, 80.0f, 80.0f);
         clip.add(circle);
     }
     context.setClip(clip);
     for (int i = 0; i < 12; ++i) {
         context.setFill(i % 2 == 0 ? solid(250, 170, 30) : solid(90, 40, 120));
-        context.drawRectangle(240.0f + static_cast<float>(i) * 18.0f, 100.0f, 18.0f, 180.0f,
-                              0.0f, 0.0f);
+        context.drawRectangle(240.0f + static_cast<float>(i) * 18.0f, 100.0f, 18.0f, 180.0f, 0.0f,
+                              0.0f);
     }
     context.setFill(solid(255, 255, 255, 0.85f));
     context.drawPath(star(350.0f, 190.0f, 70.0f));

@@ -47,10 +47,9 @@ int render(const std::string& outputPath) {
             std::fprintf(stderr, "plenzo-demo: cannot read the page's pixels\n");
             result = 1;
         } else {
-            const std::string error =
-                Tools::writePng(outputPath, width, height, data.Stride,
-                                static_cast<const std::uint8_t*>(data.Scan0),
-                                Tools::PixelLayout::Bgr24);
+            const std::string error = Tools::writePng(outputPath, width, height, data.Stride,
+                                                      static_cast<const std::uint8_t*>(data.Scan0),
+                                                      Tools::PixelLayout::Bgr24);
             bitmap.UnlockBits(&data);
             if (!error.empty()) {
                 std::fprintf(stderr, "plenzo-demo: %s\n", error.c_str());
