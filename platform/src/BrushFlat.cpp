@@ -23,7 +23,7 @@ void setSourceArgb(cairo_t* cr, ARGB color) {
                           (color & 0xFF) / 255.0, (color >> 24) / 255.0);
 }
 
-void SolidFillImpl::applySource(cairo_t* cr) const {
+void SolidFillImpl::applySource(cairo_t* cr, const SourceContext&) const {
     setSourceArgb(cr, color);
 }
 

@@ -12,6 +12,14 @@
 
 namespace Gdiplus::detail {
 
+// What a brush needs to know of the Graphics it paints on.
+struct SourceContext {
+    InterpolationMode interpolation = InterpolationModeBilinear;
+    // Cairo device coordinates minus GDI+ ones (0.5 or 0): image pixels have
+    // their centres at integer coordinates of their own space when it is 0.5.
+    double pixelOffset = 0.5;
+};
+
 class BrushImpl {
 public:
     BrushImpl() = default;
@@ -28,7 +36,7 @@ public:
     // Installs the brush as cr's source. cr's matrix maps world coordinates to
     // Cairo device space at this moment; the source must be expressed so that
     // it follows that matrix.
-    virtual void applySource(cairo_t* cr) const = 0;
+    virtual void applySource(cairo_t* cr, const SourceContext& context) const = 0;
 };
 
 class SolidFillImpl final : public GpSolidFill, public BrushImpl {
@@ -39,7 +47,7 @@ public:
     std::unique_ptr<BrushImpl> clone() const override {
         return std::make_unique<SolidFillImpl>(color);
     }
-    void applySource(cairo_t* cr) const override;
+    void applySource(cairo_t* cr, const SourceContext& context) const override;
 
     ARGB color;
 };

@@ -103,6 +103,9 @@ private:
     bool grouped_ = false;
 };
 
+struct SourceContext;
+SourceContext sourceContext(const GpGraphics& graphics);
+
 // Pixels per page unit for one axis; 0 for UnitWorld.
 double unitScale(Unit unit, double dpi);
 

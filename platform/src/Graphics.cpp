@@ -3,6 +3,7 @@
 #include "GpGraphics.h"
 
 #include "GpBitmap.h"
+#include "GpBrush.h"
 
 #include <algorithm>
 
@@ -64,6 +65,13 @@ void GpGraphics::syncClip() {
 }
 
 namespace detail {
+
+SourceContext sourceContext(const GpGraphics& graphics) {
+    SourceContext c;
+    c.interpolation = graphics.state.interpolation;
+    c.pixelOffset = graphics.pixelOffset();
+    return c;
+}
 
 double unitScale(Unit unit, double dpi) {
     switch (unit) {

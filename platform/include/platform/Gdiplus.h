@@ -19,4 +19,5 @@
 #include "platform/GdiplusPen.h"
 #include "platform/GdiplusPixelFormats.h"
 #include "platform/GdiplusRegion.h"
+#include "platform/GdiplusTextureBrush.h"
 #include "platform/GdiplusTypes.h"

@@ -105,6 +105,27 @@ GDIPLUS_API Status WINGDIPAPI GdipFillEllipse(GpGraphics* graphics, GpBrush* bru
 GDIPLUS_API Status WINGDIPAPI GdipFillRegion(GpGraphics* graphics, GpBrush* brush,
                                              GpRegion* region);
 
+// Strokes: world-unit pens follow world × page (non-uniform scales give
+// elliptical pens); rectangles with negative sizes are normalised.
+GDIPLUS_API Status WINGDIPAPI GdipDrawLine(GpGraphics* graphics, GpPen* pen, REAL x1, REAL y1,
+                                           REAL x2, REAL y2);
+GDIPLUS_API Status WINGDIPAPI GdipDrawRectangle(GpGraphics* graphics, GpPen* pen, REAL x, REAL y,
+                                                REAL width, REAL height);
+GDIPLUS_API Status WINGDIPAPI GdipDrawEllipse(GpGraphics* graphics, GpPen* pen, REAL x, REAL y,
+                                              REAL width, REAL height);
+GDIPLUS_API Status WINGDIPAPI GdipDrawPath(GpGraphics* graphics, GpPen* pen, GpPath* path);
+
+// Images. The Rect forms map the whole image onto the world rectangle and ignore
+// its dpi; the point forms draw it at physical size (pixels × graphics dpi /
+// image dpi). Bilinear without prefilter (NearestNeighbor when set); outside
+// the image is transparent.
+GDIPLUS_API Status WINGDIPAPI GdipDrawImageRectI(GpGraphics* graphics, GpImage* image, INT x, INT y,
+                                                 INT width, INT height);
+GDIPLUS_API Status WINGDIPAPI GdipDrawImageRect(GpGraphics* graphics, GpImage* image, REAL x,
+                                                REAL y, REAL width, REAL height);
+GDIPLUS_API Status WINGDIPAPI GdipDrawImageI(GpGraphics* graphics, GpImage* image, INT x, INT y);
+GDIPLUS_API Status WINGDIPAPI GdipDrawImage(GpGraphics* graphics, GpImage* image, REAL x, REAL y);
+
 // ---- Paths ----------------------------------------------------------------
 GDIPLUS_API Status WINGDIPAPI GdipCreatePath(FillMode brushMode, GpPath** path);
 GDIPLUS_API Status WINGDIPAPI GdipClonePath(GpPath* path, GpPath** clonePath);
@@ -180,6 +201,23 @@ GDIPLUS_API Status WINGDIPAPI GdipGetSolidFillColor(GpSolidFill* brush, ARGB* co
 GDIPLUS_API Status WINGDIPAPI GdipCloneBrush(GpBrush* brush, GpBrush** cloneBrush);
 GDIPLUS_API Status WINGDIPAPI GdipDeleteBrush(GpBrush* brush);
 GDIPLUS_API Status WINGDIPAPI GdipGetBrushType(GpBrush* brush, BrushType* type);
+
+// Texture brushes copy the image; one image pixel is one brush unit, the brush
+// transform maps brush space to world space (Prepend: B := T·B).
+GDIPLUS_API Status WINGDIPAPI GdipCreateTexture(GpImage* image, WrapMode wrapmode,
+                                                GpTexture** texture);
+GDIPLUS_API Status WINGDIPAPI GdipGetTextureWrapMode(GpTexture* brush, WrapMode* wrapmode);
+GDIPLUS_API Status WINGDIPAPI GdipSetTextureWrapMode(GpTexture* brush, WrapMode wrapmode);
+GDIPLUS_API Status WINGDIPAPI GdipSetTextureTransform(GpTexture* brush, GDIPCONST GpMatrix* matrix);
+GDIPLUS_API Status WINGDIPAPI GdipGetTextureTransform(GpTexture* brush, GpMatrix* matrix);
+GDIPLUS_API Status WINGDIPAPI GdipResetTextureTransform(GpTexture* brush);
+GDIPLUS_API Status WINGDIPAPI GdipMultiplyTextureTransform(GpTexture* brush,
+                                                           GDIPCONST GpMatrix* matrix,
+                                                           MatrixOrder order);
+GDIPLUS_API Status WINGDIPAPI GdipTranslateTextureTransform(GpTexture* brush, REAL dx, REAL dy,
+                                                            MatrixOrder order);
+GDIPLUS_API Status WINGDIPAPI GdipScaleTextureTransform(GpTexture* brush, REAL sx, REAL sy,
+                                                        MatrixOrder order);
 
 // ---- Pens -----------------------------------------------------------------
 // Defaults: caps Flat, join Miter, miter limit 10, solid, alignment Center.

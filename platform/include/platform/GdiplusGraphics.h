@@ -11,6 +11,7 @@
 #include "platform/GdiplusPath.h"
 #include "platform/GdiplusPen.h"
 #include "platform/GdiplusRegion.h"
+#include "platform/GdiplusTextureBrush.h"
 
 namespace Gdiplus {
 
@@ -201,6 +202,50 @@ public:
                                         region != nullptr ? region->GetNativeRegion() : nullptr));
     }
 
+    Status DrawLine(const Pen* pen, REAL x1, REAL y1, REAL x2, REAL y2) {
+        return SetStatus(GdipDrawLine(nativeGraphics, PenOf(pen), x1, y1, x2, y2));
+    }
+    Status DrawLine(const Pen* pen, const PointF& p1, const PointF& p2) {
+        return DrawLine(pen, p1.X, p1.Y, p2.X, p2.Y);
+    }
+    Status DrawRectangle(const Pen* pen, REAL x, REAL y, REAL width, REAL height) {
+        return SetStatus(GdipDrawRectangle(nativeGraphics, PenOf(pen), x, y, width, height));
+    }
+    Status DrawRectangle(const Pen* pen, const RectF& rect) {
+        return DrawRectangle(pen, rect.X, rect.Y, rect.Width, rect.Height);
+    }
+    Status DrawEllipse(const Pen* pen, REAL x, REAL y, REAL width, REAL height) {
+        return SetStatus(GdipDrawEllipse(nativeGraphics, PenOf(pen), x, y, width, height));
+    }
+    Status DrawEllipse(const Pen* pen, const RectF& rect) {
+        return DrawEllipse(pen, rect.X, rect.Y, rect.Width, rect.Height);
+    }
+    Status DrawPath(const Pen* pen, const GraphicsPath* path) {
+        return SetStatus(GdipDrawPath(nativeGraphics, PenOf(pen),
+                                      path != nullptr ? path->GetNativePath() : nullptr));
+    }
+
+    // At physical size (image dpi against this Graphics' dpi).
+    Status DrawImage(Image* image, INT x, INT y) {
+        return SetStatus(GdipDrawImageI(nativeGraphics, ImageOf(image), x, y));
+    }
+    Status DrawImage(Image* image, REAL x, REAL y) {
+        return SetStatus(GdipDrawImage(nativeGraphics, ImageOf(image), x, y));
+    }
+    // Onto the rectangle, dpi ignored.
+    Status DrawImage(Image* image, INT x, INT y, INT width, INT height) {
+        return SetStatus(GdipDrawImageRectI(nativeGraphics, ImageOf(image), x, y, width, height));
+    }
+    Status DrawImage(Image* image, const Rect& rect) {
+        return DrawImage(image, rect.X, rect.Y, rect.Width, rect.Height);
+    }
+    Status DrawImage(Image* image, REAL x, REAL y, REAL width, REAL height) {
+        return SetStatus(GdipDrawImageRect(nativeGraphics, ImageOf(image), x, y, width, height));
+    }
+    Status DrawImage(Image* image, const RectF& rect) {
+        return DrawImage(image, rect.X, rect.Y, rect.Width, rect.Height);
+    }
+
     Status GetLastStatus() const {
         const Status s = lastResult;
         lastResult = Ok;
@@ -211,6 +256,10 @@ public:
 private:
     static GpBrush* NativeOf(const Brush* brush) {
         return brush != nullptr ? brush->GetNativeBrush() : nullptr;
+    }
+    static GpPen* PenOf(const Pen* pen) { return pen != nullptr ? pen->GetNativePen() : nullptr; }
+    static GpImage* ImageOf(const Image* image) {
+        return image != nullptr ? image->GetNativeImage() : nullptr;
     }
     Status SetStatus(Status s) const {
         if (s != Ok) {

@@ -14,6 +14,12 @@ public:
         lastResult = GdipCreatePen1(color.GetValue(), width, UnitWorld, &p);
         nativePen = p;
     }
+    // A width in a fixed unit (UnitPixel, UnitPoint...) ignores the world transform.
+    Pen(const Color& color, REAL width, Unit unit) {
+        GpPen* p = nullptr;
+        lastResult = GdipCreatePen1(color.GetValue(), width, unit, &p);
+        nativePen = p;
+    }
     ~Pen() {
         if (nativePen != nullptr) {
             GdipDeletePen(nativePen);

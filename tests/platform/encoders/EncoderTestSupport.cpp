@@ -74,7 +74,7 @@ void TestBitmap::setResolution(REAL dpiX, REAL dpiY) {
 }
 
 ARGB patternColour(UINT x, UINT y) {
-    const ARGB r = (x * 5u) & 0xFFu, g = (y * 7u) & 0xFFu, b = (x * 3u + y * 4u) & 0xFFu;
+    const ARGB r = (x * 5u) & 0xFFu, g = (y * 7u) & 0xFFu, b = (x * 3u + y * 3u) & 0xFFu;
     return 0xFF000000u | r << 16 | g << 8 | b;
 }
 

@@ -5,7 +5,8 @@
 
 #include "FormatReaders.h"
 #include "TestStream.h"
-#include "platform/Gdiplus.h"
+#include "platform/GdiplusFlat.h"
+#include "platform/GdiplusInit.h"
 #include "platform/GdiplusImaging.h"
 
 #include <gtest/gtest.h>
@@ -62,7 +63,8 @@ private:
     GpBitmap* bitmap_ = nullptr;
 };
 
-// A smooth test pattern: red follows x, green follows y, blue both.
+// A smooth test pattern: red follows x, green follows y, blue both; no channel
+// wraps within 47 × 33 pixels.
 ARGB patternColour(UINT x, UINT y);
 // The pattern with alpha cycling 0, 128, 255 along the diagonals.
 ARGB patternWithAlpha(UINT x, UINT y);

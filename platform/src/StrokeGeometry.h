@@ -1,0 +1,37 @@
+#pragma once
+// GDI+ stroke geometry on top of Cairo's stroker. Cairo strokes the outline with
+// butt caps and its own joins; this adds what GDI+ draws and Cairo does not:
+// per-end caps (start, end and dash caps; triangle caps with the apex w/2
+// beyond the end), dashes measured in pen widths whose round/triangle caps keep
+// within the dash's nominal length (dashes shorter than w become a circle or
+// diamond of size w), and mitres over the limit clipped at limit × w from the
+// inner corner instead of bevelled.
+//
+// Everything happens in "stroke space": world space when the pen is wider than
+// one device pixel (Cairo's matrix then makes non-uniform scales elliptical
+// pens), Cairo device space for hairlines and non-world pen units.
+
+#include "GpPen.h"
+#include "PathData.h"
+
+#include <cairo.h>
+
+namespace Gdiplus::detail {
+
+struct StrokeStyle {
+    double width = 1.0; // in stroke space
+    LineCap startCap = LineCapFlat;
+    LineCap endCap = LineCapFlat;
+    DashCap dashCap = DashCapFlat;
+    LineJoin join = LineJoinMiter;
+    double miterLimit = 10.0;
+    std::vector<double> dashes; // absolute lengths, even count, empty = solid
+    double dashOffset = 0.0;    // absolute
+};
+
+// Strokes path (in cr's user space = stroke space) with the current source
+// colour. cr's antialias and operator are the caller's. Draws opaque: the caller
+// groups and fades translucent pens so that overlapping pieces do not darken.
+void strokeOutline(cairo_t* cr, const PathData& path, const StrokeStyle& style);
+
+} // namespace Gdiplus::detail
