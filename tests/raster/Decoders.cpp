@@ -1,0 +1,323 @@
+#include "raster/Decoders.h"
+
+#include <gif_lib.h>
+#include <png.h>
+#include <tiffio.h>
+
+#include <algorithm>
+#include <csetjmp>
+#include <cstdio>
+#include <cstring>
+#include <string_view>
+
+// jpeglib.h needs FILE and size_t declared before it.
+#include <jpeglib.h>
+
+namespace RasterTests {
+
+namespace {
+
+std::uint32_t bigEndian32(const std::uint8_t* p) {
+    return std::uint32_t{p[0]} << 24 | std::uint32_t{p[1]} << 16 | std::uint32_t{p[2]} << 8 |
+           std::uint32_t{p[3]};
+}
+
+std::uint32_t littleEndian32(const std::uint8_t* p) {
+    return std::uint32_t{p[3]} << 24 | std::uint32_t{p[2]} << 16 | std::uint32_t{p[1]} << 8 |
+           std::uint32_t{p[0]};
+}
+
+constexpr std::uint8_t kPngSignature[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
+
+// Calls visit(type, data) for every chunk of one PNG; returns the PNG's
+// length in bytes, or 0 when bytes does not start with a complete PNG.
+template <class Visit> std::size_t walkPngChunks(Bytes bytes, Visit visit) {
+    if (bytes.size() < sizeof kPngSignature ||
+        std::memcmp(bytes.data(), kPngSignature, sizeof kPngSignature) != 0) {
+        return 0;
+    }
+    std::size_t at = sizeof kPngSignature;
+    while (bytes.size() - at >= 12) {
+        const std::uint32_t length = bigEndian32(bytes.data() + at);
+        if (length > bytes.size() - at - 12) {
+            return 0;
+        }
+        const std::string_view type(reinterpret_cast<const char*>(bytes.data() + at + 4), 4);
+        visit(type, bytes.subspan(at + 8, length));
+        at += 12 + length;
+        if (type == "IEND") {
+            return at;
+        }
+    }
+    return 0;
+}
+
+} // namespace
+
+std::vector<Bytes> splitPngs(Bytes bytes, std::size_t* rest) {
+    std::vector<Bytes> pngs;
+    while (!bytes.empty()) {
+        const std::size_t length = walkPngChunks(bytes, [](std::string_view, Bytes) {});
+        if (length == 0) {
+            break;
+        }
+        pngs.push_back(bytes.first(length));
+        bytes = bytes.subspan(length);
+    }
+    if (rest != nullptr) {
+        *rest = bytes.size();
+    }
+    return pngs;
+}
+
+std::optional<DecodedImage> decodePng(Bytes png) {
+    png_image image;
+    std::memset(&image, 0, sizeof image);
+    image.version = PNG_IMAGE_VERSION;
+    if (png_image_begin_read_from_memory(&image, png.data(), png.size()) == 0) {
+        return std::nullopt;
+    }
+    // B, G, R, A bytes: one little-endian 0xAARRGGBB word per pixel.
+    image.format = PNG_FORMAT_BGRA;
+    DecodedImage result;
+    result.width = static_cast<int>(image.width);
+    result.height = static_cast<int>(image.height);
+    result.argb.resize(static_cast<std::size_t>(image.width) * image.height);
+    if (png_image_finish_read(&image, nullptr, result.argb.data(), 0, nullptr) == 0) {
+        png_image_free(&image);
+        return std::nullopt;
+    }
+    return result;
+}
+
+std::optional<PngDensity> pngDensity(Bytes png) {
+    std::optional<PngDensity> density;
+    walkPngChunks(png, [&](std::string_view type, Bytes data) {
+        if (type == "pHYs" && data.size() == 9) {
+            density = PngDensity{bigEndian32(data.data()), bigEndian32(data.data() + 4), data[8]};
+        }
+    });
+    return density;
+}
+
+namespace {
+
+struct JpegErrors {
+    jpeg_error_mgr manager;
+    std::jmp_buf jump;
+};
+
+[[noreturn]] void jpegFailed(j_common_ptr info) {
+    std::longjmp(reinterpret_cast<JpegErrors*>(info->err)->jump, 1);
+}
+
+void jpegQuiet(j_common_ptr, int) {}
+
+} // namespace
+
+std::optional<JpegImage> decodeJpeg(Bytes jpeg) {
+    // Everything with a destructor exists before setjmp, so the jump skips none.
+    JpegImage result;
+    std::vector<std::uint8_t> row;
+    jpeg_decompress_struct info;
+    JpegErrors errors;
+    info.err = jpeg_std_error(&errors.manager);
+    errors.manager.error_exit = jpegFailed;
+    errors.manager.emit_message = jpegQuiet;
+    if (setjmp(errors.jump) != 0) {
+        jpeg_destroy_decompress(&info);
+        return std::nullopt;
+    }
+    jpeg_create_decompress(&info);
+    jpeg_mem_src(&info, const_cast<unsigned char*>(jpeg.data()),
+                 static_cast<unsigned long>(jpeg.size()));
+    jpeg_read_header(&info, TRUE);
+    result.components = info.num_components;
+    if (info.quant_tbl_ptrs[0] != nullptr) {
+        result.luminanceDcQuantizer = info.quant_tbl_ptrs[0]->quantval[0];
+    }
+    info.out_color_space = JCS_RGB;
+    jpeg_start_decompress(&info);
+    result.image.width = static_cast<int>(info.output_width);
+    result.image.height = static_cast<int>(info.output_height);
+    result.image.argb.resize(static_cast<std::size_t>(info.output_width) * info.output_height);
+    row.resize(static_cast<std::size_t>(info.output_width) * 3);
+    while (info.output_scanline < info.output_height) {
+        const std::size_t y = info.output_scanline;
+        JSAMPROW rows[1] = {row.data()};
+        jpeg_read_scanlines(&info, rows, 1);
+        for (std::size_t x = 0; x < info.output_width; ++x) {
+            result.image.argb[y * info.output_width + x] =
+                0xFF000000u | std::uint32_t{row[3 * x]} << 16 | std::uint32_t{row[3 * x + 1]} << 8 |
+                row[3 * x + 2];
+        }
+    }
+    jpeg_finish_decompress(&info);
+    jpeg_destroy_decompress(&info);
+    return result;
+}
+
+namespace {
+
+// A read-only TIFF file in memory for TIFFClientOpen.
+struct MemoryFile {
+    Bytes bytes;
+    toff_t position = 0;
+};
+
+tmsize_t tiffRead(thandle_t handle, void* buffer, tmsize_t size) {
+    auto* file = static_cast<MemoryFile*>(handle);
+    if (size < 0 || file->position >= file->bytes.size()) {
+        return 0;
+    }
+    const std::size_t n =
+        std::min(static_cast<std::size_t>(size), file->bytes.size() - file->position);
+    std::memcpy(buffer, file->bytes.data() + file->position, n);
+    file->position += n;
+    return static_cast<tmsize_t>(n);
+}
+
+tmsize_t tiffWrite(thandle_t, void*, tmsize_t) {
+    return 0;
+}
+
+toff_t tiffSeek(thandle_t handle, toff_t offset, int whence) {
+    auto* file = static_cast<MemoryFile*>(handle);
+    switch (whence) {
+    case SEEK_SET:
+        file->position = offset;
+        break;
+    case SEEK_CUR:
+        file->position += offset;
+        break;
+    case SEEK_END:
+        file->position = file->bytes.size() + offset;
+        break;
+    default:
+        break;
+    }
+    return file->position;
+}
+
+int tiffClose(thandle_t) {
+    return 0;
+}
+
+toff_t tiffSize(thandle_t handle) {
+    return static_cast<MemoryFile*>(handle)->bytes.size();
+}
+
+int tiffMap(thandle_t, void**, toff_t*) {
+    return 0;
+}
+
+void tiffUnmap(thandle_t, void*, toff_t) {}
+
+} // namespace
+
+std::optional<std::vector<TiffFrame>> decodeTiff(Bytes tiff) {
+    MemoryFile file{tiff, 0};
+    TIFF* handle = TIFFClientOpen("page.tif", "rm", &file, tiffRead, tiffWrite, tiffSeek, tiffClose,
+                                  tiffSize, tiffMap, tiffUnmap);
+    if (handle == nullptr) {
+        return std::nullopt;
+    }
+    std::vector<TiffFrame> frames;
+    bool ok = true;
+    do {
+        std::uint32_t width = 0;
+        std::uint32_t height = 0;
+        std::uint16_t compression = 0;
+        TIFFGetField(handle, TIFFTAG_IMAGEWIDTH, &width);
+        TIFFGetField(handle, TIFFTAG_IMAGELENGTH, &height);
+        TIFFGetFieldDefaulted(handle, TIFFTAG_COMPRESSION, &compression);
+        TiffFrame frame;
+        frame.compression = compression;
+        frame.image.width = static_cast<int>(width);
+        frame.image.height = static_cast<int>(height);
+        std::vector<std::uint32_t> abgr(static_cast<std::size_t>(width) * height);
+        if (width == 0 || height == 0 ||
+            TIFFReadRGBAImageOriented(handle, width, height, abgr.data(), ORIENTATION_TOPLEFT, 0) ==
+                0) {
+            ok = false;
+            break;
+        }
+        frame.image.argb.reserve(abgr.size());
+        for (const std::uint32_t p : abgr) {
+            frame.image.argb.push_back(TIFFGetA(p) << 24 | TIFFGetR(p) << 16 | TIFFGetG(p) << 8 |
+                                       TIFFGetB(p));
+        }
+        frames.push_back(std::move(frame));
+    } while (TIFFReadDirectory(handle) != 0);
+    TIFFClose(handle);
+    if (!ok) {
+        return std::nullopt;
+    }
+    return frames;
+}
+
+namespace {
+
+int gifRead(GifFileType* gif, GifByteType* buffer, int size) {
+    auto* file = static_cast<MemoryFile*>(gif->UserData);
+    if (size <= 0 || file->position >= file->bytes.size()) {
+        return 0;
+    }
+    const std::size_t n =
+        std::min(static_cast<std::size_t>(size), file->bytes.size() - file->position);
+    std::memcpy(buffer, file->bytes.data() + file->position, n);
+    file->position += n;
+    return static_cast<int>(n);
+}
+
+} // namespace
+
+std::optional<GifImage> decodeGif(Bytes bytes) {
+    MemoryFile file{bytes, 0};
+    int error = 0;
+    GifFileType* gif = DGifOpen(&file, gifRead, &error);
+    if (gif == nullptr) {
+        return std::nullopt;
+    }
+    std::optional<GifImage> result;
+    if (DGifSlurp(gif) == GIF_OK && gif->ImageCount >= 1) {
+        const SavedImage& first = gif->SavedImages[0];
+        const ColorMapObject* map =
+            first.ImageDesc.ColorMap != nullptr ? first.ImageDesc.ColorMap : gif->SColorMap;
+        if (map != nullptr && first.ImageDesc.Left == 0 && first.ImageDesc.Top == 0) {
+            GifImage image;
+            image.width = first.ImageDesc.Width;
+            image.height = first.ImageDesc.Height;
+            const std::size_t count =
+                static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height);
+            image.indices.assign(first.RasterBits, first.RasterBits + count);
+            for (int i = 0; i < map->ColorCount; ++i) {
+                const GifColorType c = map->Colors[i];
+                image.palette.push_back(std::uint32_t{c.Red} << 16 | std::uint32_t{c.Green} << 8 |
+                                        c.Blue);
+            }
+            GraphicsControlBlock control;
+            if (DGifSavedExtensionToGCB(gif, 0, &control) == GIF_OK) {
+                image.transparentIndex = control.TransparentColor;
+            }
+            result = std::move(image);
+        }
+    }
+    DGifCloseFile(gif, &error);
+    return result;
+}
+
+std::optional<BmpHeader> readBmpHeader(Bytes bmp) {
+    // BITMAPFILEHEADER (14 bytes) then BITMAPINFOHEADER (40 bytes or more).
+    if (bmp.size() < 54 || bmp[0] != 'B' || bmp[1] != 'M' || littleEndian32(&bmp[14]) < 40) {
+        return std::nullopt;
+    }
+    BmpHeader header;
+    header.fileSize = littleEndian32(&bmp[2]);
+    header.width = static_cast<std::int32_t>(littleEndian32(&bmp[18]));
+    header.height = static_cast<std::int32_t>(littleEndian32(&bmp[22]));
+    header.bitCount = bmp[28] | bmp[29] << 8;
+    return header;
+}
+
+} // namespace RasterTests
