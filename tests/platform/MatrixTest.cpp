@@ -83,8 +83,15 @@ TEST_F(MatrixTest, BadArguments) {
     ASSERT_EQ(GdipCreateMatrix(&m), Ok);
     PointF p;
     EXPECT_EQ(GdipTransformMatrixPoints(m, &p, 0), InvalidParameter);
-    volatile int bogusOrder = 2;
-    EXPECT_EQ(GdipTranslateMatrix(m, 1, 1, static_cast<MatrixOrder>(bogusOrder)), InvalidParameter);
+    // MatrixOrder has only the values 0 and 1, so no out-of-range order can be
+    // passed without undefined behaviour; combine modes have room for one.
+    GpRegion* region = nullptr;
+    ASSERT_EQ(GdipCreateRegion(&region), Ok);
+    volatile int bogusMode = 6;
+    const RectF r(0, 0, 1, 1);
+    EXPECT_EQ(GdipCombineRegionRect(region, &r, static_cast<CombineMode>(bogusMode)),
+              InvalidParameter);
+    GdipDeleteRegion(region);
     EXPECT_EQ(GdipCreateMatrix2(std::numeric_limits<float>::quiet_NaN(), 0, 0, 1, 0, 0, &m),
               InvalidParameter);
     BOOL identity = FALSE;

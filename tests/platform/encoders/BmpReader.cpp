@@ -27,12 +27,9 @@ ARGB BmpFile::at(UINT x, UINT y) const {
         return 0xFF000000u | ARGB{p[2]} << 16 | ARGB{p[1]} << 8 | p[0];
     }
     default: {
-        unsigned index = row[x];
-        if (bitCount == 1) {
-            index = (row[x >> 3] >> (7u - (x & 7u))) & 1u;
-        } else if (bitCount == 4) {
-            index = (row[x >> 1] >> ((x & 1u) != 0 ? 0u : 4u)) & 0xFu;
-        }
+        const unsigned index = bitCount == 1   ? (row[x >> 3] >> (7u - (x & 7u))) & 1u
+                               : bitCount == 4 ? (row[x >> 1] >> ((x & 1u) != 0 ? 0u : 4u)) & 0xFu
+                                               : row[x];
         return 0xFF000000u | (colorTable.at(index) & 0x00FFFFFFu);
     }
     }
