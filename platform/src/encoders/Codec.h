@@ -15,10 +15,13 @@ namespace Gdiplus::Encoders {
 class FrameSession {
 public:
     virtual ~FrameSession() = default;
-    // Invalid parameters → InvalidParameter with nothing written and the session
-    // intact. Any other failure happened while writing: the session is broken
-    // and the caller should finish it.
+    // Appends image as the next frame. A failure before anything was written
+    // (invalid parameters, an image that cannot be locked) leaves the session
+    // intact; a failure while writing makes it broken().
     virtual Status addFrame(const SourceImage& image, const EncoderParameters* params) = 0;
+    // True once a frame broke off half-written: the file cannot take more frames
+    // and should be finished where it stands.
+    virtual bool broken() const = 0;
     // Completes the file and releases the stream; later calls answer Ok.
     virtual Status finish() = 0;
 };

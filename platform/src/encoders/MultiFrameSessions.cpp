@@ -12,9 +12,12 @@ struct Registry {
     std::map<GpImage*, std::shared_ptr<FrameSession>> sessions;
 };
 
+// Never destroyed: at process exit the streams of sessions still open may be
+// gone already, so nothing may finish them then (such files stay unfinished,
+// as when their image is never flushed).
 Registry& registry() {
-    static Registry instance;
-    return instance;
+    static Registry* const instance = new Registry;
+    return *instance;
 }
 
 // Removes and returns the session of image; finishing happens outside the lock.

@@ -66,8 +66,7 @@ Status saveAddImage(GpImage* image, GpImage* newImage, const EncoderParameters* 
         return s;
     }
     const Status s = session->addFrame(source, params);
-    if (s != Ok && s != InvalidParameter) {
-        // The frame broke off half-written: end the file where it stands.
+    if (session->broken()) {
         closeSession(image);
     }
     return s;

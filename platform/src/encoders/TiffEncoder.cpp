@@ -21,20 +21,25 @@ public:
     ~TiffSession() override { file_->close(); }
 
     Status addFrame(const SourceImage& image, const EncoderParameters* params) override {
-        if (file_->handle() == nullptr) {
+        if (file_->handle() == nullptr || broken_) {
             return WrongState;
         }
         TiffSettings settings;
         if (Status s = readTiffSettings(params, defaults_, settings); s != Ok) {
             return s;
         }
-        return frameStatus(*file_, writeTiffFrame(file_->handle(), image, settings));
+        bool started = false;
+        const Status s = writeTiffFrame(file_->handle(), image, settings, started);
+        broken_ = s != Ok && started;
+        return frameStatus(*file_, s);
     }
+    bool broken() const override { return broken_; }
     Status finish() override { return file_->close(); }
 
 private:
     std::unique_ptr<TiffFile> file_;
     TiffSettings defaults_;
+    bool broken_ = false;
 };
 
 // Opens the file at the stream's position and writes the first frame.
@@ -46,7 +51,8 @@ Status writeFirstFrame(const SourceImage& image, IStream* stream, const EncoderP
     if (Status s = TiffFile::open(stream, file); s != Ok) {
         return s;
     }
-    return frameStatus(*file, writeTiffFrame(file->handle(), image, settings));
+    bool started = false;
+    return frameStatus(*file, writeTiffFrame(file->handle(), image, settings, started));
 }
 
 } // namespace

@@ -200,7 +200,9 @@ Status readTiffSettings(const EncoderParameters* params, const TiffSettings& def
     return Ok;
 }
 
-Status writeTiffFrame(TIFF* tiff, const SourceImage& image, const TiffSettings& settings) {
+Status writeTiffFrame(TIFF* tiff, const SourceImage& image, const TiffSettings& settings,
+                      bool& started) {
+    started = false;
     Plan plan;
     if (Status s = planFrame(image, settings, plan); s != Ok) {
         return s;
@@ -220,6 +222,7 @@ Status writeTiffFrame(TIFF* tiff, const SourceImage& image, const TiffSettings& 
         return rows.status();
     }
 
+    started = true;
     TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, image.width);
     TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, image.height);
     setLayoutFields(tiff, plan);

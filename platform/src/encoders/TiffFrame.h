@@ -33,9 +33,10 @@ struct TiffSettings {
 Status readTiffSettings(const EncoderParameters* params, const TiffSettings& defaults,
                         TiffSettings& out);
 
-// Writes image as the next directory of tiff. InvalidParameter or a failing
-// lock is reported before anything is written; any later failure leaves the
-// file unusable.
-Status writeTiffFrame(TIFF* tiff, const SourceImage& image, const TiffSettings& settings);
+// Writes image as the next directory of tiff. started tells whether the
+// frame reached the file: invalid settings and an image that cannot be locked
+// fail before that; a failure after it leaves the file unable to take frames.
+Status writeTiffFrame(TIFF* tiff, const SourceImage& image, const TiffSettings& settings,
+                      bool& started);
 
 } // namespace Gdiplus::Encoders

@@ -27,11 +27,19 @@ std::vector<BmpCase> bmpCases() {
     return {
         {"24bppRGB", PixelFormat24bppRGB, 24, {}, patternColour, patternColour},
         {"32bppARGB", PixelFormat32bppARGB, 32, {}, patternWithAlpha, patternWithAlpha},
-        {"32bppRGB", PixelFormat32bppRGB, 32, {},
-         [](UINT x, UINT y) { return patternColour(x, y) & 0x00FFFFFFu; }, patternColour},
+        {"32bppRGB",
+         PixelFormat32bppRGB,
+         32,
+         {},
+         [](UINT x, UINT y) { return patternColour(x, y) & 0x00FFFFFFu; },
+         patternColour},
         {"8bppIndexed", PixelFormat8bppIndexed, 8, palette7, index7, opaque7},
         {"4bppIndexed", PixelFormat4bppIndexed, 4, palette7, index7, opaque7},
-        {"1bppIndexed", PixelFormat1bppIndexed, 1, {}, index2,
+        {"1bppIndexed",
+         PixelFormat1bppIndexed,
+         1,
+         {},
+         index2,
          [index2](UINT x, UINT y) { return index2(x, y) != 0 ? 0xFFFFFFFFu : 0xFF000000u; }},
     };
 }

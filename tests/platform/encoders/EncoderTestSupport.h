@@ -6,8 +6,8 @@
 #include "FormatReaders.h"
 #include "TestStream.h"
 #include "platform/GdiplusFlat.h"
-#include "platform/GdiplusInit.h"
 #include "platform/GdiplusImaging.h"
+#include "platform/GdiplusInit.h"
 
 #include <gtest/gtest.h>
 

@@ -57,7 +57,7 @@ TEST_F(GifEncoderTest, IndexedImageKeepsItsPaletteAndIndices) {
 }
 
 TEST_F(GifEncoderTest, TableIsTheSmallestPowerOfTwoHoldingThePalette) {
-    const std::pair<std::size_t, std::size_t> sizes[] = {{1, 2}, {2, 2}, {3, 4}, {16, 16},
+    const std::pair<std::size_t, std::size_t> sizes[] = {{1, 2},   {2, 2},     {3, 4},    {16, 16},
                                                          {17, 32}, {129, 256}, {256, 256}};
     for (const auto& [entries, table] : sizes) {
         SCOPED_TRACE(entries);
@@ -110,9 +110,9 @@ TEST_F(GifEncoderTest, ColoursMapToTheNearestHalftoneEntry) {
         BYTE index;
     };
     const Mapping mappings[] = {
-        {0xFF000000, 0},   {0xFFFFFFFF, 15},  {0xFFFF0000, 9},   {0xFFC0C0C0, 7},
-        {0xFF808080, 8},   {0xFF336699, 91},  {0xFF30609C, 91},  {0x00336699, 91},
-        {0xFF000033, 41},  {0xFF330000, 76},  {0xFF7F7F7F, 8},   {0xFF9A9A9A, 169},
+        {0xFF000000, 0},  {0xFFFFFFFF, 15}, {0xFFFF0000, 9},  {0xFFC0C0C0, 7},
+        {0xFF808080, 8},  {0xFF336699, 91}, {0xFF30609C, 91}, {0x00336699, 91},
+        {0xFF000033, 41}, {0xFF330000, 76}, {0xFF7F7F7F, 8},  {0xFF9A9A9A, 169},
     };
     TestBitmap bitmap(std::size(mappings), 1, PixelFormat32bppARGB);
     for (UINT i = 0; i < std::size(mappings); ++i) {

@@ -82,7 +82,8 @@ TEST_F(JpegEncoderTest, QualityIsSeventyFiveByDefaultAndChangesTheSize) {
     const Params q75({{EncoderQuality, 75}});
     const Params q10({{EncoderQuality, 10}});
     const Params q95({{EncoderQuality, 95}});
-    EXPECT_EQ(saved(bitmap.image(), u"image/jpeg"), saved(bitmap.image(), u"image/jpeg", q75.get()));
+    EXPECT_EQ(saved(bitmap.image(), u"image/jpeg"),
+              saved(bitmap.image(), u"image/jpeg", q75.get()));
     const std::size_t small = saved(bitmap.image(), u"image/jpeg", q10.get()).size();
     const std::size_t large = saved(bitmap.image(), u"image/jpeg", q95.get()).size();
     EXPECT_LT(small, large);

@@ -15,12 +15,14 @@ constexpr UINT W = 47, H = 33;
 ARGB premultipliedPattern(UINT x, UINT y) {
     const ARGB c = patternColour(x, y);
     switch ((x + y) % 3) {
-    case 0: return 0;
+    case 0:
+        return 0;
     case 1: {
         const ARGB r = ((c >> 16) & 0xFFu) / 5, g = ((c >> 8) & 0xFFu) / 5, b = (c & 0xFFu) / 5;
         return 51u << 24 | r << 16 | g << 8 | b;
     }
-    default: return c;
+    default:
+        return c;
     }
 }
 ARGB straightOfPremultiplied(UINT x, UINT y) {
@@ -56,10 +58,20 @@ std::vector<PngCase> pngCases() {
     auto index2 = [](UINT x, UINT y) { return ARGB{(x ^ y) & 1u}; };
     return {
         {"24bppRGB", PixelFormat24bppRGB, 2, 8, {}, patternColour, patternColour},
-        {"32bppRGB", PixelFormat32bppRGB, 2, 8, {},
-         [](UINT x, UINT y) { return patternColour(x, y) & 0x00FFFFFFu; }, patternColour},
+        {"32bppRGB",
+         PixelFormat32bppRGB,
+         2,
+         8,
+         {},
+         [](UINT x, UINT y) { return patternColour(x, y) & 0x00FFFFFFu; },
+         patternColour},
         {"32bppARGB", PixelFormat32bppARGB, 6, 8, {}, patternWithAlpha, patternWithAlpha},
-        {"32bppPARGB", PixelFormat32bppPARGB, 6, 8, {}, premultipliedPattern,
+        {"32bppPARGB",
+         PixelFormat32bppPARGB,
+         6,
+         8,
+         {},
+         premultipliedPattern,
          straightOfPremultiplied},
         {"8bppIndexed", PixelFormat8bppIndexed, 3, 8, palette7, index7,
          [index7](UINT x, UINT y) { return palette7[index7(x, y)]; }},

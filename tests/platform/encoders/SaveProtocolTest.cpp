@@ -20,7 +20,8 @@ TEST_F(SaveProtocolTest, NullArgumentsAndUnknownEncodersWriteNothing) {
     EXPECT_EQ(GdipSaveImageToStream(nullptr, &stream, &png, nullptr), InvalidParameter);
     EXPECT_EQ(GdipSaveImageToStream(bitmap.image(), nullptr, &png, nullptr), InvalidParameter);
     EXPECT_EQ(GdipSaveImageToStream(bitmap.image(), &stream, nullptr, nullptr), InvalidParameter);
-    EXPECT_EQ(GdipSaveImageToStream(bitmap.image(), &stream, &unknown, nullptr), UnknownImageFormat);
+    EXPECT_EQ(GdipSaveImageToStream(bitmap.image(), &stream, &unknown, nullptr),
+              UnknownImageFormat);
     EXPECT_TRUE(stream.bytes.empty());
     EXPECT_EQ(stream.refs(), 1u);
 }
@@ -29,8 +30,9 @@ TEST_F(SaveProtocolTest, ALockedImageIsRefusedAndSequentialFormatsWriteNothing) 
     TestBitmap bitmap(8, 8, PixelFormat24bppRGB);
     BitmapData data{};
     const Rect all(0, 0, 8, 8);
-    ASSERT_EQ(GdipBitmapLockBits(bitmap.bitmap(), &all, ImageLockModeRead, PixelFormat24bppRGB, &data),
-              Ok);
+    ASSERT_EQ(
+        GdipBitmapLockBits(bitmap.bitmap(), &all, ImageLockModeRead, PixelFormat24bppRGB, &data),
+        Ok);
     for (const std::u16string& mime : allMimes) {
         SCOPED_TRACE(std::string(mime.begin(), mime.end()));
         TestStream stream;

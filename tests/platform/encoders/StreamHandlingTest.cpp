@@ -12,7 +12,9 @@ constexpr UINT W = 47, H = 33;
 const std::u16string allMimes[] = {u"image/bmp", u"image/jpeg", u"image/gif", u"image/tiff",
                                    u"image/png"};
 
-std::string nameOf(const std::u16string& mime) { return std::string(mime.begin(), mime.end()); }
+std::string nameOf(const std::u16string& mime) {
+    return std::string(mime.begin(), mime.end());
+}
 
 // Decodes one file of the format; returns its width, or 0.
 UINT decodedWidth(const std::u16string& mime, const BYTE* data, std::size_t size) {
@@ -86,8 +88,9 @@ TEST_F(StreamHandlingTest, ImagesWrittenBackToBackAllDecode) {
     starts.push_back(stream.bytes.size());
     for (std::size_t i = 0; i < std::size(allMimes); ++i) {
         SCOPED_TRACE(nameOf(allMimes[i]));
-        EXPECT_EQ(decodedWidth(allMimes[i], stream.bytes.data() + starts[i], starts[i + 1] - starts[i]),
-                  W);
+        EXPECT_EQ(
+            decodedWidth(allMimes[i], stream.bytes.data() + starts[i], starts[i + 1] - starts[i]),
+            W);
         // Each file is exactly what a fresh stream receives.
         EXPECT_EQ(Bytes(stream.bytes.begin() + static_cast<long>(starts[i]),
                         stream.bytes.begin() + static_cast<long>(starts[i + 1])),

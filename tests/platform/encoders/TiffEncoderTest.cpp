@@ -57,7 +57,8 @@ TEST_F(TiffEncoderTest, CompressionParameterSelectsTheTag) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.tag);
         const Params params({{EncoderCompression, c.parameter.value_or(0)}});
-        const Bytes bytes = saved(bitmap.image(), u"image/tiff", c.parameter ? params.get() : nullptr);
+        const Bytes bytes =
+            saved(bitmap.image(), u"image/tiff", c.parameter ? params.get() : nullptr);
         const std::vector<TiffPage> pages = decoded(bytes);
         ASSERT_EQ(pages.size(), 1u);
         const TiffPage& page = pages[0];
@@ -171,7 +172,8 @@ TEST_F(TiffEncoderTest, IndexedImagesKeepTheirColoursAtAnotherIndexDepth) {
     const std::vector<TiffPage> pages = decoded(saved(mono.image(), u"image/tiff", depth8.get()));
     ASSERT_EQ(pages.size(), 1u);
     EXPECT_EQ(pages[0].bitsPerSample, 8u);
-    expectPixels(pages[0], [](UINT x, UINT y) { return (x + y) % 2 != 0 ? 0xFFE0C0A0u : 0xFF204060u; });
+    expectPixels(pages[0],
+                 [](UINT x, UINT y) { return (x + y) % 2 != 0 ? 0xFFE0C0A0u : 0xFF204060u; });
 }
 
 TEST_F(TiffEncoderTest, ResolutionTagsCarryTheDpi) {
@@ -186,8 +188,10 @@ TEST_F(TiffEncoderTest, ResolutionTagsCarryTheDpi) {
 
 TEST_F(TiffEncoderTest, ValuesOutsideTheListsAreRefusedBeforeWriting) {
     TestBitmap bitmap(W, H, PixelFormat24bppRGB);
-    const std::pair<GUID, ULONG> bad[] = {{EncoderCompression, 7}, {EncoderCompression, 1},
-                                          {EncoderColorDepth, 16}, {EncoderColorDepth, 2}};
+    const std::pair<GUID, ULONG> bad[] = {{EncoderCompression, 7},
+                                          {EncoderCompression, 1},
+                                          {EncoderColorDepth, 16},
+                                          {EncoderColorDepth, 2}};
     for (const auto& [guid, value] : bad) {
         SCOPED_TRACE(value);
         TestStream stream;

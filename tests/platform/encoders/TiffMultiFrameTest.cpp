@@ -34,9 +34,8 @@ struct Frame {
     UINT width, height;
     PixelFormat format;
 };
-const Frame frames[] = {{47, 33, PixelFormat24bppRGB},
-                        {20, 9, PixelFormat32bppARGB},
-                        {31, 17, PixelFormat24bppRGB}};
+const Frame frames[] = {
+    {47, 33, PixelFormat24bppRGB}, {20, 9, PixelFormat32bppARGB}, {31, 17, PixelFormat24bppRGB}};
 
 TEST_F(TiffMultiFrameTest, ThreeFramesBecomeThreeDirectoriesInOrder) {
     TestBitmap one(frames[0].width, frames[0].height, frames[0].format);
@@ -146,7 +145,8 @@ TEST_F(TiffMultiFrameTest, FilesAtANonZeroPositionAndBackToBackDecode) {
     ASSERT_EQ(GdipSaveImageToStream(b.image(), &stream, &tiff, nullptr), Ok);
 
     EXPECT_EQ(Bytes(stream.bytes.begin(), stream.bytes.begin() + 13), prefix);
-    const Bytes firstFile(stream.bytes.begin() + 13, stream.bytes.begin() + static_cast<long>(second));
+    const Bytes firstFile(stream.bytes.begin() + 13,
+                          stream.bytes.begin() + static_cast<long>(second));
     const std::vector<TiffPage> pages = decodedAt(firstFile, 0);
     ASSERT_EQ(pages.size(), 3u);
     EXPECT_EQ(pages[0].at(30, 20), patternColour(30, 20));
@@ -170,6 +170,25 @@ TEST_F(TiffMultiFrameTest, AFrameThatCannotBeWrittenEndsTheSession) {
     EXPECT_EQ(GdipSaveAddImage(one.image(), big.image(), page.get()), Win32Error);
     EXPECT_EQ(stream.refs(), 1u);
     EXPECT_EQ(GdipSaveAdd(one.image(), flush.get()), WrongState);
+}
+
+TEST_F(TiffMultiFrameTest, AFrameRefusedBeforeWritingLeavesTheSessionOpen) {
+    TestBitmap one(8, 8, PixelFormat24bppRGB);
+    TestBitmap locked(8, 8, PixelFormat24bppRGB);
+    TestStream stream;
+    ASSERT_EQ(GdipSaveImageToStream(one.image(), &stream, &tiff, first.get()), Ok);
+    BitmapData data{};
+    const Rect all(0, 0, 8, 8);
+    ASSERT_EQ(
+        GdipBitmapLockBits(locked.bitmap(), &all, ImageLockModeRead, PixelFormat24bppRGB, &data),
+        Ok);
+    EXPECT_NE(GdipSaveAddImage(one.image(), locked.image(), page.get()), Ok);
+    ASSERT_EQ(GdipBitmapUnlockBits(locked.bitmap(), &data), Ok);
+    const Params badDepth{{EncoderColorDepth, 3}};
+    EXPECT_EQ(GdipSaveAddImage(one.image(), locked.image(), badDepth.get()), InvalidParameter);
+    ASSERT_EQ(GdipSaveAddImage(one.image(), locked.image(), page.get()), Ok);
+    ASSERT_EQ(GdipSaveAdd(one.image(), flush.get()), Ok);
+    EXPECT_EQ(decodedAt(stream.bytes, 0).size(), 2u);
 }
 
 TEST_F(TiffMultiFrameTest, SavingTheImageAgainEndsItsOpenSession) {
