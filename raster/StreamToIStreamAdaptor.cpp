@@ -55,7 +55,10 @@ HRESULT StreamToIStreamAdaptor::Read(void* pv, ULONG cb, ULONG* pcbRead) {
     if (pcbRead != nullptr) {
         *pcbRead = 0;
     }
-    if (pv == nullptr && cb != 0) {
+    if (cb == 0) {
+        return S_OK; // nothing asked, nothing to ask the stream
+    }
+    if (pv == nullptr) {
         return STG_E_INVALIDPOINTER;
     }
     const ULONG count = std::min(cb, kMaxStreamCount);

@@ -144,6 +144,16 @@ TEST(Multiframe, EveryPageIsAFrameWhateverThePageSelection) {
     EXPECT_EQ(frames->size(), 2u);
 }
 
+TEST(Multiframe, WithoutAStreamNothingIsWrittenAndNothingFails) {
+    SmartPtr<MultiframeOutputContext> context(
+        new MultiframeOutputContext("image/tiff", nullptr, crispProperties()));
+    EXPECT_NO_THROW({
+        drawSpecPage(*context, kPages[0]);
+        drawSpecPage(*context, kPages[1]);
+        context->endDocument();
+    });
+}
+
 TEST(Multiframe, ATwoPagePngFailsAtEndDocumentAfterTheFirstPageWasWritten) {
     const auto stream = newStream();
     SmartPtr<MultiframeOutputContext> context(

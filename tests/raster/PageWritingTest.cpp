@@ -196,6 +196,24 @@ TEST(PageWriting, AMimeTypeWithoutEncoderFailsAtTheFirstWrittenPage) {
     }
 }
 
+TEST(PageWriting, APageThatFailedToBeWrittenIsNotCounted) {
+    // Page 0 is selected; its failed writing leaves the page count at 0, so
+    // the next page is page 0 again and is written (and fails) too.
+    SmartPtr<BitmapOutputContext> context(
+        new BitmapOutputContext("image/x-unknown", newStream(), crispProperties(), 0));
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        EXPECT_EQ(raisedBy([&] { drawPage(*context, 10.0f, 10.0f); }).getMessageNumber(),
+                  Core::Messages::EncoderNotFound);
+    }
+}
+
+TEST(PageWriting, WritingWithoutAStreamIsANullPointer) {
+    SmartPtr<BitmapOutputContext> context(
+        new BitmapOutputContext("image/png", nullptr, crispProperties(), -1));
+    context->startPage(Drawing::SizeF(10.0f, 10.0f));
+    EXPECT_THROW(context->endPage(), Core::NullPointerException);
+}
+
 TEST(PageWriting, PagesFollowEachOtherInTheStream) {
     const auto stream = newStream();
     SmartPtr<BitmapOutputContext> context(
