@@ -133,7 +133,7 @@ TEST_F(FrameTest, OwnersClipIsReplacedDuringACallAndBackAfterIt) {
     EXPECT_EQ(pixel(25, 25), kRed); // the page rectangle replaced the owner's clip
 
     // The owner's own drawing is clipped by its clip again.
-    Gdiplus::SolidBrush blue{Gdiplus::Color(kBlue)};
+    Gdiplus::SolidBrush blue(Gdiplus::Color{kBlue});
     graphics->FillRectangle(&blue, 0.0f, 0.0f, 64.0f, 48.0f);
     EXPECT_EQ(pixel(5, 5), kBlue);
     EXPECT_EQ(pixel(25, 25), kRed);
@@ -150,7 +150,7 @@ TEST_F(FrameTest, OwnersTransformIsKeptAndComposedAfterTheMatrix) {
 
     Gdiplus::Matrix after;
     graphics->GetTransform(&after);
-    Gdiplus::REAL elements[6] = {};
+    REAL elements[6] = {};
     after.GetElements(elements);
     EXPECT_FLOAT_EQ(elements[0], 1.0f);
     EXPECT_FLOAT_EQ(elements[3], 1.0f);

@@ -67,7 +67,7 @@ TEST_F(ImageDrawTest, InvertedCmykJpegIsReadInTheFlaggedForm) {
         int space;
         Drawing::ImageFormat format;
         bool inverted;
-        Gdiplus::ARGB expected;
+        ARGB expected;
     };
     // Flagged pixels come back with their colour channels inverted: red
     // becomes cyan.

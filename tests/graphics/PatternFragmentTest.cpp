@@ -16,7 +16,7 @@ protected:
     static GPatternRenderContext& asPattern(const SmartPtr<Drawing::IOutputContext>& c) {
         return dynamic_cast<GPatternRenderContext&>(*c);
     }
-    static Gdiplus::ARGB tilePixel(const SmartPtr<Drawing::IOutputContext>& c, int x, int y) {
+    static ARGB tilePixel(const SmartPtr<Drawing::IOutputContext>& c, int x, int y) {
         Gdiplus::Color colour;
         EXPECT_EQ(asPattern(c).getBitmap()->GetPixel(x, y, &colour), Gdiplus::Ok);
         return colour.GetValue();
@@ -30,11 +30,11 @@ protected:
 
 TEST_F(PatternFragmentTest, FragmentBitmapIsTheTruncatedSize) {
     SmartPtr<Drawing::IOutputContext> fragment = context->createDocumentFragment(10.9f, 5.5f);
-    Gdiplus::Bitmap* bitmap = asPattern(fragment).getBitmap();
-    ASSERT_NE(bitmap, nullptr);
-    EXPECT_EQ(bitmap->GetWidth(), 10u);
-    EXPECT_EQ(bitmap->GetHeight(), 5u);
-    EXPECT_EQ(bitmap->GetPixelFormat(), Gdiplus::PixelFormat32bppARGB);
+    Gdiplus::Bitmap* tile = asPattern(fragment).getBitmap();
+    ASSERT_NE(tile, nullptr);
+    EXPECT_EQ(tile->GetWidth(), 10u);
+    EXPECT_EQ(tile->GetHeight(), 5u);
+    EXPECT_EQ(tile->GetPixelFormat(), Gdiplus::PixelFormat32bppARGB);
     EXPECT_EQ(fragment->getType(), 4);
 
     fillAll(*fragment, 255, 0, 0);

@@ -43,7 +43,7 @@ protected:
 TEST_F(TransparentSurfaceTest, OpacityBecomesTheTruncatedAlpha) {
     struct Case {
         float opacity;
-        Gdiplus::BYTE alpha;
+        BYTE alpha;
     };
     const Case cases[] = {{1.0f, 255}, {0.5f, 127}, {0.25f, 63}, {0.0f, 0}};
     int x = 0;

@@ -44,13 +44,13 @@ TEST_F(StrokeTest, CapsExtendTheLineEndAsTheirShapeSays) {
 }
 
 TEST_F(StrokeTest, ZeroAndHairlineWidthsDrawOneDevicePixel) {
-    for (float width : {0.0f, 0.3f}) {
+    for (float thin : {0.0f, 0.3f}) {
         graphics->Clear(Gdiplus::Color(kWhite));
-        context->setStroke(stroke(width));
+        context->setStroke(stroke(thin));
         context->drawLine(2.0f, 20.0f, 40.0f, 20.0f);
-        EXPECT_EQ(pixel(20, 20), kRed) << width;
-        EXPECT_EQ(pixel(20, 19), kWhite) << width;
-        EXPECT_EQ(pixel(20, 21), kWhite) << width;
+        EXPECT_EQ(pixel(20, 20), kRed) << thin;
+        EXPECT_EQ(pixel(20, 19), kWhite) << thin;
+        EXPECT_EQ(pixel(20, 21), kWhite) << thin;
     }
 }
 

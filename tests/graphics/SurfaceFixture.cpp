@@ -40,13 +40,13 @@ SurfaceTest::~SurfaceTest() {
     bitmap.reset();
 }
 
-Gdiplus::ARGB SurfaceTest::pixel(int x, int y) const {
+ARGB SurfaceTest::pixel(int x, int y) const {
     Gdiplus::Color colour;
     EXPECT_EQ(bitmap->GetPixel(x, y, &colour), Gdiplus::Ok) << "at " << x << ", " << y;
     return colour.GetValue();
 }
 
-int SurfaceTest::countOtherThan(Gdiplus::ARGB colour, int x0, int y0, int x1, int y1) const {
+int SurfaceTest::countOtherThan(ARGB colour, int x0, int y0, int x1, int y1) const {
     int count = 0;
     for (int y = y0; y <= y1; ++y) {
         for (int x = x0; x <= x1; ++x) {

@@ -17,9 +17,9 @@ namespace GraphicsTests {
 using Core::SmartPtr;
 using Drawing::GDIPLUS::GraphicsOutputContext;
 
-constexpr Gdiplus::ARGB kWhite = 0xFFFFFFFF;
-constexpr Gdiplus::ARGB kRed = 0xFFFF0000;
-constexpr Gdiplus::ARGB kBlue = 0xFF0000FF;
+constexpr ARGB kWhite = 0xFFFFFFFF;
+constexpr ARGB kRed = 0xFFFF0000;
+constexpr ARGB kBlue = 0xFF0000FF;
 
 // Exposes the cached GDI+ objects and the frame's protected halves, so that
 // tests can check the cache rules directly.
@@ -46,9 +46,9 @@ protected:
                          Gdiplus::PixelFormat format = Gdiplus::PixelFormat24bppRGB);
     ~SurfaceTest() override;
 
-    Gdiplus::ARGB pixel(int x, int y) const;
+    ARGB pixel(int x, int y) const;
     // The pixels of the rows y0..y1 and columns x0..x1 that differ from colour.
-    int countOtherThan(Gdiplus::ARGB colour, int x0, int y0, int x1, int y1) const;
+    int countOtherThan(ARGB colour, int x0, int y0, int x1, int y1) const;
     // Writes the surface to the test output folder, for a look at it.
     void savePng(const std::string& name) const;
 

@@ -1,0 +1,1 @@
+# gradients of the platform layer: sources added to plenzo_platform.

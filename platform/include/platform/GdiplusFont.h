@@ -1,0 +1,2 @@
+#pragma once
+// Font families, fonts and driver-string text: flat functions and wrapper classes.

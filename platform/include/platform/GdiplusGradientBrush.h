@@ -1,0 +1,2 @@
+#pragma once
+// Linear and path gradient brushes: flat functions and wrapper classes.

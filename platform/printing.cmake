@@ -1,0 +1,1 @@
+# printing of the platform layer: sources added to plenzo_platform.

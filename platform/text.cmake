@@ -1,0 +1,1 @@
+# text of the platform layer: sources added to plenzo_platform.
