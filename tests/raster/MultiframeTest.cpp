@@ -13,25 +13,25 @@ namespace {
 
 using Drawing::GDIPLUS::MultiframeOutputContext;
 
-struct PageSpec {
+struct TestPage {
     float width, height;
     std::uint8_t r, g, b;
 };
 
 // Three pages of different sizes, each with a square of its own color.
-constexpr PageSpec kPages[] = {
+constexpr TestPage kPages[] = {
     {40.0f, 30.0f, 255, 0, 0},
     {50.0f, 20.0f, 0, 255, 0},
     {30.0f, 60.0f, 0, 0, 255},
 };
 
-void drawSpecPage(Drawing::IOutputContext& context, const PageSpec& spec) {
+void drawTestPage(Drawing::IOutputContext& context, const TestPage& spec) {
     drawPage(context, spec.width, spec.height, [&](Drawing::IOutputContext& page) {
         fillRect(page, 5.0f, 5.0f, 10.0f, 10.0f, spec.r, spec.g, spec.b);
     });
 }
 
-std::uint32_t argbOf(const PageSpec& spec) {
+std::uint32_t argbOf(const TestPage& spec) {
     return 0xFF000000u | std::uint32_t{spec.r} << 16 | std::uint32_t{spec.g} << 8 | spec.b;
 }
 
@@ -60,11 +60,11 @@ TEST(Multiframe, ThreePagesBecomeThreeFramesInPageOrderWrittenOnePageLate) {
             MultiframeOutputContext::create("image/tiff", stream, properties);
         EXPECT_EQ(context->getType(), Drawing::OutputTypeGraphics);
         context->startDocument();
-        drawSpecPage(*context, kPages[0]);
+        drawTestPage(*context, kPages[0]);
         EXPECT_EQ(stream->length(), static_cast<std::int64_t>(prefix));
-        drawSpecPage(*context, kPages[1]);
+        drawTestPage(*context, kPages[1]);
         EXPECT_GT(stream->length(), static_cast<std::int64_t>(prefix));
-        drawSpecPage(*context, kPages[2]);
+        drawTestPage(*context, kPages[2]);
         context->endDocument();
         saveOutput("three-pages.tif", bytesOf(stream));
 
@@ -92,7 +92,7 @@ TEST(Multiframe, RescaledPagesKeepTheirPixelsUntilTheyAreWritten) {
     SmartPtr<MultiframeOutputContext> context(
         new MultiframeOutputContext("image/tiff", stream, properties));
     // Each page filled with its color all over.
-    for (const PageSpec& spec : kPages) {
+    for (const TestPage& spec : kPages) {
         drawPage(*context, spec.width, spec.height, [&](Drawing::IOutputContext& page) {
             fillRect(page, 0.0f, 0.0f, spec.width, spec.height, spec.r, spec.g, spec.b);
         });
@@ -112,7 +112,7 @@ TEST(Multiframe, OnePageIsWrittenAtEndDocumentAsASingleFrame) {
     const auto stream = newStream();
     SmartPtr<MultiframeOutputContext> context(
         new MultiframeOutputContext("image/tiff", stream, crispProperties()));
-    drawSpecPage(*context, kPages[0]);
+    drawTestPage(*context, kPages[0]);
     EXPECT_EQ(stream->length(), 0);
     context->endDocument();
     const auto frames = decodeTiff(bytesOf(stream));
@@ -136,8 +136,8 @@ TEST(Multiframe, EveryPageIsAFrameWhateverThePageSelection) {
     const auto stream = newStream();
     SmartPtr<MultiframeOutputContext> context(
         new MultiframeOutputContext("image/tiff", stream, crispProperties()));
-    drawSpecPage(*context, kPages[0]);
-    drawSpecPage(*context, kPages[1]);
+    drawTestPage(*context, kPages[0]);
+    drawTestPage(*context, kPages[1]);
     context->endDocument();
     const auto frames = decodeTiff(bytesOf(stream));
     ASSERT_TRUE(frames);
@@ -148,8 +148,8 @@ TEST(Multiframe, WithoutAStreamNothingIsWrittenAndNothingFails) {
     SmartPtr<MultiframeOutputContext> context(
         new MultiframeOutputContext("image/tiff", nullptr, crispProperties()));
     EXPECT_NO_THROW({
-        drawSpecPage(*context, kPages[0]);
-        drawSpecPage(*context, kPages[1]);
+        drawTestPage(*context, kPages[0]);
+        drawTestPage(*context, kPages[1]);
         context->endDocument();
     });
 }
@@ -158,9 +158,9 @@ TEST(Multiframe, ATwoPagePngFailsAtEndDocumentAfterTheFirstPageWasWritten) {
     const auto stream = newStream();
     SmartPtr<MultiframeOutputContext> context(
         new MultiframeOutputContext("image/png", stream, crispProperties()));
-    drawSpecPage(*context, kPages[0]);
+    drawTestPage(*context, kPages[0]);
     EXPECT_EQ(stream->length(), 0);
-    EXPECT_NO_THROW(drawSpecPage(*context, kPages[1]));
+    EXPECT_NO_THROW(drawTestPage(*context, kPages[1]));
     // The first page, as one complete PNG.
     std::size_t rest = 1;
     const auto pngs = splitPngs(bytesOf(stream), &rest);
@@ -180,7 +180,7 @@ TEST(Multiframe, AOnePagePngIsWrittenNormally) {
     const auto stream = newStream();
     SmartPtr<MultiframeOutputContext> context(
         new MultiframeOutputContext("image/png", stream, crispProperties()));
-    drawSpecPage(*context, kPages[2]);
+    drawTestPage(*context, kPages[2]);
     context->endDocument();
     const auto png = decodePng(bytesOf(stream));
     ASSERT_TRUE(png);
@@ -195,8 +195,8 @@ TEST(Multiframe, ABadCompressionFailsAtTheFirstWrite) {
     const auto stream = newStream();
     SmartPtr<MultiframeOutputContext> context(
         new MultiframeOutputContext("image/tiff", stream, properties));
-    EXPECT_NO_THROW(drawSpecPage(*context, kPages[0]));
-    const Core::Exception raised = raisedBy([&] { drawSpecPage(*context, kPages[1]); });
+    EXPECT_NO_THROW(drawTestPage(*context, kPages[0]));
+    const Core::Exception raised = raisedBy([&] { drawTestPage(*context, kPages[1]); });
     EXPECT_EQ(raised.getMessageNumber(), Core::Messages::TiffCompressionInvalid);
     EXPECT_EQ(stream->length(), 0);
 }
