@@ -1,27 +1,15 @@
 #include "SourceImage.h"
 
 #include "LockedRows.h"
+#include "RowOps.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
-#include <memory>
 
 namespace Gdiplus::Encoders {
 namespace {
-
-unsigned indexAt(const BYTE* row, UINT bits, UINT x) {
-    switch (bits) {
-    case 1:
-        return (row[x >> 3] >> (7u - (x & 7u))) & 1u;
-    case 4:
-        return (row[x >> 1] >> ((x & 1u) != 0 ? 0u : 4u)) & 0xFu;
-    default:
-        return row[x];
-    }
-}
 
 REAL sanitisedDpi(REAL dpi) {
     return std::isfinite(dpi) && dpi > 0.0f ? dpi : 96.0f;

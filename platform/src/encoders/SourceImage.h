@@ -31,11 +31,11 @@ Status readPalette(const SourceImage& image, std::vector<ARGB>& entries);
 // Density conversions shared by the formats that store it per metre.
 std::uint32_t pixelsPerMetre(REAL dpi);
 
-// Largest image side and byte count any encoder accepts. Checked before sizes
-// are multiplied; the formats apply their own smaller limits on top.
+// Largest image side any encoder accepts, checked before sizes are
+// multiplied; the formats apply their own smaller limits on top.
 constexpr UINT maxSide = 1u << 20;
-// Bytes of one row of width pixels at bitsPerPixel, without padding; 0 when
-// the product would not fit comfortably in 32 bits.
+// Bytes of one row of width pixels at bitsPerPixel (1–64), without padding;
+// 0 for a width of 0 or beyond maxSide.
 std::size_t rowBytesChecked(UINT width, UINT bitsPerPixel);
 
 } // namespace Gdiplus::Encoders
