@@ -19,10 +19,10 @@ std::shared_ptr<FrameSession> findSession(GpImage* image);
 Status closeSession(GpImage* image);
 
 // Ends the session open on image, if any: the file is completed as far as it
-// was written and the stream reference is released. GdipDisposeImage calls this
-// before the image goes away.
+// was written and the stream reference is released. GdipDisposeImage must call
+// this before the image goes away (the registry is keyed by its address).
 void forgetImage(GpImage* image) noexcept;
-// Ends every open session (for GdiplusShutdown).
+// Ends every open session; meant for the last GdiplusShutdown.
 void forgetAllSessions() noexcept;
 
 } // namespace Gdiplus::Encoders
