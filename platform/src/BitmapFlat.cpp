@@ -5,6 +5,7 @@
 #include "PixelCodec.h"
 #include "platform/GdiplusFlat.h"
 
+#include "encoders/MultiFrameSessions.h"
 #include <cstring>
 
 namespace Gdiplus {
@@ -46,6 +47,9 @@ Status WINGDIPAPI GdipDisposeImage(GpImage* image) {
         if (image == nullptr) {
             return InvalidParameter;
         }
+        // An open multi-frame save on this image ends with it, releasing the
+        // stream it holds.
+        Encoders::forgetImage(image);
         delete BitmapImpl::from(image);
         return Ok;
     });

@@ -2,6 +2,7 @@
 // Umbrella header of the GDI+ emulation: types, enumerations, the flat API and
 // the wrapper classes, all in namespace Gdiplus.
 
+#include "platform/ObjIdl.h"
 #include "platform/WinTypes.h"
 
 #include "platform/GdiplusBase.h"
@@ -15,6 +16,7 @@
 #include "platform/GdiplusGradientBrush.h"
 #include "platform/GdiplusGraphics.h"
 #include "platform/GdiplusImage.h"
+#include "platform/GdiplusImaging.h"
 #include "platform/GdiplusInit.h"
 #include "platform/GdiplusMatrix.h"
 #include "platform/GdiplusPath.h"

@@ -203,7 +203,7 @@ TEST_F(TiffMultiFrameTest, SavingTheImageAgainEndsItsOpenSession) {
 }
 
 // Needs GdipDisposeImage to end the image's session (Encoders::forgetImage).
-TEST_F(TiffMultiFrameTest, DISABLED_DisposingTheImageEndsItsSession) {
+TEST_F(TiffMultiFrameTest, DisposingTheImageEndsItsSession) {
     TestStream stream;
     {
         TestBitmap one(8, 8, PixelFormat24bppRGB);
