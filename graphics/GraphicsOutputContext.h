@@ -21,6 +21,7 @@ class Pen;
 } // namespace Gdiplus
 
 namespace Drawing {
+class FontProgram;
 class PatternBrush;
 class LinearGradientBrush;
 class RadialGradientBrush;
@@ -105,6 +106,10 @@ public:
     void setProperty(const Drawing::DrawingProperty& property) override;
     void addMetadata(SmartPtr<Drawing::Metadata> metadata) override;
 
+    // The size of text in the current font, from the font program alone: no
+    // matrix, nothing painted.
+    Drawing::SizeF getTextDrawSize(Core::String text);
+
 protected:
     // The two halves of the drawing frame between save and restore, in this
     // order: clip first (in surface coordinates), then the matrix.
@@ -144,6 +149,16 @@ private:
     AutoPtr<Gdiplus::Brush> getRadialGradientBrush(SmartPtr<Drawing::RadialGradientBrush> brush,
                                                    const Drawing::RectF& bounds);
     AutoPtr<Gdiplus::Pen> getGStroke();
+    // The GDI+ font for the current font, by its family name as given or
+    // cleaned up from a PDF font name; kept until setFont changes the font.
+    AutoPtr<Gdiplus::Font> getGFont();
+    AutoPtr<Gdiplus::Font> getGFontFromPdf();
+    SmartPtr<Drawing::FontProgram> fontProgram();
+    void drawWithDriverString(const Core::String& text, const Gdiplus::Font& gdiFont,
+                              const Gdiplus::Brush& brush,
+                              const Core::Vector<Drawing::PointF>& positions, float ascent);
+    void drawWithFreeType(const Core::String& text, const SmartPtr<Drawing::FontProgram>& program,
+                          Core::Vector<Drawing::PointF>& positions);
     // Appends the GDI+ form of path (even-odd fill, coordinates unchanged) to
     // paths, or nothing for a null path or one without lines or curves.
     static void transformPath(SmartPtr<Drawing::Path> path,

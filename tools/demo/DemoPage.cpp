@@ -26,8 +26,10 @@ SmartPtr<Drawing::Path> star(float cx, float cy, float radius) {
     // crossed twice, so the even-odd rule leaves it empty.
     for (int i = 0; i < 5; ++i) {
         const double angle = -std::numbers::pi / 2.0 + i * 4.0 * std::numbers::pi / 5.0;
-        const auto x = static_cast<float>(static_cast<double>(cx) + static_cast<double>(radius) * std::cos(angle));
-        const auto y = static_cast<float>(static_cast<double>(cy) + static_cast<double>(radius) * std::sin(angle));
+        const auto x = static_cast<float>(static_cast<double>(cx) +
+                                          static_cast<double>(radius) * std::cos(angle));
+        const auto y = static_cast<float>(static_cast<double>(cy) +
+                                          static_cast<double>(radius) * std::sin(angle));
         if (i == 0) {
             path->moveTo(x, y);
         } else {
