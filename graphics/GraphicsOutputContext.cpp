@@ -6,6 +6,7 @@
 #include "Drawing/OutputType.h"
 #include "Fonts/ResourceManagerImpl.h"
 #include "platform/Gdiplus.h"
+#include "raster/BitmapOutputContext.h"
 
 namespace Drawing::GDIPLUS {
 
@@ -139,7 +140,11 @@ Core::String GraphicsOutputContext::getHashKey() {
     Core::raise(Core::UnreacheableCodeException(), kSourceUnit, __LINE__);
 }
 
+// A bitmap context's own raster settings; the neutral ones everywhere else.
 Drawing::ImageEncodingProperties GraphicsOutputContext::getImageEncodingProperties() {
+    if (const auto* bitmapContext = dynamic_cast<const BitmapOutputContext*>(this)) {
+        return bitmapContext->getImageEncodingProperties();
+    }
     return Drawing::ImageEncodingProperties();
 }
 

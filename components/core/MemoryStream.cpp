@@ -18,7 +18,8 @@ MemoryStream::~MemoryStream() = default;
 
 int MemoryStream::read(ByteArray& buffer, int start, int count) {
     Detail::checkBufferRange(buffer, start, count, "MemoryStream", __LINE__);
-    if (position >= content.size()) {
+    // Nothing to copy: the buffer may be empty (no storage at all).
+    if (count == 0 || position >= content.size()) {
         return 0;
     }
     const std::size_t available = content.size() - position;
