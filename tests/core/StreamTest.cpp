@@ -257,3 +257,13 @@ TEST(FileStreamTest, OpenFailureCarriesThePathAndTheSystemText) {
 }
 
 } // namespace
+
+TEST(MemoryStreamTest, ZeroByteReadIntoAnEmptyBufferReadsNothing) {
+    Core::SmartPtr<Core::IO::MemoryStream> stream(new Core::IO::MemoryStream());
+    Core::ByteArray data(4);
+    stream->write(data, 0, 4);
+    stream->seek(0, Core::IO::Stream::Begin);
+    Core::ByteArray empty;
+    EXPECT_EQ(stream->read(empty, 0, 0), 0);
+    EXPECT_EQ(stream->seek(0, Core::IO::Stream::Current), 0);
+}
