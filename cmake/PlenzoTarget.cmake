@@ -10,6 +10,12 @@ endif()
 
 set(PLENZO_WARNINGS -Wall -Wextra -Wconversion -Wdouble-promotion -Wshadow
                     -Wnon-virtual-dtor -Wold-style-cast -Werror)
+if(PLENZO_SANITIZE)
+  # The sanitizers' instrumentation defeats GCC's flow analysis: it reports
+  # "may be used uninitialized" inside the standard library (std::regex,
+  # std::function) where nothing is. The optimised build keeps the warning.
+  list(APPEND PLENZO_WARNINGS -Wno-maybe-uninitialized)
+endif()
 
 # plenzo_add_library(<name> SHARED|STATIC|OBJECT SOURCES ... [PUBLIC_INCLUDE dirs]
 #                    [PUBLIC_LIBS ...] [PRIVATE_LIBS ...])
