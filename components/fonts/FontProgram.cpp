@@ -4,4 +4,16 @@ namespace Drawing {
 
 FontProgram::~FontProgram() = default;
 
+unsigned int FontProgram::getGlyphIndex(char32_t) const {
+    return 0;
+}
+
+int FontProgram::getSynthesis() const {
+    return SynthesisNone;
+}
+
+bool FontProgram::decomposeGlyph(unsigned int, int, GlyphOutlineSink&) const {
+    return false;
+}
+
 } // namespace Drawing

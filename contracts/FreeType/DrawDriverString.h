@@ -17,10 +17,31 @@ enum TextDirection : int {
     TextDirectionRotated270 = 3,
 };
 
-// Draws the glyphs of text (length UTF-16 units) of program as outlines at
-// positions (baseline origins in the context's current space), em size
-// fontSize, filled with fill, through context's own operations; it may be
-// called while context is in the middle of a drawing call of its own.
+// Draws the glyphs of text (length UTF-16 units, read as CodePoints.h says)
+// of program as filled outlines through context's own operations (setFill
+// with fill, then drawPath), so it may be called while context is in the
+// middle of a drawing call of its own; nothing else of the context's state is
+// touched. fontSize is the em size in the context's current space.
+//
+// positions[i] (one per unit; the second unit of a pair is not read) is the
+// point on the ascender line above glyph i's baseline origin: the baseline
+// origin lies ascender * fontSize / unitsPerEm (getMetrics of program) further
+// along the glyphs' downward direction. This is how the output context
+// computes them (from (x, y - ascent) so that its two text routes agree).
+// direction turns the glyphs about that point by quarter turns, x towards y
+// (with y pointing down, 1 is a quarter turn clockwise on the page).
+//
+// Glyphs are drawn as the font's outlines, unhinted; glyphs the font lacks
+// draw its .notdef glyph. The program's Synthesis bits are imitated. The
+// paths are meant for an even-odd fill: glyphs whose boxes overlap go to
+// separate drawPath calls (one call for a run whose glyphs do not overlap),
+// and within a glyph the contours of a well-made font do not overlap (the
+// nonzero rule TrueType designs for then gives the same area).
+// properties is accepted for the raster output's sake and not needed by
+// outlines. Nothing is drawn for length <= 0 or a fontSize that is not a
+// positive finite number. A null context, program, positions, or text with
+// length > 0 raise Core::NullPointerException; a direction outside the enum
+// raises Core::UnreacheableCodeException.
 ORVANE_API void
 drawDriverString(Core::SmartPtr<Drawing::IOutputContext> context, const char16_t* text, int length,
                  Core::SmartPtr<Drawing::FontProgram> program, Core::SmartPtr<Drawing::Brush> fill,

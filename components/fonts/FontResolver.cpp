@@ -1,0 +1,71 @@
+#include "FontResolver.h"
+
+#include <memory>
+
+namespace Drawing::Detail {
+
+namespace {
+
+struct PatternDestroyer {
+    void operator()(FcPattern* pattern) const { FcPatternDestroy(pattern); }
+};
+using Pattern = std::unique_ptr<FcPattern, PatternDestroyer>;
+
+} // namespace
+
+FontResolver::FontResolver() : config(FcInitLoadConfigAndFonts()) {}
+
+FontResolver& FontResolver::instance() {
+    // Immortal, like the FreeType library: fontconfig's configuration is
+    // large and read once; releasing it at exit buys nothing.
+    static FontResolver* const shared = new FontResolver();
+    return *shared;
+}
+
+std::optional<FontMatch> FontResolver::match(const FontRequest& request) {
+    const std::lock_guard<std::mutex> lock(mutex);
+    if (config == nullptr) {
+        return std::nullopt;
+    }
+    Pattern pattern(FcPatternCreate());
+    if (!pattern) {
+        return std::nullopt;
+    }
+    // An empty family asks for fontconfig's default font.
+    if (!request.family.empty()) {
+        const std::string family = request.family.toUtf8();
+        FcPatternAddString(pattern.get(), FC_FAMILY,
+                           reinterpret_cast<const FcChar8*>(family.c_str()));
+    }
+    FcPatternAddInteger(pattern.get(), FC_SLANT, request.italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+    FcPatternAddInteger(pattern.get(), FC_WEIGHT,
+                        request.bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+    FcPatternAddBool(pattern.get(), FC_SCALABLE, FcTrue);
+    FcPatternAddBool(pattern.get(), FC_OUTLINE, FcTrue);
+    if (!FcConfigSubstitute(config, pattern.get(), FcMatchPattern)) {
+        return std::nullopt;
+    }
+    FcDefaultSubstitute(pattern.get());
+
+    FcResult result = FcResultNoMatch;
+    const Pattern font(FcFontMatch(config, pattern.get(), &result));
+    if (!font) {
+        return std::nullopt;
+    }
+    FcBool outline = FcFalse;
+    FcChar8* file = nullptr;
+    if (FcPatternGetBool(font.get(), FC_OUTLINE, 0, &outline) != FcResultMatch || !outline ||
+        FcPatternGetString(font.get(), FC_FILE, 0, &file) != FcResultMatch || file == nullptr) {
+        return std::nullopt;
+    }
+    FontMatch found;
+    found.file = reinterpret_cast<const char*>(file);
+    if (FcPatternGetInteger(font.get(), FC_INDEX, 0, &found.index) != FcResultMatch) {
+        found.index = 0;
+    }
+    found.italic = request.italic;
+    found.bold = request.bold;
+    return found;
+}
+
+} // namespace Drawing::Detail

@@ -1,0 +1,7 @@
+#include "Fonts/GlyphOutlineSink.h"
+
+namespace Drawing {
+
+GlyphOutlineSink::~GlyphOutlineSink() = default;
+
+} // namespace Drawing
