@@ -1,12 +1,10 @@
 #include "DemoPage.h"
 
-#include "Drawing/Brush.h"
-#include "Drawing/Color.h"
+#include "DemoPaint.h"
+#include "Drawing/GradientBrush.h"
+#include "Drawing/Image.h"
 #include "Drawing/Matrix.h"
-#include "Drawing/Path.h"
-
-#include <cmath>
-#include <numbers>
+#include "Drawing/PatternBrush.h"
 
 namespace Demo {
 
@@ -14,42 +12,19 @@ namespace {
 
 using Core::SmartPtr;
 
-SmartPtr<Drawing::Brush> solid(std::uint8_t r, std::uint8_t g, std::uint8_t b,
-                               float opacity = 1.0f) {
-    return SmartPtr<Drawing::Brush>(new Drawing::SolidColorBrush(
-        SmartPtr<Drawing::Color>(new Drawing::RGBColor(r, g, b)), opacity));
+void noMatrixNoClip(Drawing::IOutputContext& context) {
+    context.setTransform(Drawing::Matrix());
+    context.setClip(Core::Vector<SmartPtr<Drawing::Path>>());
+    context.setStroke(SmartPtr<Drawing::Stroke>());
 }
 
-SmartPtr<Drawing::Path> star(float cx, float cy, float radius) {
-    SmartPtr<Drawing::Path> path(new Drawing::Path());
-    // A five-pointed star drawn in one stroke: its centre pentagon is
-    // crossed twice, so the even-odd rule leaves it empty.
-    for (int i = 0; i < 5; ++i) {
-        const double angle = -std::numbers::pi / 2.0 + i * 4.0 * std::numbers::pi / 5.0;
-        const auto x = static_cast<float>(static_cast<double>(cx) +
-                                          static_cast<double>(radius) * std::cos(angle));
-        const auto y = static_cast<float>(static_cast<double>(cy) +
-                                          static_cast<double>(radius) * std::sin(angle));
-        if (i == 0) {
-            path->moveTo(x, y);
-        } else {
-            path->lineTo(x, y);
-        }
-    }
-    path->close();
-    return path;
-}
-
-} // namespace
-
-void drawPage(Drawing::IOutputContext& context) {
-    context.startPage(Drawing::SizeF(kPageWidth, kPageHeight));
-
-    // A pale band across the page, drawn without matrix or clip.
+// Filled shapes under a matrix; a clip of two circles that leaves only their
+// overlap; a star filled by the even-odd rule inside it.
+void shapesPage(Drawing::IOutputContext& context) {
+    noMatrixNoClip(context);
     context.setFill(solid(230, 236, 245));
-    context.drawRectangle(0.0f, 0.0f, kPageWidth, 60.0f, 0.0f, 0.0f);
+    context.drawRectangle(0.0f, 0.0f, 480.0f, 60.0f, 0.0f, 0.0f);
 
-    // Three rectangles under a rotation about (120, 180) and a scale.
     Drawing::Matrix matrix;
     matrix.translate(120.0f, 180.0f);
     matrix.rotate(20.0f);
@@ -63,13 +38,9 @@ void drawPage(Drawing::IOutputContext& context) {
     context.drawEllipse(10.0f, 10.0f, 40.0f, 25.0f);
     context.setTransform(Drawing::Matrix());
 
-    // On the right, a clip of two overlapping circles: only their overlap,
-    // a lens, shows the stripes and the star drawn under it.
     Core::Vector<SmartPtr<Drawing::Path>> clip;
     for (float cx : {320.0f, 380.0f}) {
-        SmartPtr<Drawing::Path> circle =
-            Drawing::PathCommand::rectangle(cx - 80.0f, 110.0f, 160.0f, 160.0f, 80.0f, 80.0f);
-        clip.add(circle);
+        clip.add(Drawing::PathCommand::rectangle(cx - 80.0f, 110.0f, 160.0f, 160.0f, 80.0f, 80.0f));
     }
     context.setClip(clip);
     for (int i = 0; i < 12; ++i) {
@@ -79,9 +50,152 @@ void drawPage(Drawing::IOutputContext& context) {
     }
     context.setFill(solid(255, 255, 255, 0.85f));
     context.drawPath(star(350.0f, 190.0f, 70.0f));
-    context.setClip(Core::Vector<SmartPtr<Drawing::Path>>());
+}
 
-    context.endPage();
+SmartPtr<Drawing::Path> zigzag(float x, float y) {
+    SmartPtr<Drawing::Path> path(new Drawing::Path());
+    path->moveTo(x, y + 30.0f)
+        .lineTo(x + 25.0f, y)
+        .lineTo(x + 50.0f, y + 30.0f)
+        .lineTo(x + 75.0f, y);
+    return path;
+}
+
+// A 64 x 48 image of a colour ramp with a transparent corner.
+SmartPtr<Drawing::Image> rampImage() {
+    const int w = 64;
+    const int h = 48;
+    Core::ByteArray pixels(static_cast<std::size_t>(w * h * 4));
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            std::uint8_t* p = pixels.ptr() + (y * w + x) * 4;
+            p[0] = static_cast<std::uint8_t>(255 - x * 4); // blue
+            p[1] = static_cast<std::uint8_t>(y * 5);       // green
+            p[2] = static_cast<std::uint8_t>(x * 4);       // red
+            p[3] = x + y < 20 ? 0 : 255;                   // alpha
+        }
+    }
+    return SmartPtr<Drawing::Image>(
+        new Drawing::Image(w, h, pixels, Drawing::ColorSpace::rgb(), Drawing::ImageFormatPng));
+}
+
+// Caps, joins and dashes; a pattern fill; a fragment painted twice; an image.
+void outlinesPage(Drawing::IOutputContext& context) {
+    noMatrixNoClip(context);
+    context.setFill(SmartPtr<Drawing::Brush>());
+    const Drawing::LineCap caps[] = {Drawing::LineCapButt, Drawing::LineCapSquare,
+                                     Drawing::LineCapRound, Drawing::LineCapTriangle};
+    float y = 30.0f;
+    for (const Drawing::LineCap cap : caps) {
+        SmartPtr<Drawing::Stroke> stroke = pen(30, 60, 140, 12.0f);
+        stroke->setDashCap(cap);
+        context.setStroke(stroke);
+        context.drawLine(30.0f, y, 150.0f, y);
+        y += 28.0f;
+    }
+    const Drawing::LineJoin joins[] = {Drawing::LineJoinMiter, Drawing::LineJoinBevel,
+                                       Drawing::LineJoinRound};
+    float x = 190.0f;
+    for (const Drawing::LineJoin join : joins) {
+        SmartPtr<Drawing::Stroke> stroke = pen(160, 40, 40, 8.0f);
+        stroke->setLineJoin(join);
+        context.setStroke(stroke);
+        context.drawPath(zigzag(x, 20.0f));
+        x += 95.0f;
+    }
+    SmartPtr<Drawing::Stroke> dashed = pen(20, 120, 60, 3.0f);
+    dashed->setDashArray(Core::Vector<float>{12.0f, 6.0f, 3.0f, 6.0f});
+    context.setStroke(dashed);
+    context.drawLine(190.0f, 80.0f, 460.0f, 80.0f);
+    SmartPtr<Drawing::Stroke> dotted = pen(20, 120, 60, 4.0f);
+    dotted->setDashCap(Drawing::LineCapRound);
+    dotted->setDashArray(Core::Vector<float>{0.5f, 8.0f});
+    context.setStroke(dotted);
+    context.drawLine(190.0f, 100.0f, 460.0f, 100.0f);
+
+    // A checkered tile repeated over a rounded rectangle.
+    SmartPtr<Drawing::IOutputContext> tile = context.createPatternOutputContext(16.0f, 16.0f);
+    tile->setFill(solid(250, 200, 60));
+    tile->drawRectangle(0.0f, 0.0f, 8.0f, 8.0f, 0.0f, 0.0f);
+    tile->drawRectangle(8.0f, 8.0f, 8.0f, 8.0f, 0.0f, 0.0f);
+    context.setStroke(pen(60, 60, 60, 2.0f));
+    context.setFill(SmartPtr<Drawing::Brush>(new Drawing::PatternBrush(tile, 30.0f, 150.0f)));
+    context.drawPath(Drawing::PathCommand::rectangle(30.0f, 150.0f, 160.0f, 100.0f, 16.0f, 16.0f));
+
+    // A fragment drawn once and painted twice.
+    SmartPtr<Drawing::IOutputContext> fragment = context.createDocumentFragment(80.0f, 80.0f);
+    fragment->setFill(solid(90, 40, 120));
+    fragment->drawEllipse(40.0f, 40.0f, 38.0f, 38.0f);
+    fragment->setFill(solid(255, 255, 255));
+    fragment->drawPath(star(40.0f, 42.0f, 30.0f));
+    context.setTransform(Drawing::Matrix(1.0f, 0.0f, 0.0f, 1.0f, 220.0f, 150.0f));
+    context.drawDocumentFragment(fragment);
+    context.setTransform(Drawing::Matrix(0.6f, 0.0f, 0.0f, 0.6f, 320.0f, 170.0f));
+    context.drawDocumentFragment(fragment);
+
+    // The image at its pixel size, then scaled by the matrix.
+    context.setTransform(Drawing::Matrix(1.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f));
+    const SmartPtr<Drawing::Image> image = rampImage();
+    context.drawImage(image, 30.0f, 280.0f, 64.0f, 48.0f, 0);
+    context.setTransform(Drawing::Matrix(2.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f));
+    context.drawImage(image, 60.0f, 280.0f, 64.0f, 48.0f, 0);
+}
+
+SmartPtr<Drawing::Brush> redGoldBlue(SmartPtr<Drawing::GradientBrush> brush) {
+    brush->addStop(0.0f, rgb(200, 30, 30), 1.0f);
+    brush->addStop(0.5f, rgb(250, 200, 60), 1.0f);
+    brush->addStop(1.0f, rgb(30, 60, 180), 1.0f);
+    return brush;
+}
+
+// Linear gradients with each spread method in user space, bounding-box
+// units on a wide box, and radial gradients in wide and tall boxes.
+void gradientsPage(Drawing::IOutputContext& context) {
+    noMatrixNoClip(context);
+    const Drawing::GradientSpreadMethod spreads[] = {
+        Drawing::GradientSpreadPad, Drawing::GradientSpreadRepeat, Drawing::GradientSpreadReflect};
+    float y = 20.0f;
+    for (const Drawing::GradientSpreadMethod spread : spreads) {
+        context.setFill(redGoldBlue(new Drawing::LinearGradientBrush(
+            100.0f, 0.0f, 180.0f, 0.0f, Drawing::GradientUnitsUserSpace, spread)));
+        context.drawRectangle(20.0f, y, 360.0f, 40.0f, 0.0f, 0.0f);
+        y += 55.0f;
+    }
+    context.setFill(redGoldBlue(new Drawing::LinearGradientBrush(
+        0.0f, 0.0f, 1.0f, 1.0f, Drawing::GradientUnitsObjectBoundingBox,
+        Drawing::GradientSpreadPad)));
+    context.drawRectangle(20.0f, 190.0f, 200.0f, 100.0f, 0.0f, 0.0f);
+
+    context.setFill(redGoldBlue(new Drawing::RadialGradientBrush(
+        0.5f, 0.5f, 1.0f, Drawing::GradientUnitsObjectBoundingBox, Drawing::GradientSpreadPad)));
+    context.drawRectangle(240.0f, 190.0f, 140.0f, 60.0f, 0.0f, 0.0f);
+    context.setFill(redGoldBlue(new Drawing::RadialGradientBrush(
+        0.5f, 0.5f, 1.0f, Drawing::GradientUnitsObjectBoundingBox, Drawing::GradientSpreadPad)));
+    context.drawEllipse(310.0f, 330.0f, 30.0f, 60.0f);
+    context.setFill(redGoldBlue(new Drawing::RadialGradientBrush(
+        120.0f, 340.0f, 50.0f, Drawing::GradientUnitsUserSpace, Drawing::GradientSpreadPad)));
+    context.drawRectangle(20.0f, 300.0f, 200.0f, 80.0f, 0.0f, 0.0f);
+}
+
+} // namespace
+
+const std::vector<DemoPage>& demoDocument() {
+    static const std::vector<DemoPage> pages = {
+        {"shapes under a matrix and a clip", 480.0f, 320.0f, shapesPage},
+        {"outlines, pattern, fragment and image", 480.0f, 360.0f, outlinesPage},
+        {"gradients", 400.0f, 400.0f, gradientsPage},
+    };
+    return pages;
+}
+
+void drawDocument(Drawing::IOutputContext& context) {
+    context.startDocument();
+    for (const DemoPage& page : demoDocument()) {
+        context.startPage(Drawing::SizeF(page.width, page.height));
+        page.draw(context);
+        context.endPage();
+    }
+    context.endDocument();
 }
 
 } // namespace Demo

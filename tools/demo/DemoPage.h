@@ -2,13 +2,24 @@
 
 #include "Drawing/IOutputContext.h"
 
+#include <functional>
+#include <vector>
+
 namespace Demo {
 
-constexpr float kPageWidth = 480.0f;
-constexpr float kPageHeight = 320.0f;
+// One page of the demo document: its size in 1/96 inch and what it draws.
+struct DemoPage {
+    const char* title;
+    float width;
+    float height;
+    std::function<void(Drawing::IOutputContext&)> draw;
+};
 
-// Draws the demo page on any context: filled shapes under a matrix, a clip
-// made of two paths, and a clipped star drawn with the even-odd rule.
-void drawPage(Drawing::IOutputContext& context);
+// The built-in document: shapes under a matrix and a clip; outlines, a
+// pattern, a fragment and an image; gradients. Pages differ in size.
+const std::vector<DemoPage>& demoDocument();
+
+// Draws every page of the document on context, from startDocument to endDocument.
+void drawDocument(Drawing::IOutputContext& context);
 
 } // namespace Demo

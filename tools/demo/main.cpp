@@ -1,81 +1,101 @@
-// plenzo-demo: renders the built-in demo page through a GraphicsOutputContext
-// on a bitmap and writes it as PNG.
+// plenzo-demo: renders the built-in demo document through the library's
+// bitmap contexts into image files.
+#include "DemoOptions.h"
 #include "DemoPage.h"
-#include "common/PngFile.h"
 
-#include "graphics/GraphicsOutputContext.h"
+#include "Core/Exception.h"
+#include "Core/IO/FileStream.h"
 #include "platform/Gdiplus.h"
+#include "raster/BitmapOutputContext.h"
+#include "raster/MultiframeOutputContext.h"
 
-#include <cmath>
 #include <cstdio>
-#include <cstring>
 #include <string>
 
 namespace {
 
-constexpr const char* kUsage =
-    "Usage: plenzo-demo [--help] OUTPUT.png\n"
-    "\n"
-    "Renders a small built-in page (filled shapes under a matrix, a clip of two\n"
-    "circles) through the library's drawing context and writes it as a PNG.\n";
+using Core::SmartPtr;
 
-int render(const std::string& outputPath) {
-    using namespace Gdiplus;
-    GdiplusStartupInput input;
-    ULONG_PTR token = 0;
-    if (GdiplusStartup(&token, &input, nullptr) != Ok) {
-        std::fprintf(stderr, "plenzo-demo: the drawing platform could not start\n");
-        return 1;
+// OUTPUT for the first page, OUTPUT with "-N" before the extension for page N.
+std::string pagePath(const std::string& output, int pageIndex) {
+    if (pageIndex == 0) {
+        return output;
     }
-    int result = 0;
-    {
-        const int width = static_cast<int>(Demo::kPageWidth);
-        const int height = static_cast<int>(Demo::kPageHeight);
-        Bitmap bitmap(width, height, PixelFormat24bppRGB);
-        Graphics graphics(&bitmap);
-        graphics.Clear(Color(255, 255, 255, 255));
-        {
-            Core::SmartPtr<Drawing::GDIPLUS::GraphicsOutputContext> context(
-                new Drawing::GDIPLUS::GraphicsOutputContext(graphics, nullptr));
-            context->startDocument();
-            Demo::drawPage(*context);
-            context->endDocument();
-        }
-        BitmapData data{};
-        Rect all(0, 0, width, height);
-        if (bitmap.LockBits(&all, ImageLockModeRead, PixelFormat24bppRGB, &data) != Ok) {
-            std::fprintf(stderr, "plenzo-demo: cannot read the page's pixels\n");
-            result = 1;
-        } else {
-            const std::string error = Tools::writePng(outputPath, width, height, data.Stride,
-                                                      static_cast<const std::uint8_t*>(data.Scan0),
-                                                      Tools::PixelLayout::Bgr24);
-            bitmap.UnlockBits(&data);
-            if (!error.empty()) {
-                std::fprintf(stderr, "plenzo-demo: %s\n", error.c_str());
-                result = 1;
-            }
-        }
+    const auto slash = output.rfind('/');
+    auto dot = output.rfind('.');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) {
+        dot = output.size();
     }
-    GdiplusShutdown(token);
-    return result;
+    return output.substr(0, dot) + "-" + std::to_string(pageIndex + 1) + output.substr(dot);
+}
+
+SmartPtr<Core::IO::Stream> createFile(const std::string& path) {
+    return SmartPtr<Core::IO::Stream>(
+        new Core::IO::FileStream(Core::String(path.c_str()), Core::IO::FileStream::Create));
+}
+
+void render(const Demo::DemoOptions& options) {
+    const Core::String mime(options.mimeType.c_str());
+    if (options.multipage) {
+        SmartPtr<Drawing::IOutputContext> context =
+            Drawing::GDIPLUS::MultiframeOutputContext::create(mime, createFile(options.output),
+                                                              options.properties);
+        Demo::drawDocument(*context);
+        std::printf("%s: %zu pages\n", options.output.c_str(), Demo::demoDocument().size());
+        return;
+    }
+    // One file per page: the document is drawn once for each, writing only
+    // that page.
+    const int pages = static_cast<int>(Demo::demoDocument().size());
+    for (int page = 0; page < pages; ++page) {
+        if (options.page >= 0 && options.page != page) {
+            continue;
+        }
+        const std::string path = pagePath(options.output, page);
+        SmartPtr<Drawing::IOutputContext> context(new Drawing::GDIPLUS::BitmapOutputContext(
+            mime, createFile(path), options.properties, page));
+        Demo::drawDocument(*context);
+        std::printf("%s: page %d, %s\n", path.c_str(), page + 1,
+                    Demo::demoDocument()[static_cast<std::size_t>(page)].title);
+    }
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
-        std::fputs(kUsage, stdout);
+    std::string error;
+    bool help = false;
+    const std::optional<Demo::DemoOptions> options = Demo::parseOptions(argc, argv, error, help);
+    if (help) {
+        std::fputs(Demo::usage(), stdout);
         return 0;
     }
-    if (argc != 2 || argv[1][0] == '-' || argv[1][0] == '\0') {
-        std::fputs(kUsage, stderr);
+    if (!options) {
+        std::fprintf(stderr, "plenzo-demo: %s\n\n%s", error.c_str(), Demo::usage());
         return 2;
     }
-    try {
-        return render(argv[1]);
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "plenzo-demo: %s\n", e.what());
+    if (options->page >= static_cast<int>(Demo::demoDocument().size())) {
+        std::fprintf(stderr, "plenzo-demo: the document has %zu pages\n",
+                     Demo::demoDocument().size());
+        return 2;
+    }
+
+    Gdiplus::GdiplusStartupInput input;
+    ULONG_PTR token = 0;
+    if (Gdiplus::GdiplusStartup(&token, &input, nullptr) != Gdiplus::Ok) {
+        std::fprintf(stderr, "plenzo-demo: the drawing platform could not start\n");
         return 1;
     }
+    int result = 0;
+    try {
+        render(*options);
+    } catch (const Core::Exception& e) {
+        std::fprintf(stderr, "plenzo-demo: %s\n", e.getMessage().toUtf8().c_str());
+        result = 1;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "plenzo-demo: %s\n", e.what());
+        result = 1;
+    }
+    Gdiplus::GdiplusShutdown(token);
+    return result;
 }

@@ -1,0 +1,172 @@
+#include "DemoOptions.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <map>
+
+namespace Demo {
+
+namespace {
+
+const std::map<std::string, std::string>& formats() {
+    static const std::map<std::string, std::string> table = {
+        {"png", "image/png"},  {"jpeg", "image/jpeg"},
+        {"jpg", "image/jpeg"}, {"tiff", "image/tiff"},
+        {"tif", "image/tiff"}, {"gif", "image/gif"},
+        {"bmp", "image/bmp"},  {"iocap", "application/vnd.ibm.iocap"},
+    };
+    return table;
+}
+
+bool parseNumber(const char* text, double& value) {
+    const char* end = text + std::strlen(text);
+    const auto [ptr, ec] = std::from_chars(text, end, value);
+    return ec == std::errc() && ptr == end && std::isfinite(value);
+}
+
+bool parseSize(const std::string& text, float& w, float& h) {
+    const auto x = text.find('x');
+    double a = 0.0;
+    double b = 0.0;
+    if (x == std::string::npos || !parseNumber(text.substr(0, x).c_str(), a) ||
+        !parseNumber(text.substr(x + 1).c_str(), b) || a < 1.0 || b < 1.0 || a > 65536.0 ||
+        b > 65536.0) {
+        return false;
+    }
+    w = static_cast<float>(a);
+    h = static_cast<float>(b);
+    return true;
+}
+
+} // namespace
+
+const char* usage() {
+    return "Usage: plenzo-demo [options] OUTPUT\n"
+           "\n"
+           "Renders the built-in three-page document (shapes under a matrix and a clip;\n"
+           "outlines, a pattern, a fragment and an image; gradients) through the\n"
+           "library's bitmap contexts. Each page goes to its own file: OUTPUT for the\n"
+           "first, OUTPUT with -2, -3 before the extension for the others.\n"
+           "\n"
+           "Options:\n"
+           "  --format F            png, jpeg, tiff, gif, bmp or iocap (default: from\n"
+           "                        the extension of OUTPUT)\n"
+           "  --multipage           all pages as the frames of one TIFF file\n"
+           "  --page N              only page N (1 = the first)\n"
+           "  --dpi N               resolution in dots per inch (default 96)\n"
+           "  --zoom P              zoom in percent (default 100)\n"
+           "  --transparent         start pages transparent instead of white\n"
+           "  --size WxH            resample each page to W x H pixels\n"
+           "  --jpeg-quality Q      0 to 100 (default 100)\n"
+           "  --tiff-compression C  0 to 4 (default 0)\n"
+           "  --help                this text\n";
+}
+
+std::optional<DemoOptions> parseOptions(int argc, char** argv, std::string& error, bool& help) {
+    DemoOptions options;
+    help = false;
+    std::string format;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        auto value = [&](double& number) {
+            if (i + 1 >= argc || !parseNumber(argv[i + 1], number)) {
+                error = "option " + arg + " needs a number";
+                return false;
+            }
+            ++i;
+            return true;
+        };
+        double number = 0.0;
+        if (arg == "--help" || arg == "-h") {
+            help = true;
+            return std::nullopt;
+        } else if (arg == "--format") {
+            if (i + 1 >= argc) {
+                error = "option --format needs a value";
+                return std::nullopt;
+            }
+            format = argv[++i];
+        } else if (arg == "--multipage") {
+            options.multipage = true;
+        } else if (arg == "--transparent") {
+            options.properties.transparentBackground = true;
+        } else if (arg == "--size") {
+            if (i + 1 >= argc || !parseSize(argv[i + 1], options.properties.targetWidth,
+                                            options.properties.targetHeight)) {
+                error = "option --size needs WxH with whole sizes from 1 to 65536";
+                return std::nullopt;
+            }
+            ++i;
+        } else if (arg == "--page" || arg == "--dpi" || arg == "--zoom" ||
+                   arg == "--jpeg-quality" || arg == "--tiff-compression") {
+            if (!value(number)) {
+                return std::nullopt;
+            }
+            if (arg == "--page") {
+                if (number < 1.0 || number > 1000.0 || number != std::floor(number)) {
+                    error = "option --page needs a page number from 1";
+                    return std::nullopt;
+                }
+                options.page = static_cast<int>(number) - 1;
+            } else if (arg == "--dpi") {
+                if (number < 1.0 || number > 2400.0) {
+                    error = "option --dpi needs a resolution from 1 to 2400";
+                    return std::nullopt;
+                }
+                options.properties.resolutionX = static_cast<float>(number);
+                options.properties.resolutionY = static_cast<float>(number);
+            } else if (arg == "--zoom") {
+                if (number < 1.0 || number > 1000.0) {
+                    error = "option --zoom needs a percentage from 1 to 1000";
+                    return std::nullopt;
+                }
+                options.properties.zoom = static_cast<float>(number);
+            } else if (arg == "--jpeg-quality") {
+                if (number < 0.0 || number > 100.0 || number != std::floor(number)) {
+                    error = "option --jpeg-quality needs a whole number from 0 to 100";
+                    return std::nullopt;
+                }
+                options.properties.jpegQuality = static_cast<int>(number);
+            } else {
+                if (number < 0.0 || number > 4.0 || number != std::floor(number)) {
+                    error = "option --tiff-compression needs 0, 1, 2, 3 or 4";
+                    return std::nullopt;
+                }
+                options.properties.tiffCompression = static_cast<int>(number);
+            }
+        } else if (!arg.empty() && arg[0] == '-') {
+            error = "unknown option " + arg;
+            return std::nullopt;
+        } else if (options.output.empty()) {
+            options.output = arg;
+        } else {
+            error = "more than one output path";
+            return std::nullopt;
+        }
+    }
+    if (options.output.empty()) {
+        error = "no output path";
+        return std::nullopt;
+    }
+    if (format.empty()) {
+        const auto dot = options.output.rfind('.');
+        format = dot == std::string::npos ? "png" : options.output.substr(dot + 1);
+        for (char& c : format) {
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        }
+    }
+    const auto found = formats().find(format);
+    if (found == formats().end()) {
+        error = "unknown format '" + format + "' (png, jpeg, tiff, gif, bmp, iocap)";
+        return std::nullopt;
+    }
+    options.mimeType = found->second;
+    if (options.multipage && options.mimeType != "image/tiff") {
+        error = "--multipage writes TIFF only";
+        return std::nullopt;
+    }
+    return options;
+}
+
+} // namespace Demo
