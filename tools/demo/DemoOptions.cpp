@@ -59,7 +59,7 @@ const char* usage() {
            "  --transparent         start pages transparent instead of white\n"
            "  --size WxH            resample each page to W x H pixels\n"
            "  --jpeg-quality Q      0 to 100 (default 100)\n"
-           "  --tiff-compression C  0 to 4 (default 0)\n"
+           "  --tiff-compression C  0 none, 1 CCITT3, 2 CCITT4, 3 LZW, 4 RLE (default 0)\n"
            "  --help                this text\n";
 }
 

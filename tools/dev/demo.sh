@@ -11,4 +11,4 @@ mkdir -p "$outdir"
 cmake -S . -B build/demo -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPLENZO_BUILD_TESTS=OFF > /dev/null
 cmake --build build/demo -j "$(nproc)" --target plenzo-demo
 build/demo/bin/plenzo-demo "$outdir/demo.png"
-build/demo/bin/plenzo-demo --multipage --tiff-compression 2 "$outdir/demo.tif"
+build/demo/bin/plenzo-demo --multipage --tiff-compression 3 "$outdir/demo.tif"

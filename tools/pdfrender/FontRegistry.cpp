@@ -1,0 +1,126 @@
+#include "FontRegistry.h"
+
+#include "Core/ByteArray.h"
+#include "Core/Exception.h"
+#include "Fonts/ResourceManagerImpl.h"
+
+#include "GfxFont.h"
+#include "XRef.h"
+
+namespace PdfRender {
+
+namespace {
+
+// Largest embedded program handed to the font library.
+constexpr std::size_t kMaxFontBytes = 64u << 20;
+
+std::pair<int, int> keyOf(const GfxFont& font) {
+    const Ref* id = font.getID();
+    return {id->num, id->gen};
+}
+
+std::string pdfName(const GfxFont& font) {
+    if (font.getName() && !font.getName()->empty()) {
+        return *font.getName();
+    }
+    if (font.getFamily() != nullptr && font.getFamily()->getLength() > 0) {
+        return font.getFamily()->toStr();
+    }
+    return "Helvetica";
+}
+
+} // namespace
+
+FontRegistry::FontRegistry(XRef* x, ReplayStats& s) : xref(x), stats(s) {}
+
+FontRegistry::~FontRegistry() = default;
+
+const std::vector<unsigned char>& FontRegistry::programBytes(GfxFont& font) {
+    const auto key = keyOf(font);
+    auto it = bytesByFont.find(key);
+    if (it != bytesByFont.end()) {
+        return it->second;
+    }
+    std::vector<unsigned char> bytes;
+    Ref embedded;
+    if (font.getType() != fontType3 && font.getEmbeddedFontID(&embedded)) {
+        std::optional<std::vector<unsigned char>> read = font.readEmbFontFile(xref);
+        if (read && read->size() <= kMaxFontBytes) {
+            bytes = std::move(*read);
+        }
+    }
+    return bytesByFont.emplace(key, std::move(bytes)).first->second;
+}
+
+std::optional<FontFace> FontRegistry::faceFor(GfxFont& font,
+                                              Core::SmartPtr<Drawing::ResourceManager> manager) {
+    auto* impl = dynamic_cast<Drawing::ResourceManagerImpl*>(manager.get());
+    if (impl == nullptr) {
+        return std::nullopt;
+    }
+    const auto key = std::make_pair(static_cast<const void*>(impl), keyOf(font));
+    auto found = faces.find(key);
+    if (found != faces.end()) {
+        return found->second;
+    }
+
+    FontFace face;
+    const std::string name = pdfName(font);
+    face.family = Core::String::fromUtf8(name);
+    if (font.isItalic()) {
+        face.style = Drawing::Font::FontStyleItalic;
+    }
+    if (font.isBold() || font.getWeight() >= GfxFont::W700) {
+        face.weight = Drawing::Font::FontWeightBold;
+    }
+
+    const std::vector<unsigned char>& bytes = programBytes(font);
+    if (!bytes.empty()) {
+        // A family of its own for every program: two subsets of one font
+        // carry different glyphs under the same name.
+        int& uses = familyUses[{impl, name}];
+        std::string family = name;
+        if (uses > 0) {
+            family += " #" + std::to_string(uses + 1);
+        }
+        ++uses;
+        try {
+            Core::ByteArray fileBytes(const_cast<std::uint8_t*>(bytes.data()), bytes.size(),
+                                      Core::ByteOwnership::Copy);
+            const Core::String familyName = Core::String::fromUtf8(family);
+            if (!impl->registerFont(familyName, fileBytes).isNull()) {
+                face.family = familyName;
+                face.embedded = true;
+                ++stats.embeddedFonts;
+            }
+        } catch (const Core::Exception&) {
+            // Not a program the font library reads: ask for the name instead.
+        }
+    }
+
+    std::optional<FontFace> result;
+    try {
+        auto probe = Core::makeSmart<Drawing::Font>(face.family, 12.0f, face.style, face.weight);
+        if (!impl->getFont(probe).isNull()) {
+            result = face;
+        }
+    } catch (const Core::Exception&) {
+    }
+    if (!result) {
+        stats.count(Approximation::UnresolvedFont);
+    }
+    faces.emplace(key, result);
+    return result;
+}
+
+Core::SmartPtr<Drawing::Font> FontRegistry::modelFont(const FontFace& face, float size) {
+    if (lastFont.isNull() || size != lastSize || lastFamily.compare(face.family) != 0 ||
+        lastFont->getFontStyle() != face.style || lastFont->getFontWeight() != face.weight) {
+        lastFont = Core::makeSmart<Drawing::Font>(face.family, size, face.style, face.weight);
+        lastFamily = face.family;
+        lastSize = size;
+    }
+    return lastFont;
+}
+
+} // namespace PdfRender

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "ReplayStats.h"
+
+#include "Core/SmartPtr.h"
+#include "Core/String.h"
+#include "Drawing/Font.h"
+#include "Drawing/ResourceManager.h"
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <utility>
+#include <vector>
+
+class GfxFont;
+class XRef;
+
+namespace PdfRender {
+
+// How a PDF font is asked for through the drawing interface.
+struct FontFace {
+    Core::String family;
+    Drawing::Font::FontStyle style = Drawing::Font::FontStyleNormal;
+    Drawing::Font::FontWeight weight = Drawing::Font::FontWeightNormal;
+    bool embedded = false; // served by the document's own font program
+};
+
+// Hands the document's fonts to the font library. An embedded font program is
+// registered from its bytes under a family name of its own (the PDF name,
+// with " #n" added when two programs share a name), so that the font library
+// reports it as a document font and draws it itself; a font without a usable
+// program is requested by its PDF name ("ABCDEF+Arial,Bold"), which the
+// library cleans up and maps to the system's fonts.
+//
+// Every output context has its own resource manager, so registrations are
+// kept per manager: pattern tiles and fragments get the fonts they use too.
+class FontRegistry {
+public:
+    FontRegistry(XRef* xref, ReplayStats& stats);
+    ~FontRegistry();
+    FontRegistry(const FontRegistry&) = delete;
+    FontRegistry& operator=(const FontRegistry&) = delete;
+
+    // The face to request for font from manager; nothing when the font
+    // library cannot serve it (counted once per font and manager).
+    std::optional<FontFace> faceFor(GfxFont& font, Core::SmartPtr<Drawing::ResourceManager> manager);
+
+    // A drawing-model font of the face at size, reused while face and size
+    // stay the same (the output context keeps its platform font per object).
+    Core::SmartPtr<Drawing::Font> modelFont(const FontFace& face, float size);
+
+private:
+    struct Entry;
+    // The bytes of an embedded program, read once per document; empty when
+    // the font has none or they cannot be read.
+    const std::vector<unsigned char>& programBytes(GfxFont& font);
+
+    XRef* xref;
+    ReplayStats& stats;
+    std::map<std::pair<int, int>, std::vector<unsigned char>> bytesByFont;
+    // Keyed by (manager, font object number and generation).
+    std::map<std::pair<const void*, std::pair<int, int>>, std::optional<FontFace>> faces;
+    std::map<std::pair<const void*, std::string>, int> familyUses;
+    Core::SmartPtr<Drawing::Font> lastFont;
+    Core::String lastFamily;
+    float lastSize = 0.0f;
+};
+
+} // namespace PdfRender

@@ -1,0 +1,212 @@
+#pragma once
+
+#include "Affine.h"
+#include "ClipStack.h"
+#include "FontRegistry.h"
+#include "ImageDecoding.h"
+#include "ReplayStats.h"
+
+#include "Core/SmartPtr.h"
+#include "Drawing/Brush.h"
+#include "Drawing/IOutputContext.h"
+
+#include "OutputDev.h"
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+class PDFDoc;
+
+namespace PdfRender {
+
+// How the page context's surface relates to device pixels.
+struct ReplaySettings {
+    // Poppler draws in units of this many per inch: the page context's units
+    // (96 for the bitmap contexts, 72 for the printer's points).
+    double unitsPerInch = 96.0;
+    // Device pixels per unit of the page context's surface, along x and y.
+    // Decides the resolution of pattern tiles, fragments and sampled
+    // shadings, and how far images are reduced before drawing.
+    double pixelsPerUnitX = 1.0;
+    double pixelsPerUnitY = 1.0;
+};
+
+// A Poppler output device that replays every page as calls on a
+// Drawing::IOutputContext. Poppler's device space is the page context's
+// surface space (Poppler is run at ReplaySettings::unitsPerInch, y down);
+// each path is handed over in its user space with the CTM as the context's
+// matrix, each clip path in surface space.
+//
+// Offscreen drawing (pattern tiles, form fragments) pushes a target: another
+// context with its own clip stack and the map from Poppler's device space of
+// the content being drawn into that context's surface.
+class ReplayOutputDev : public OutputDev {
+public:
+    ReplayOutputDev(PDFDoc* doc, Core::SmartPtr<Drawing::IOutputContext> pageContext,
+                    const ReplaySettings& settings, ReplayStats& stats);
+    ~ReplayOutputDev() override;
+
+    // Ends the page on the context, starting a blank one first when Poppler
+    // never began it (a page whose content could not be read at all).
+    void finishPage(double widthUnits, double heightUnits);
+
+    // ----- OutputDev: capabilities
+    bool upsideDown() override { return true; }
+    bool useDrawChar() override { return true; }
+    bool interpretType3Chars() override { return true; }
+    bool useTilingPatternFill() override { return true; }
+    bool useShadedFills(int type) override;
+
+    // ----- pages and state
+    void startPage(int pageNum, GfxState* state, XRef* xref) override;
+    void endPage() override;
+    void saveState(GfxState* state) override;
+    void restoreState(GfxState* state) override;
+
+    // ----- paths
+    void stroke(GfxState* state) override;
+    void fill(GfxState* state) override;
+    void eoFill(GfxState* state) override;
+    void clip(GfxState* state) override;
+    void eoClip(GfxState* state) override;
+    void clipToStrokePath(GfxState* state) override;
+
+    // ----- patterns and shadings
+    bool tilingPatternFill(GfxState* state, Gfx* gfx, Catalog* cat, GfxTilingPattern* tPat,
+                           const double* mat, int x0, int y0, int x1, int y1, double xStep,
+                           double yStep) override;
+    bool axialShadedFill(GfxState* state, GfxAxialShading* shading, double tMin,
+                         double tMax) override;
+    bool axialShadedSupportExtend(GfxState*, GfxAxialShading*) override { return true; }
+    bool radialShadedFill(GfxState* state, GfxRadialShading* shading, double sMin,
+                          double sMax) override;
+    bool radialShadedSupportExtend(GfxState*, GfxRadialShading*) override { return true; }
+
+    // ----- text
+    void drawChar(GfxState* state, double x, double y, double dx, double dy, double originX,
+                  double originY, CharCode code, int nBytes, const Unicode* u, int uLen) override;
+    bool beginType3Char(GfxState* state, double x, double y, double dx, double dy, CharCode code,
+                        const Unicode* u, int uLen) override;
+    void endType3Char(GfxState* state) override;
+    void endTextObject(GfxState* state) override;
+
+    // ----- images
+    void drawImageMask(GfxState* state, Object* ref, Stream* str, int width, int height,
+                       bool invert, bool interpolate, bool inlineImg) override;
+    void setSoftMaskFromImageMask(GfxState* state, Object* ref, Stream* str, int width,
+                                  int height, bool invert, bool inlineImg,
+                                  double* baseMatrix) override;
+    void unsetSoftMaskFromImageMask(GfxState* state, double* baseMatrix) override;
+    void drawImage(GfxState* state, Object* ref, Stream* str, int width, int height,
+                   GfxImageColorMap* colorMap, bool interpolate, const int* maskColors,
+                   bool inlineImg) override;
+    void drawMaskedImage(GfxState* state, Object* ref, Stream* str, int width, int height,
+                         GfxImageColorMap* colorMap, bool interpolate, Stream* maskStr,
+                         int maskWidth, int maskHeight, bool maskInvert,
+                         bool maskInterpolate) override;
+    void drawSoftMaskedImage(GfxState* state, Object* ref, Stream* str, int width, int height,
+                             GfxImageColorMap* colorMap, bool interpolate, Stream* maskStr,
+                             int maskWidth, int maskHeight, GfxImageColorMap* maskColorMap,
+                             bool maskInterpolate) override;
+
+    // ----- forms and transparency
+    void beginForm(Ref id) override;
+    void endForm(Ref id) override;
+    void beginTransparencyGroup(GfxState* state, const double* bbox,
+                                GfxColorSpace* blendingColorSpace, bool isolated, bool knockout,
+                                bool forSoftMask) override;
+    void endTransparencyGroup(GfxState* state) override;
+    void setSoftMask(GfxState* state, const double* bbox, bool alpha, Function* transferFunc,
+                     GfxColor* backdropColor) override;
+
+private:
+    struct SavedLevel {
+        double fillOpacity = 1.0;
+        double strokeOpacity = 1.0;
+        int blendMode = 0;
+    };
+    struct Target {
+        Core::SmartPtr<Drawing::IOutputContext> context;
+        Affine base;           // Poppler device space -> this context's surface
+        double pixelsX = 1.0;  // device pixels per surface unit
+        double pixelsY = 1.0;
+        ClipStack clip;
+        std::uint64_t clipSent = ~std::uint64_t{0};
+        std::optional<GfxRGB> uncolored; // paint type 2 tile: the one color of every paint
+        std::vector<SavedLevel> levels;
+    };
+    struct Group {
+        bool forSoftMask = false;
+        double previousOpacity = 1.0;
+    };
+    struct FormFrame {
+        bool muting = false;     // a cached copy was painted: the content is skipped
+        bool recording = false;  // the content is being drawn into a new fragment
+        std::string key;
+        int pixelX = 0;          // where the fragment's top-left pixel lands on the target
+        int pixelY = 0;
+    };
+    struct Fragment {
+        Core::SmartPtr<Drawing::IOutputContext> context;
+        int offsetX = 0; // fragment pixel (0, 0) relative to the form's device origin
+        int offsetY = 0;
+    };
+
+    Target& target() { return *targets.back(); }
+    void pushTarget(Core::SmartPtr<Drawing::IOutputContext> context, const Affine& base,
+                    double pixelsX, double pixelsY, double width, double height);
+    void popTarget();
+
+    // Maps of the current target.
+    Affine userToSurface(GfxState* state);
+    Affine userToDevice(GfxState* state);
+    Affine surfaceToDevice() { return Affine::scale(target().pixelsX, target().pixelsY); }
+
+    // False when nothing may be painted now (muted content, empty clip);
+    // otherwise hands a changed clip to the context and counts what the
+    // state asks for that the interface lacks.
+    bool beginPaint(GfxState* state);
+    double groupOpacity() const { return opacityFactor; }
+    GfxRGB fillColor(GfxState* state);
+    GfxRGB strokeColor(GfxState* state);
+    Core::SmartPtr<Drawing::Brush> solidBrush(const GfxRGB& rgb, double opacity);
+    void fillPath(GfxState* state, Core::SmartPtr<Drawing::Path> userPath);
+    void addClip(GfxState* state, bool evenOdd);
+
+    // Draws pixels whose (0, 0) .. (w, h) image square maps to the page by
+    // imageToUser then the CTM, reducing oversized images to about their
+    // device size first.
+    void drawPixels(GfxState* state, DecodedImage image, const Affine& imageToUser);
+    void drawUnitSquareImage(GfxState* state, DecodedImage image);
+
+    bool fillAxial(GfxState* state, GfxAxialShading* shading);
+    bool fillRadialGradient(GfxState* state, GfxRadialShading* shading);
+    bool fillRadialSampled(GfxState* state, GfxRadialShading* shading);
+    // Fills the clip's bounds (in user space) with brush.
+    void fillClipBounds(GfxState* state, Core::SmartPtr<Drawing::Brush> brush);
+
+    std::string formKey(GfxState* state, Ref id, int& pixelX, int& pixelY);
+    bool startFragment(GfxState* state, Ref id, FormFrame& frame);
+
+    PDFDoc* doc;
+    Core::SmartPtr<Drawing::IOutputContext> pageContext;
+    ReplaySettings settings;
+    ReplayStats& stats;
+    FontRegistry fonts;
+    std::vector<std::unique_ptr<Target>> targets;
+    bool pageStarted = false;
+    int muted = 0;           // > 0 while content must not be painted
+    double opacityFactor = 1.0;
+    std::vector<Group> groups;
+    std::vector<FormFrame> forms;
+    std::map<std::string, int> formUses;
+    std::map<std::string, Fragment> fragments;
+    std::map<std::string, Core::SmartPtr<Drawing::IOutputContext>> fragmentsByPixels;
+    std::int64_t fragmentPixels = 0;
+    bool maskedPatternFill = false; // an image mask asked for a pattern fill
+};
+
+} // namespace PdfRender
