@@ -1,5 +1,6 @@
 #include "FontResolver.h"
 
+#include <cstdlib>
 #include <memory>
 
 namespace Drawing::Detail {
@@ -16,10 +17,22 @@ using Pattern = std::unique_ptr<FcPattern, PatternDestroyer>;
 FontResolver::FontResolver() : config(FcInitLoadConfigAndFonts()) {}
 
 FontResolver& FontResolver::instance() {
-    // Immortal, like the FreeType library: fontconfig's configuration is
-    // large and read once; releasing it at exit buys nothing.
-    static FontResolver* const shared = new FontResolver();
+    // The object itself is immortal, so that a late caller during exit still
+    // finds a valid mutex; only the configuration goes at exit.
+    static FontResolver* const shared = [] {
+        auto* resolver = new FontResolver();
+        std::atexit([] { instance().release(); });
+        return resolver;
+    }();
     return *shared;
+}
+
+void FontResolver::release() {
+    const std::lock_guard<std::mutex> lock(mutex);
+    if (config != nullptr) {
+        FcConfigDestroy(config);
+        config = nullptr;
+    }
 }
 
 std::optional<FontMatch> FontResolver::match(const FontRequest& request) {

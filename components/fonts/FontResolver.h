@@ -11,8 +11,10 @@ namespace Drawing::Detail {
 
 // Matches requests against the system's fonts with fontconfig, whose
 // substitution rules apply: an unknown family gives fontconfig's closest
-// font. One process-wide configuration, loaded on first use and kept; queries
-// are serialised.
+// font. One process-wide configuration, loaded on first use and released at
+// process exit (fontconfig keeps some of its memory behind encoded offsets,
+// so a configuration merely kept looks leaked to leak checkers); a match
+// asked for after that finds nothing. Queries are serialised.
 class FontResolver {
 public:
     static FontResolver& instance();
@@ -29,8 +31,9 @@ public:
 
 private:
     FontResolver();
+    void release();
 
-    FcConfig* config = nullptr; // kept for the life of the process
+    FcConfig* config = nullptr; // null once released
     std::mutex mutex;
 };
 
