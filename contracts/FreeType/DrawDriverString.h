@@ -34,9 +34,10 @@ enum TextDirection : int {
 // Glyphs are drawn as the font's outlines, unhinted; glyphs the font lacks
 // draw its .notdef glyph. The program's Synthesis bits are imitated. The
 // paths are meant for an even-odd fill: glyphs whose boxes overlap go to
-// separate drawPath calls (one call for a run whose glyphs do not overlap),
-// and within a glyph the contours of a well-made font do not overlap (the
-// nonzero rule TrueType designs for then gives the same area).
+// separate drawPath calls, and within a glyph the contours of a well-made
+// font do not overlap (the nonzero rule TrueType designs for then gives the
+// same area). A run of up to 256 glyphs that do not overlap is one call;
+// longer runs take one call per 256 glyphs.
 // properties is accepted for the raster output's sake and not needed by
 // outlines. Nothing is drawn for length <= 0 or a fontSize that is not a
 // positive finite number. A null context, program, positions, or text with

@@ -174,6 +174,19 @@ TEST_F(FreeTypeRoute, OverlappingGlyphsGoToSeparatePaths) {
     EXPECT_EQ(countMoves(*paths[1]), 2 * facts.contourCount(U'H')); // the far H joins the second
 }
 
+TEST_F(FreeTypeRoute, LongRunsTakeOnePathPer256Glyphs) {
+    const int count = 300;
+    std::vector<PointF> positions;
+    for (int i = 0; i < count; ++i) {
+        positions.emplace_back(static_cast<float>(i * 10), 0.0f); // 8-unit H, 10 apart
+    }
+    draw(std::u16string(count, u'H'), positions, 10.0f);
+    const std::vector<SmartPtr<Drawing::Path>> paths = context->paths();
+    ASSERT_EQ(paths.size(), 2u);
+    EXPECT_EQ(countMoves(*paths[0]), 256 * facts.contourCount(U'H'));
+    EXPECT_EQ(countMoves(*paths[1]), (count - 256) * facts.contourCount(U'H'));
+}
+
 TEST_F(FreeTypeRoute, SurrogatePairDrawsOneGlyphAtItsFirstPosition) {
     const float size = 64.0f;
     const PointF at(100.0f, 100.0f);
