@@ -110,6 +110,25 @@ public:
     // matrix, nothing painted.
     Drawing::SizeF getTextDrawSize(Core::String text);
 
+    // Form field widgets in their light-grey style, drawn through this
+    // context's own virtual operations (a derived context sees every call).
+    // The rectangle is in the space of the current matrix and is shrunk in
+    // place by the widget's inset when flat is false. dimmed paints at half
+    // opacity; flat leaves out the three-dimensional gradient. The widgets
+    // leave the stroke empty and the fill (and the button's font) as they set
+    // them. Arguments without a name are accepted and not used.
+    void drawButton(const Core::String&, const Core::String& label, Drawing::RectF& rect,
+                    SmartPtr<Drawing::Color> textColor, SmartPtr<Drawing::Color> background,
+                    SmartPtr<Drawing::Font> labelFont, bool dimmed, bool flat);
+    void drawCheckbox(const Core::String&, bool, Drawing::RectF& rect, SmartPtr<Drawing::Color>,
+                      SmartPtr<Drawing::Color> background, bool dimmed, bool flat);
+    void drawRadioButton(const Core::String&, const Core::String&, Drawing::RectF& rect,
+                         SmartPtr<Drawing::Color>, SmartPtr<Drawing::Color> background, bool dimmed,
+                         bool flat);
+    void drawTextField(const Core::String&, const Core::String&, int, bool, bool,
+                       Drawing::RectF& rect, SmartPtr<Drawing::Color>,
+                       SmartPtr<Drawing::Color> background, bool dimmed, bool flat);
+
 protected:
     // The two halves of the drawing frame between save and restore, in this
     // order: clip first (in surface coordinates), then the matrix.
