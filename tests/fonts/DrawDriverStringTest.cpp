@@ -2,10 +2,12 @@
 #include "Core/Exception.h"
 #include "Drawing/Brush.h"
 #include "Drawing/Color.h"
+#include "FontBytes.h"
 #include "FontFacts.h"
 #include "FontFiles.h"
 #include "Fonts/ResourceManagerImpl.h"
 #include "RecordingContext.h"
+#include "TinyFont.h"
 
 #include <gtest/gtest.h>
 
@@ -148,6 +150,32 @@ TEST_F(FreeTypeRoute, UprightHStandsOnItsBaselineBelowThePosition) {
     EXPECT_NEAR(box.getHeight(),
                 facts.inkBox(U'H').top * static_cast<double>(size) / facts.unitsPerEm(),
                 pageTolerance);
+}
+
+// The test font's square (100, 0)-(500, 700) under ascender 800, at one page
+// unit per design unit: every point flipped about the baseline, exactly.
+TEST_F(FreeTypeRoute, SquareGlyphLandsExactlyOnThePage) {
+    const SmartPtr<FontProgram> tiny = manager.registerFont(
+        "Tiny", FontsTest::byteArrayOf(FontsTest::tinyTrueTypeFont(3, 1, u'A')));
+    draw(u"A", {PointF(50.0f, 60.0f)}, 1000.0f, FreeType::TextDirectionLeftToRight, tiny);
+    const std::vector<SmartPtr<Drawing::Path>> paths = context->paths();
+    ASSERT_EQ(paths.size(), 1u);
+    using Drawing::PathCommand;
+    const struct {
+        int kind;
+        float x, y;
+    } expected[] = {{PathCommand::MoveTo, 150, 860}, {PathCommand::LineTo, 550, 860},
+                    {PathCommand::LineTo, 550, 160}, {PathCommand::LineTo, 150, 160},
+                    {PathCommand::LineTo, 150, 860}, {PathCommand::Close, 0, 0}};
+    ASSERT_EQ(paths[0]->getCommandCount(), static_cast<int>(std::size(expected)));
+    for (int i = 0; i < paths[0]->getCommandCount(); ++i) {
+        const PathCommand& c = paths[0]->getCommandAt(i);
+        EXPECT_EQ(c.kind, expected[i].kind) << i;
+        if (c.kind != PathCommand::Close) {
+            EXPECT_EQ(c.x, expected[i].x) << i;
+            EXPECT_EQ(c.y, expected[i].y) << i;
+        }
+    }
 }
 
 TEST_F(FreeTypeRoute, RunWithoutOverlapsIsOneFillOfOnePath) {
