@@ -52,6 +52,8 @@ TEST_F(ContextStateTest, EqualStrokeKeepsTheCachedPenAndADifferentOneDropsIt) {
 
     SmartPtr<Drawing::Stroke> dashed = redStroke(2.0f);
     dashed->setDashArray(Core::Vector<float>{4.0f, 2.0f});
+    SmartPtr<Drawing::Stroke> shifted = redStroke(2.0f);
+    shifted->setDashOffset(1.0f);
     SmartPtr<Drawing::Stroke> rounded = redStroke(2.0f);
     rounded->setDashCap(Drawing::LineCapRound);
     struct Case {
@@ -61,6 +63,7 @@ TEST_F(ContextStateTest, EqualStrokeKeepsTheCachedPenAndADifferentOneDropsIt) {
     const Case cases[] = {
         {"other width", redStroke(3.0f)},
         {"dashed", dashed},
+        {"other dash offset", shifted},
         {"other cap", rounded},
         {"null stroke", SmartPtr<Drawing::Stroke>()},
     };

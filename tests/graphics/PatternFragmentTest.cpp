@@ -118,5 +118,15 @@ TEST_F(PatternFragmentTest, PatternFillTilesFromItsOriginWithTheTilesOwnAlpha) {
     savePng("pattern_fill");
 }
 
+TEST_F(PatternFragmentTest, PatternBrushWithoutATileFillsNothing) {
+    context->setFill(SmartPtr<Drawing::Brush>(
+        new Drawing::PatternBrush(SmartPtr<Drawing::IOutputContext>(), 0.0f, 0.0f)));
+    context->drawRectangle(0.0f, 0.0f, 40.0f, 8.0f, 0.0f, 0.0f);
+    SmartPtr<Drawing::IOutputContext> notATile(new GraphicsOutputContext());
+    context->setFill(SmartPtr<Drawing::Brush>(new Drawing::PatternBrush(notATile, 0.0f, 0.0f)));
+    context->drawRectangle(0.0f, 0.0f, 40.0f, 8.0f, 0.0f, 0.0f);
+    EXPECT_EQ(countOtherThan(kWhite, 0, 0, width - 1, height - 1), 0);
+}
+
 } // namespace
 } // namespace GraphicsTests

@@ -79,6 +79,21 @@ TEST_F(StrokeTest, DashLengthsAreAbsoluteAndOddPatternsRepeat) {
     savePng("stroke_dashes");
 }
 
+TEST_F(StrokeTest, DashesOfSixAndThreeAtWidthTwoLeaveTheirGaps) {
+    // Along y = 20.5 (rows 20 and 21 covered) from x = -0.5: 6 on, 3 off.
+    SmartPtr<Drawing::Stroke> dashed = stroke(2.0f);
+    dashed->setDashArray(Core::Vector<float>{6.0f, 3.0f});
+    context->setStroke(dashed);
+    context->drawLine(-0.5f, 20.5f, 63.5f, 20.5f);
+    for (int x = 0; x < 36; ++x) {
+        const bool on = x % 9 < 6;
+        EXPECT_EQ(pixel(x, 20), on ? kRed : kWhite) << x;
+        EXPECT_EQ(pixel(x, 21), on ? kRed : kWhite) << x;
+    }
+    EXPECT_EQ(countOtherThan(kWhite, 0, 19, 63, 19), 0);
+    EXPECT_EQ(countOtherThan(kWhite, 0, 22, 63, 22), 0);
+}
+
 TEST_F(StrokeTest, OutlineIsPaintedOverTheFill) {
     context->setFill(solidFill(0, 0, 255));
     context->setStroke(stroke(3.0f));
