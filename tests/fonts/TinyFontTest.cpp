@@ -1,9 +1,12 @@
 #include "TinyFont.h"
+#include "Core/Exception.h"
 #include "FontBytes.h"
 #include "Fonts/ResourceManagerImpl.h"
 #include "OutlineRecorder.h"
 
 #include <gtest/gtest.h>
+
+#include <random>
 
 namespace {
 
@@ -86,6 +89,41 @@ TEST(TinyFont, SquareOutlineIsSentAsStored) {
     FontsTest::OutlineRecorder notdef;
     EXPECT_TRUE(program->decomposeGlyph(0, FontProgram::SynthesisNone, notdef));
     EXPECT_TRUE(notdef.commands.empty());
+}
+
+// Damaged fonts (seeded random byte changes) are refused or served; either
+// way every operation stays defined (the sanitizer build checks the memory).
+TEST(TinyFont, DamagedFontsAreRefusedOrServedSafely) {
+    const std::vector<std::uint8_t> intact = FontsTest::tinyTrueTypeFont(3, 0, 0xF041);
+    std::mt19937 random(20261222u);
+    Drawing::ResourceManagerImpl manager;
+    int served = 0;
+    for (int round = 0; round < 2000; ++round) {
+        std::vector<std::uint8_t> bytes = intact;
+        const int changes = 1 + round % 4;
+        for (int c = 0; c < changes; ++c) {
+            bytes[random() % bytes.size()] = static_cast<std::uint8_t>(random());
+        }
+        SmartPtr<FontProgram> program;
+        try {
+            program = manager.registerFont("Damaged", FontsTest::byteArrayOf(bytes));
+        } catch (const Core::Exception&) {
+            continue;
+        }
+        ++served;
+        EXPECT_GT(program->getMetrics().unitsPerEm, 0);
+        Core::Vector<PointF> positions;
+        program->computeGlyphsPositions(Core::String(u"AB\uF041\U0001F600"), PointF(), 12.0f,
+                                        positions, 1.0f);
+        EXPECT_EQ(positions.size(), 5);
+        static_cast<void>(program->measureString(Core::String("AB"), 12.0f));
+        for (unsigned int glyph = 0; glyph < 4; ++glyph) {
+            FontsTest::OutlineRecorder recorder;
+            static_cast<void>(program->decomposeGlyph(
+                glyph, FontProgram::SynthesisBold | FontProgram::SynthesisItalic, recorder));
+        }
+    }
+    EXPECT_GT(served, 0) << "some damage leaves a usable font";
 }
 
 } // namespace
