@@ -46,12 +46,8 @@ struct Affine {
         if (!isFinite() || !std::isfinite(det) || std::fabs(det) < 1e-300) {
             return std::nullopt;
         }
-        const Affine inv{d / det,
-                         -b / det,
-                         -c / det,
-                         a / det,
-                         (c * f - d * e) / det,
-                         (b * e - a * f) / det};
+        const Affine inv{
+            d / det, -b / det, -c / det, a / det, (c * f - d * e) / det, (b * e - a * f) / det};
         if (!inv.isFinite()) {
             return std::nullopt;
         }

@@ -12,7 +12,9 @@ void ClipStack::reset(double width, double height) {
     changed();
 }
 
-void ClipStack::save() { saved.push_back(current); }
+void ClipStack::save() {
+    saved.push_back(current);
+}
 
 void ClipStack::restore() {
     if (saved.empty()) {

@@ -43,7 +43,7 @@ public:
 private:
     struct Level {
         std::vector<Core::SmartPtr<Drawing::Path>> outlines; // non-rectangular clips
-        Box box;            // the rectangle part (starts as the page)
+        Box box;             // the rectangle part (starts as the page)
         bool hasBox = false; // false while the box is still the whole page
         bool empty = false;
         std::uint64_t version = 0;

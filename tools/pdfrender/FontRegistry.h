@@ -44,7 +44,8 @@ public:
 
     // The face to request for font from manager; nothing when the font
     // library cannot serve it (counted once per font and manager).
-    std::optional<FontFace> faceFor(GfxFont& font, Core::SmartPtr<Drawing::ResourceManager> manager);
+    std::optional<FontFace> faceFor(GfxFont& font,
+                                    Core::SmartPtr<Drawing::ResourceManager> manager);
 
     // A drawing-model font of the face at size, reused while face and size
     // stay the same (the output context keeps its platform font per object).

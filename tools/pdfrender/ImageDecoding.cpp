@@ -126,8 +126,8 @@ std::optional<Core::ByteArray> decodeSoftMask(Stream* str, int width, int height
     return alpha;
 }
 
-DecodedImage stencilImage(const Core::ByteArray& coverage, int width, int height,
-                          std::uint8_t r, std::uint8_t g, std::uint8_t b) {
+DecodedImage stencilImage(const Core::ByteArray& coverage, int width, int height, std::uint8_t r,
+                          std::uint8_t g, std::uint8_t b) {
     DecodedImage image{width, height, Core::ByteArray(pixelCount(width, height) * 4)};
     const std::uint8_t* in = coverage.ptr();
     std::uint8_t* out = image.pixels.ptr();
@@ -142,8 +142,7 @@ DecodedImage stencilImage(const Core::ByteArray& coverage, int width, int height
 }
 
 void applyMask(DecodedImage& image, const Core::ByteArray& mask, int maskWidth, int maskHeight) {
-    if (maskWidth <= 0 || maskHeight <= 0 ||
-        mask.size() < pixelCount(maskWidth, maskHeight)) {
+    if (maskWidth <= 0 || maskHeight <= 0 || mask.size() < pixelCount(maskWidth, maskHeight)) {
         return;
     }
     std::vector<int> columns(static_cast<std::size_t>(image.width));
@@ -155,7 +154,8 @@ void applyMask(DecodedImage& image, const Core::ByteArray& mask, int maskWidth, 
         const std::uint8_t* m = mask.ptr() + static_cast<std::size_t>(my) * maskWidth;
         std::uint8_t* row = image.pixels.ptr() + static_cast<std::size_t>(y) * image.width * 4;
         for (int x = 0; x < image.width; ++x) {
-            row[4 * x + 3] = static_cast<std::uint8_t>((row[4 * x + 3] * m[columns[x]] + 127) / 255);
+            row[4 * x + 3] =
+                static_cast<std::uint8_t>((row[4 * x + 3] * m[columns[x]] + 127) / 255);
         }
     }
 }

@@ -37,8 +37,8 @@ std::optional<Core::ByteArray> decodeSoftMask(Stream* str, int width, int height
                                               GfxImageColorMap* colorMap);
 
 // A pixels x height image of one color whose alpha is the coverage.
-DecodedImage stencilImage(const Core::ByteArray& coverage, int width, int height,
-                          std::uint8_t r, std::uint8_t g, std::uint8_t b);
+DecodedImage stencilImage(const Core::ByteArray& coverage, int width, int height, std::uint8_t r,
+                          std::uint8_t g, std::uint8_t b);
 
 // Multiplies the image's alpha by the mask (of maskWidth x maskHeight,
 // sampled at the nearest mask pixel for each image pixel).

@@ -115,9 +115,10 @@ double totalArea(const ClipperLib::Paths& paths) {
 
 } // namespace
 
-NonZeroOutline nonZeroOutline(const GfxPath* path, const Affine& userToDevice) {
+NonZeroOutline nonZeroOutline(const GfxPath* path, const Affine& userToDevice,
+                              const Affine& userToOutput) {
     NonZeroOutline result;
-    result.path = toModelPath(path);
+    result.path = toModelPath(path, userToOutput);
     if (result.path.isNull()) {
         return result;
     }
@@ -152,7 +153,8 @@ NonZeroOutline nonZeroOutline(const GfxPath* path, const Affine& userToDevice) {
         }
         outlines.push_back(std::move(polygon));
     }
-    Core::SmartPtr<Drawing::Path> rewritten = polygonsToModelPath(outlines, *deviceToUser);
+    Core::SmartPtr<Drawing::Path> rewritten =
+        polygonsToModelPath(outlines, Affine::then(*deviceToUser, userToOutput));
     if (rewritten.isNull()) {
         // Nothing of the nonzero interior is left to fill.
         result.path = Core::makeSmart<Drawing::Path>();

@@ -18,14 +18,15 @@ namespace PdfRender {
 // nonzero interior as non-overlapping polygons (outer outlines and holes),
 // whose even-odd interior is the nonzero interior of the original.
 struct NonZeroOutline {
-    // The path to draw: the original in user space, or the rewritten polygons
-    // mapped back into user space.
+    // The path to use: the original, or the rewritten polygons, both mapped
+    // from user space by userToOutput.
     Core::SmartPtr<Drawing::Path> path;
     bool rewritten = false;
 };
 
 // userToDevice maps the path's user space to device pixels: the rewritten
 // polygons follow the curves to within a tenth of a pixel.
-NonZeroOutline nonZeroOutline(const GfxPath* path, const Affine& userToDevice);
+NonZeroOutline nonZeroOutline(const GfxPath* path, const Affine& userToDevice,
+                              const Affine& userToOutput);
 
 } // namespace PdfRender

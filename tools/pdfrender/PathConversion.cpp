@@ -8,8 +8,7 @@
 namespace PdfRender {
 
 Box Box::intersection(const Box& p, const Box& q) {
-    return {std::max(p.x0, q.x0), std::max(p.y0, q.y0), std::min(p.x1, q.x1),
-            std::min(p.y1, q.y1)};
+    return {std::max(p.x0, q.x0), std::max(p.y0, q.y0), std::min(p.x1, q.x1), std::min(p.y1, q.y1)};
 }
 
 Box Box::transformed(const Box& box, const Affine& m) {
@@ -34,7 +33,9 @@ bool usable(double x, double y) {
            std::fabs(y) < kCoordinateLimit;
 }
 
-float toFloat(double v) { return static_cast<float>(v); }
+float toFloat(double v) {
+    return static_cast<float>(v);
+}
 
 } // namespace
 

@@ -65,6 +65,16 @@ public:
     void endPage() override;
     void saveState(GfxState* state) override;
     void restoreState(GfxState* state) override;
+    // Only remember the state: the replay reads every value when it paints.
+    void updateAll(GfxState* state) override { currentState = state; }
+    void updateCTM(GfxState* state, double, double, double, double, double, double) override {
+        currentState = state;
+    }
+    void updateFillColor(GfxState* state) override { currentState = state; }
+    void updateStrokeColor(GfxState* state) override { currentState = state; }
+    void updateFillOpacity(GfxState* state) override { currentState = state; }
+    void updateStrokeOpacity(GfxState* state) override { currentState = state; }
+    void updateLineWidth(GfxState* state) override { currentState = state; }
 
     // ----- paths
     void stroke(GfxState* state) override;
@@ -96,9 +106,8 @@ public:
     // ----- images
     void drawImageMask(GfxState* state, Object* ref, Stream* str, int width, int height,
                        bool invert, bool interpolate, bool inlineImg) override;
-    void setSoftMaskFromImageMask(GfxState* state, Object* ref, Stream* str, int width,
-                                  int height, bool invert, bool inlineImg,
-                                  double* baseMatrix) override;
+    void setSoftMaskFromImageMask(GfxState* state, Object* ref, Stream* str, int width, int height,
+                                  bool invert, bool inlineImg, double* baseMatrix) override;
     void unsetSoftMaskFromImageMask(GfxState* state, double* baseMatrix) override;
     void drawImage(GfxState* state, Object* ref, Stream* str, int width, int height,
                    GfxImageColorMap* colorMap, bool interpolate, const int* maskColors,
@@ -130,8 +139,8 @@ private:
     };
     struct Target {
         Core::SmartPtr<Drawing::IOutputContext> context;
-        Affine base;           // Poppler device space -> this context's surface
-        double pixelsX = 1.0;  // device pixels per surface unit
+        Affine base;          // Poppler device space -> this context's surface
+        double pixelsX = 1.0; // device pixels per surface unit
         double pixelsY = 1.0;
         ClipStack clip;
         std::uint64_t clipSent = ~std::uint64_t{0};
@@ -143,10 +152,10 @@ private:
         double previousOpacity = 1.0;
     };
     struct FormFrame {
-        bool muting = false;     // a cached copy was painted: the content is skipped
-        bool recording = false;  // the content is being drawn into a new fragment
+        bool muting = false;    // a cached copy was painted: the content is skipped
+        bool recording = false; // the content is being drawn into a new fragment
         std::string key;
-        int pixelX = 0;          // where the fragment's top-left pixel lands on the target
+        int pixelX = 0; // where the fragment's top-left pixel lands on the target
         int pixelY = 0;
     };
     struct Fragment {
@@ -169,6 +178,8 @@ private:
     // otherwise hands a changed clip to the context and counts what the
     // state asks for that the interface lacks.
     bool beginPaint(GfxState* state);
+    // Hands a changed clip to the current context; false when the clip is empty.
+    bool syncClip();
     double groupOpacity() const { return opacityFactor; }
     GfxRGB fillColor(GfxState* state);
     GfxRGB strokeColor(GfxState* state);
@@ -190,6 +201,9 @@ private:
 
     std::string formKey(GfxState* state, Ref id, int& pixelX, int& pixelY);
     bool startFragment(GfxState* state, Ref id, FormFrame& frame);
+    // Paints a fragment with its pixel (0, 0) on device pixel (x, y) of the
+    // current target.
+    void paintFragment(Core::SmartPtr<Drawing::IOutputContext> fragment, int pixelX, int pixelY);
 
     PDFDoc* doc;
     Core::SmartPtr<Drawing::IOutputContext> pageContext;
@@ -198,7 +212,10 @@ private:
     FontRegistry fonts;
     std::vector<std::unique_ptr<Target>> targets;
     bool pageStarted = false;
-    int muted = 0;           // > 0 while content must not be painted
+    // The state Poppler last reported; beginForm, which gets none, reads it.
+    // Cleared whenever the Gfx that owns it may be gone.
+    GfxState* currentState = nullptr;
+    int muted = 0; // > 0 while content must not be painted
     double opacityFactor = 1.0;
     std::vector<Group> groups;
     std::vector<FormFrame> forms;

@@ -9,20 +9,20 @@ namespace PdfRender {
 // What the replay could not say through the drawing interface and drew in a
 // simpler way (or left out), counted per document for --verbose.
 enum class Approximation : int {
-    BlendMode,         // a blend mode other than Normal: painted as Normal
-    SoftMask,          // a soft mask: the content painted without it
-    GroupOpacity,      // a group's opacity applied to each element instead
-    KnockoutGroup,     // a knockout group painted as a plain group
-    StrokeClip,        // a clip to a stroke outline: not clipped
-    TextClip,          // text used as a clip: not clipped
-    StrokedText,       // outlined text painted as filled text
-    MissingGlyph,      // a glyph without a Unicode value or without a font program
-    UnresolvedFont,    // a font that the font library could not serve
-    PatternOpacity,    // a tiling pattern painted at full opacity
-    PatternTooLarge,   // a tiling pattern tile drawn at a reduced resolution
-    ImageTooLarge,     // an image left out because its size is absurd
-    MeshShading,       // a mesh or function shading painted as small fills by Poppler
-    Overprint,         // overprint painted as knockout
+    BlendMode,       // a blend mode other than Normal: painted as Normal
+    SoftMask,        // a soft mask: the content painted without it
+    GroupOpacity,    // a group's opacity applied to each element instead
+    KnockoutGroup,   // a knockout group painted as a plain group
+    StrokeClip,      // a clip to a stroke outline: not clipped
+    TextClip,        // text used as a clip: not clipped
+    StrokedText,     // outlined text painted as filled text
+    MissingGlyph,    // a glyph without a Unicode value or without a font program
+    UnresolvedFont,  // a font that the font library could not serve
+    PatternOpacity,  // a tiling pattern painted at full opacity
+    PatternTooLarge, // a tiling pattern tile drawn at a reduced resolution
+    ImageTooLarge,   // an image left out because its size is absurd
+    MeshShading,     // a mesh or function shading painted as small fills by Poppler
+    Overprint,       // overprint painted as knockout
     Count
 };
 
@@ -40,11 +40,11 @@ public:
     std::string report() const;
 
     // Routes taken, for the same report (not approximations).
-    std::int64_t fragmentsDrawn = 0;    // form XObjects painted from a cached fragment
-    std::int64_t patternTiles = 0;      // tiling patterns drawn once into a tile
-    std::int64_t gradients = 0;         // shadings replayed as gradient brushes
-    std::int64_t rasterShadings = 0;    // shadings sampled into an image
-    std::int64_t embeddedFonts = 0;     // embedded font programs registered
+    std::int64_t fragmentsDrawn = 0;     // form XObjects painted from a cached fragment
+    std::int64_t patternTiles = 0;       // tiling patterns drawn once into a tile
+    std::int64_t gradients = 0;          // shadings replayed as gradient brushes
+    std::int64_t rasterShadings = 0;     // shadings sampled into an image
+    std::int64_t embeddedFonts = 0;      // embedded font programs registered
     std::int64_t nonzeroConversions = 0; // nonzero paths rewritten for the even-odd model
 
 private:

@@ -90,7 +90,7 @@ public:
 
     Sample at(double t) {
         GfxColor color;
-        for (double& c : color.c) {
+        for (GfxColorComp& c : color.c) {
             c = 0;
         }
         shading.getColor(t, &color);
@@ -104,8 +104,8 @@ private:
 };
 
 // Adds the samples strictly inside (a, b) needed to follow the color curve.
-void refine(Sampler& sampler, const Sample& a, const Sample& b, std::vector<Sample>& out,
-            int depth, int budget) {
+void refine(Sampler& sampler, const Sample& a, const Sample& b, std::vector<Sample>& out, int depth,
+            int budget) {
     if (depth <= 0 || static_cast<int>(out.size()) >= budget) {
         return;
     }

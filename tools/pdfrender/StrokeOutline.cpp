@@ -18,9 +18,10 @@ ClipperLib::Path toClipper(const Polygon& polygon) {
     ClipperLib::Path p;
     p.reserve(polygon.size());
     for (const auto& [x, y] : polygon) {
-        p.emplace_back(
-            static_cast<ClipperLib::cInt>(std::llround(std::clamp(x, -kGridLimit, kGridLimit) * kGrid)),
-            static_cast<ClipperLib::cInt>(std::llround(std::clamp(y, -kGridLimit, kGridLimit) * kGrid)));
+        p.emplace_back(static_cast<ClipperLib::cInt>(
+                           std::llround(std::clamp(x, -kGridLimit, kGridLimit) * kGrid)),
+                       static_cast<ClipperLib::cInt>(
+                           std::llround(std::clamp(y, -kGridLimit, kGridLimit) * kGrid)));
     }
     return p;
 }

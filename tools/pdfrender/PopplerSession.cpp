@@ -1,0 +1,80 @@
+#include "PopplerSession.h"
+
+#include "Error.h"
+#include "ErrorCodes.h"
+#include "GlobalParams.h"
+
+#include <mutex>
+
+namespace PdfRender {
+
+namespace {
+
+struct Collected {
+    std::mutex mutex;
+    int count = 0;
+    std::vector<std::string> messages;
+};
+
+Collected& collected() {
+    static Collected instance;
+    return instance;
+}
+
+void collect(ErrorCategory category, Goffset pos, const char* msg) {
+    static const char* const kCategories[] = {"syntax warning", "syntax error", "config",
+                                              "command line",   "I/O",          "permission",
+                                              "unimplemented",  "internal"};
+    Collected& c = collected();
+    const std::lock_guard<std::mutex> lock(c.mutex);
+    ++c.count;
+    if (c.messages.size() < 50) {
+        std::string line = kCategories[static_cast<int>(category) & 7];
+        if (pos >= 0) {
+            line += " (" + std::to_string(pos) + ")";
+        }
+        line += ": ";
+        line += msg != nullptr ? msg : "";
+        c.messages.push_back(std::move(line));
+    }
+}
+
+} // namespace
+
+PopplerSession::PopplerSession() {
+    globalParams = std::make_unique<GlobalParams>();
+    globalParams->setErrQuiet(false);
+    setErrorCallback(&collect);
+}
+
+PopplerSession::~PopplerSession() {
+    setErrorCallback(nullptr);
+    globalParams.reset();
+}
+
+int PopplerSession::errorCount() const {
+    const std::lock_guard<std::mutex> lock(collected().mutex);
+    return collected().count;
+}
+
+const std::vector<std::string>& PopplerSession::errors() const {
+    return collected().messages;
+}
+
+std::string openErrorText(int code) {
+    switch (code) {
+    case errOpenFile:
+        return "the file cannot be opened";
+    case errBadCatalog:
+    case errDamaged:
+        return "the file is damaged and cannot be repaired";
+    case errEncrypted:
+        return "the file is encrypted: give its password with -upw or -opw";
+    case errFileIO:
+        return "the file cannot be read";
+    default:
+        return "the file is not a readable PDF document (error " + std::to_string(code) + ")";
+    }
+}
+
+} // namespace PdfRender

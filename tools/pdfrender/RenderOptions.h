@@ -1,0 +1,64 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace PdfRender {
+
+enum class OutputKind { Png, Jpeg, Tiff, Gif, Bmp };
+
+// Everything the command line can ask for, in the style of pdftocairo.
+struct RenderOptions {
+    std::string input;
+    std::string outputRoot; // empty: the input's name without ".pdf"
+    OutputKind kind = OutputKind::Png;
+    bool multipage = false;  // one multi-page TIFF
+    bool singleFile = false; // only the first page, no page number in the name
+    int firstPage = 1;
+    int lastPage = 0; // 0: the last page of the document
+    bool oddOnly = false;
+    bool evenOnly = false;
+    double resolutionX = 150.0;
+    double resolutionY = 150.0;
+    double zoom = 100.0;
+    int scaleToX = -1; // pixels; -1 none, 0 from the other side and the page's aspect
+    int scaleToY = -1;
+    int jpegQuality = 90;
+    int tiffCompression = 3; // 0 none, 1 CCITT3, 2 CCITT4, 3 LZW, 4 RLE
+    bool transparent = false;
+    int antialias = 2; // 0 configuration, 1 off, 2 on
+    bool useCropBox = false;
+    std::optional<std::string> ownerPassword;
+    std::optional<std::string> userPassword;
+    bool print = false;
+    std::string printer;
+    std::string tray;
+    int copies = -1;
+    bool duplex = false;
+    std::string printToFile;
+    bool quiet = false;
+    bool verbose = false;
+    bool help = false;
+};
+
+// Exit codes, as pdftocairo's.
+enum ExitCode : int {
+    ExitOk = 0,
+    ExitInputError = 1,  // missing, unreadable or damaged file
+    ExitOutputError = 2, // an output file that cannot be written
+    ExitPermission = 3,  // a password is needed or printing is not allowed
+    ExitRenderError = 4, // the library failed to draw or encode a page
+    ExitUsage = 99,
+};
+
+// Parses argv; on a mistake returns nothing and sets error to a one-line
+// explanation.
+std::optional<RenderOptions> parseOptions(int argc, const char* const* argv, std::string& error);
+
+const char* usageText();
+
+// The file extension of a kind, and its MIME type for the context.
+const char* extensionOf(OutputKind kind);
+const char* mimeTypeOf(OutputKind kind);
+
+} // namespace PdfRender

@@ -1,0 +1,168 @@
+// Images: decoded to BGRA rows and drawn with drawImage under a matrix that
+// maps the image's pixel grid onto the unit square of the CTM.
+#include "ReplayOutputDev.h"
+
+#include "Core/Exception.h"
+#include "Drawing/Bitmap.h"
+#include "Drawing/Color.h"
+#include "Drawing/Image.h"
+
+#include "GfxState.h"
+#include "Stream.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace PdfRender {
+
+namespace {
+
+// Reduce an image before drawing once it is this many times larger than its
+// footprint on the device: the platform draws images with a bilinear filter
+// that does not average what it skips.
+constexpr double kReduceAbove = 1.5;
+
+} // namespace
+
+void ReplayOutputDev::drawPixels(GfxState* state, DecodedImage image, const Affine& imageToUser) {
+    Affine toSurface = Affine::then(imageToUser, userToSurface(state));
+    if (!toSurface.isFinite() || image.width <= 0 || image.height <= 0) {
+        return;
+    }
+    const Affine toDevice = Affine::then(toSurface, surfaceToDevice());
+    const double perPixelX = toDevice.scaleX(); // device pixels per image pixel, along x
+    const double perPixelY = toDevice.scaleY();
+    if (perPixelX * kReduceAbove < 1.0 || perPixelY * kReduceAbove < 1.0) {
+        const int w = std::clamp(
+            static_cast<int>(std::ceil(image.width * std::min(perPixelX, 1.0))), 1, image.width);
+        const int h = std::clamp(
+            static_cast<int>(std::ceil(image.height * std::min(perPixelY, 1.0))), 1, image.height);
+        try {
+            auto source = Core::makeSmart<Drawing::Bitmap>(image.width, image.height, 4,
+                                                           Drawing::ColorSpace::rgb(), image.pixels,
+                                                           image.width * 4);
+            Core::SmartPtr<Drawing::Bitmap> reduced = Drawing::BitmapConversionAlgorithms::resample(
+                source, w, h, Drawing::ImageResamplingSmooth);
+            // The pixel grid shrinks; the image keeps its place on the page.
+            toSurface = Affine::then(Affine::scale(static_cast<double>(image.width) / w,
+                                                   static_cast<double>(image.height) / h),
+                                     toSurface);
+            image = DecodedImage{w, h, reduced->getData()};
+        } catch (const Core::Exception&) {
+            // Draw the full image then.
+        }
+    }
+    auto model = Core::makeSmart<Drawing::Image>(image.width, image.height, image.pixels,
+                                                 Drawing::ColorSpace::rgb());
+    Drawing::IOutputContext& context = *target().context;
+    context.setTransform(toSurface.toModel());
+    context.drawImage(model, 0.0f, 0.0f, static_cast<float>(image.width),
+                      static_cast<float>(image.height), 0);
+}
+
+void ReplayOutputDev::drawUnitSquareImage(GfxState* state, DecodedImage image) {
+    // Image pixel (u, v), top row first, lies at (u / w, 1 - v / h) of the
+    // unit square that the CTM places on the page.
+    const Affine imageToUser{1.0 / image.width, 0.0, 0.0, -1.0 / image.height, 0.0, 1.0};
+    drawPixels(state, std::move(image), imageToUser);
+}
+
+void ReplayOutputDev::drawImageMask(GfxState* state, Object* ref, Stream* str, int width,
+                                    int height, bool invert, bool interpolate, bool inlineImg) {
+    if (!beginPaint(state)) {
+        OutputDev::drawImageMask(state, ref, str, width, height, invert, interpolate, inlineImg);
+        return;
+    }
+    if (!isDrawableImageSize(width, height)) {
+        stats.count(Approximation::ImageTooLarge);
+        OutputDev::drawImageMask(state, ref, str, width, height, invert, interpolate, inlineImg);
+        return;
+    }
+    std::optional<Core::ByteArray> coverage = decodeStencil(str, width, height, invert);
+    if (!coverage) {
+        return;
+    }
+    const GfxRGB rgb = fillColor(state);
+    DecodedImage image = stencilImage(*coverage, width, height, colToByte(rgb.r), colToByte(rgb.g),
+                                      colToByte(rgb.b));
+    applyOpacity(image, state->getFillOpacity() * groupOpacity());
+    drawUnitSquareImage(state, std::move(image));
+}
+
+void ReplayOutputDev::setSoftMaskFromImageMask(GfxState* state, Object* ref, Stream* str, int width,
+                                               int height, bool invert, bool inlineImg, double*) {
+    // An image mask filled with a pattern: the interface cannot mask a
+    // pattern fill, and filling the clip instead would cover far too much.
+    if (muted == 0) {
+        stats.count(Approximation::SoftMask);
+    }
+    OutputDev::drawImageMask(state, ref, str, width, height, invert, false, inlineImg);
+    maskedPatternFill = true;
+}
+
+void ReplayOutputDev::unsetSoftMaskFromImageMask(GfxState*, double*) {
+    maskedPatternFill = false;
+}
+
+void ReplayOutputDev::drawImage(GfxState* state, Object* ref, Stream* str, int width, int height,
+                                GfxImageColorMap* colorMap, bool interpolate, const int* maskColors,
+                                bool inlineImg) {
+    if (!beginPaint(state) || !isDrawableImageSize(width, height)) {
+        if (muted == 0 && !isDrawableImageSize(width, height)) {
+            stats.count(Approximation::ImageTooLarge);
+        }
+        OutputDev::drawImage(state, ref, str, width, height, colorMap, interpolate, maskColors,
+                             inlineImg);
+        return;
+    }
+    std::optional<DecodedImage> image = decodeImage(str, width, height, colorMap, maskColors);
+    if (!image) {
+        return;
+    }
+    applyOpacity(*image, state->getFillOpacity() * groupOpacity());
+    drawUnitSquareImage(state, std::move(*image));
+}
+
+void ReplayOutputDev::drawMaskedImage(GfxState* state, Object* ref, Stream* str, int width,
+                                      int height, GfxImageColorMap* colorMap, bool interpolate,
+                                      Stream* maskStr, int maskWidth, int maskHeight,
+                                      bool maskInvert, bool maskInterpolate) {
+    if (!beginPaint(state) || !isDrawableImageSize(width, height) ||
+        !isDrawableImageSize(maskWidth, maskHeight)) {
+        OutputDev::drawMaskedImage(state, ref, str, width, height, colorMap, interpolate, maskStr,
+                                   maskWidth, maskHeight, maskInvert, maskInterpolate);
+        return;
+    }
+    std::optional<DecodedImage> image = decodeImage(str, width, height, colorMap, nullptr);
+    std::optional<Core::ByteArray> mask = decodeStencil(maskStr, maskWidth, maskHeight, maskInvert);
+    if (!image || !mask) {
+        return;
+    }
+    applyMask(*image, *mask, maskWidth, maskHeight);
+    applyOpacity(*image, state->getFillOpacity() * groupOpacity());
+    drawUnitSquareImage(state, std::move(*image));
+}
+
+void ReplayOutputDev::drawSoftMaskedImage(GfxState* state, Object* ref, Stream* str, int width,
+                                          int height, GfxImageColorMap* colorMap, bool interpolate,
+                                          Stream* maskStr, int maskWidth, int maskHeight,
+                                          GfxImageColorMap* maskColorMap, bool maskInterpolate) {
+    if (!beginPaint(state) || !isDrawableImageSize(width, height) ||
+        !isDrawableImageSize(maskWidth, maskHeight)) {
+        OutputDev::drawSoftMaskedImage(state, ref, str, width, height, colorMap, interpolate,
+                                       maskStr, maskWidth, maskHeight, maskColorMap,
+                                       maskInterpolate);
+        return;
+    }
+    std::optional<DecodedImage> image = decodeImage(str, width, height, colorMap, nullptr);
+    std::optional<Core::ByteArray> mask =
+        decodeSoftMask(maskStr, maskWidth, maskHeight, maskColorMap);
+    if (!image || !mask) {
+        return;
+    }
+    applyMask(*image, *mask, maskWidth, maskHeight);
+    applyOpacity(*image, state->getFillOpacity() * groupOpacity());
+    drawUnitSquareImage(state, std::move(*image));
+}
+
+} // namespace PdfRender

@@ -1,0 +1,304 @@
+#include "ReplayOutputDev.h"
+
+#include "NonZeroFill.h"
+#include "PathConversion.h"
+#include "StrokeOutline.h"
+
+#include "Core/Exception.h"
+#include "Drawing/Color.h"
+#include "Drawing/DrawingProperty.h"
+#include "Drawing/Stroke.h"
+
+#include "GfxState.h"
+#include "PDFDoc.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace PdfRender {
+
+ReplayOutputDev::ReplayOutputDev(PDFDoc* d, Core::SmartPtr<Drawing::IOutputContext> context,
+                                 const ReplaySettings& s, ReplayStats& st)
+    : doc(d), pageContext(std::move(context)), settings(s), stats(st), fonts(d->getXRef(), st) {}
+
+ReplayOutputDev::~ReplayOutputDev() = default;
+
+void ReplayOutputDev::pushTarget(Core::SmartPtr<Drawing::IOutputContext> context,
+                                 const Affine& base, double pixelsX, double pixelsY, double width,
+                                 double height) {
+    auto t = std::make_unique<Target>();
+    t->context = std::move(context);
+    t->base = base;
+    t->pixelsX = pixelsX;
+    t->pixelsY = pixelsY;
+    t->clip.reset(width, height);
+    targets.push_back(std::move(t));
+}
+
+void ReplayOutputDev::popTarget() {
+    if (targets.size() > 1) {
+        targets.pop_back();
+    }
+    currentState = nullptr;
+}
+
+void ReplayOutputDev::startPage(int, GfxState* state, XRef*) {
+    targets.clear();
+    groups.clear();
+    forms.clear();
+    muted = 0;
+    currentState = state;
+    opacityFactor = 1.0;
+    maskedPatternFill = false;
+    const double width = state->getPageWidth();
+    const double height = state->getPageHeight();
+    pageContext->startPage(Drawing::SizeF(static_cast<float>(width), static_cast<float>(height)));
+    pageStarted = true;
+    pushTarget(pageContext, Affine(), settings.pixelsPerUnitX, settings.pixelsPerUnitY, width,
+               height);
+}
+
+void ReplayOutputDev::endPage() {}
+
+void ReplayOutputDev::finishPage(double widthUnits, double heightUnits) {
+    if (!pageStarted) {
+        pageContext->startPage(
+            Drawing::SizeF(static_cast<float>(widthUnits), static_cast<float>(heightUnits)));
+    }
+    pageStarted = false;
+    targets.clear();
+    pageContext->endPage();
+}
+
+void ReplayOutputDev::saveState(GfxState* state) {
+    currentState = state;
+    if (targets.empty()) {
+        return;
+    }
+    target().clip.save();
+    target().levels.push_back({state->getFillOpacity(), state->getStrokeOpacity(),
+                               static_cast<int>(state->getBlendMode())});
+}
+
+void ReplayOutputDev::restoreState(GfxState* state) {
+    currentState = state;
+    if (targets.empty()) {
+        return;
+    }
+    target().clip.restore();
+    if (!target().levels.empty()) {
+        target().levels.pop_back();
+    }
+}
+
+bool ReplayOutputDev::useShadedFills(int type) {
+    if (type == 2 || type == 3) {
+        return true;
+    }
+    if (muted == 0) {
+        stats.count(Approximation::MeshShading);
+    }
+    return false;
+}
+
+Affine ReplayOutputDev::userToSurface(GfxState* state) {
+    return Affine::then(Affine::fromArray(state->getCTM()), target().base);
+}
+
+Affine ReplayOutputDev::userToDevice(GfxState* state) {
+    return Affine::then(userToSurface(state), surfaceToDevice());
+}
+
+bool ReplayOutputDev::syncClip() {
+    if (targets.empty() || muted > 0 || maskedPatternFill) {
+        return false;
+    }
+    Target& t = target();
+    if (t.clip.isEmpty()) {
+        return false;
+    }
+    if (t.clipSent != t.clip.version()) {
+        t.context->setClip(t.clip.paths());
+        t.clipSent = t.clip.version();
+    }
+    return true;
+}
+
+bool ReplayOutputDev::beginPaint(GfxState* state) {
+    currentState = state;
+    if (!syncClip()) {
+        return false;
+    }
+    if (state->getBlendMode() != gfxBlendNormal) {
+        stats.count(Approximation::BlendMode);
+    }
+    if (state->getFillOverprint() || state->getStrokeOverprint()) {
+        stats.count(Approximation::Overprint);
+    }
+    return true;
+}
+
+GfxRGB ReplayOutputDev::fillColor(GfxState* state) {
+    if (target().uncolored) {
+        return *target().uncolored;
+    }
+    GfxRGB rgb;
+    state->getFillRGB(&rgb);
+    return rgb;
+}
+
+GfxRGB ReplayOutputDev::strokeColor(GfxState* state) {
+    if (target().uncolored) {
+        return *target().uncolored;
+    }
+    GfxRGB rgb;
+    state->getStrokeRGB(&rgb);
+    return rgb;
+}
+
+Core::SmartPtr<Drawing::Brush> ReplayOutputDev::solidBrush(const GfxRGB& rgb, double opacity) {
+    auto color =
+        Core::makeSmart<Drawing::RGBColor>(colToByte(rgb.r), colToByte(rgb.g), colToByte(rgb.b));
+    return Core::makeSmart<Drawing::SolidColorBrush>(
+        color, static_cast<float>(std::clamp(opacity * groupOpacity(), 0.0, 1.0)));
+}
+
+void ReplayOutputDev::fillPath(GfxState* state, Core::SmartPtr<Drawing::Path> userPath) {
+    if (userPath.isNull()) {
+        return;
+    }
+    const Affine m = userToSurface(state);
+    if (!m.isFinite()) {
+        return;
+    }
+    Drawing::IOutputContext& context = *target().context;
+    context.setTransform(m.toModel());
+    context.setStroke(nullptr);
+    context.setFill(solidBrush(fillColor(state), state->getFillOpacity()));
+    context.drawPath(userPath);
+}
+
+void ReplayOutputDev::fill(GfxState* state) {
+    if (!beginPaint(state)) {
+        return;
+    }
+    const NonZeroOutline outline = nonZeroOutline(state->getPath(), userToDevice(state), Affine());
+    if (outline.rewritten) {
+        ++stats.nonzeroConversions;
+    }
+    fillPath(state, outline.path);
+}
+
+void ReplayOutputDev::eoFill(GfxState* state) {
+    if (!beginPaint(state)) {
+        return;
+    }
+    fillPath(state, toModelPath(state->getPath()));
+}
+
+void ReplayOutputDev::stroke(GfxState* state) {
+    if (!beginPaint(state)) {
+        return;
+    }
+    Core::SmartPtr<Drawing::Path> path = toModelPath(state->getPath());
+    const Affine m = userToSurface(state);
+    if (path.isNull() || !m.isFinite()) {
+        return;
+    }
+    double width = state->getLineWidth();
+    if (!std::isfinite(width) || width < 0.0) {
+        width = 0.0;
+    }
+    double dashStart = 0.0;
+    const std::vector<double>& dashes = state->getLineDash(&dashStart);
+    Core::Vector<float> dashArray;
+    bool anyDash = false;
+    for (const double dash : dashes) {
+        if (!std::isfinite(dash) || dash < 0.0) {
+            dashArray.clear();
+            anyDash = false;
+            break;
+        }
+        anyDash = anyDash || dash > 0.0;
+        dashArray.add(static_cast<float>(dash));
+    }
+    const double devicePixel =
+        1.0 / std::max(1e-12, std::sqrt(std::fabs(userToDevice(state).determinant())));
+    if (anyDash && width == 0.0) {
+        // A hairline with dashes: dash lengths are measured in line widths.
+        width = devicePixel;
+    }
+    const GfxRGB rgb = strokeColor(state);
+    auto color =
+        Core::makeSmart<Drawing::RGBColor>(colToByte(rgb.r), colToByte(rgb.g), colToByte(rgb.b));
+    auto stroke = Core::makeSmart<Drawing::Stroke>(
+        Core::SmartPtr<Drawing::Color>(color),
+        static_cast<float>(std::clamp(state->getStrokeOpacity() * groupOpacity(), 0.0, 1.0)),
+        static_cast<float>(width));
+    if (anyDash) {
+        stroke->setDashArray(dashArray);
+        stroke->setDashOffset(static_cast<float>(std::isfinite(dashStart) ? dashStart : 0.0));
+    }
+    static constexpr Drawing::LineCap kCaps[] = {Drawing::LineCapButt, Drawing::LineCapRound,
+                                                 Drawing::LineCapSquare};
+    static constexpr Drawing::LineJoin kJoins[] = {Drawing::LineJoinMiter, Drawing::LineJoinRound,
+                                                   Drawing::LineJoinBevel};
+    stroke->setDashCap(kCaps[std::clamp(state->getLineCap(), 0, 2)]);
+    stroke->setLineJoin(kJoins[std::clamp(state->getLineJoin(), 0, 2)]);
+    const double miter = state->getMiterLimit();
+    stroke->setMiterLimit(static_cast<float>(std::isfinite(miter) ? std::max(miter, 1.0) : 10.0));
+
+    Drawing::IOutputContext& context = *target().context;
+    context.setTransform(m.toModel());
+    context.setFill(nullptr);
+    context.setStroke(stroke);
+    context.drawPath(path);
+}
+
+void ReplayOutputDev::addClip(GfxState* state, bool evenOdd) {
+    if (targets.empty()) {
+        return;
+    }
+    const Affine toSurface = userToSurface(state);
+    const GfxPath* path = state->getPath();
+    if (std::optional<Box> box = asAxisAlignedBox(path, toSurface)) {
+        target().clip.addBox(*box);
+        return;
+    }
+    if (evenOdd) {
+        target().clip.addPath(toModelPath(path, toSurface));
+        return;
+    }
+    const NonZeroOutline outline = nonZeroOutline(path, userToDevice(state), toSurface);
+    if (outline.rewritten) {
+        ++stats.nonzeroConversions;
+    }
+    target().clip.addPath(outline.path);
+}
+
+void ReplayOutputDev::clip(GfxState* state) {
+    addClip(state, false);
+}
+
+void ReplayOutputDev::eoClip(GfxState* state) {
+    addClip(state, true);
+}
+
+void ReplayOutputDev::clipToStrokePath(GfxState* state) {
+    if (targets.empty()) {
+        return;
+    }
+    const Affine toDevice = userToDevice(state);
+    const double width = state->getLineWidth() * std::sqrt(std::fabs(toDevice.determinant()));
+    double dashStart = 0.0;
+    if (!state->getLineDash(&dashStart).empty()) {
+        stats.count(Approximation::StrokeClip);
+    }
+    const std::vector<Polygon> outline =
+        strokeOutline(state->getPath(), toDevice, std::max(width, 1.0), state->getLineCap(),
+                      state->getLineJoin(), state->getMiterLimit());
+    const Affine deviceToSurface = Affine::scale(1.0 / target().pixelsX, 1.0 / target().pixelsY);
+    target().clip.addPath(polygonsToModelPath(outline, deviceToSurface));
+}
+
+} // namespace PdfRender

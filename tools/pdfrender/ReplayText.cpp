@@ -1,0 +1,127 @@
+// Text: one drawText call per glyph, at the glyph's own origin, so that the
+// positions are the document's and not the font library's layout.
+#include "ReplayOutputDev.h"
+
+#include "Core/Exception.h"
+
+#include "GfxFont.h"
+#include "GfxState.h"
+
+#include <cmath>
+#include <string>
+
+namespace PdfRender {
+
+namespace {
+
+// The glyph's Unicode text as UTF-16.
+std::u16string toUtf16(const Unicode* u, int uLen) {
+    std::u16string text;
+    for (int i = 0; i < uLen; ++i) {
+        const Unicode c = u[i];
+        if (c < 0x10000) {
+            if (c >= 0xD800 && c < 0xE000) {
+                continue; // a lone surrogate is no character
+            }
+            text += static_cast<char16_t>(c);
+        } else if (c <= 0x10FFFF) {
+            const Unicode v = c - 0x10000;
+            text += static_cast<char16_t>(0xD800 + (v >> 10));
+            text += static_cast<char16_t>(0xDC00 + (v & 0x3FF));
+        }
+    }
+    return text;
+}
+
+bool isBlank(const std::u16string& text) {
+    for (const char16_t c : text) {
+        if (c != u' ' && c != u'\u00A0' && c != u'\t') {
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+void ReplayOutputDev::drawChar(GfxState* state, double x, double y, double, double, double originX,
+                               double originY, CharCode, int, const Unicode* u, int uLen) {
+    const int render = state->getRender();
+    if (render >= 4 && muted == 0) {
+        stats.count(Approximation::TextClip);
+    }
+    if ((render & 3) == 3) {
+        return; // invisible text
+    }
+    if (!beginPaint(state)) {
+        return;
+    }
+    const std::shared_ptr<GfxFont>& font = state->getFont();
+    if (!font) {
+        return;
+    }
+    const std::u16string text = toUtf16(u, uLen);
+    if (text.empty()) {
+        stats.count(Approximation::MissingGlyph);
+        return;
+    }
+    if (isBlank(text)) {
+        return;
+    }
+    Target& t = target();
+    const std::optional<FontFace> face = fonts.faceFor(*font, t.context->getResourceManager());
+    if (!face) {
+        stats.count(Approximation::MissingGlyph);
+        return;
+    }
+    if ((render & 3) != 0) {
+        stats.count(Approximation::StrokedText);
+    }
+
+    // Glyph space (one unit per em, y up) to user space, then to the surface.
+    const double* tm = state->getTextMat();
+    const double size = state->getFontSize();
+    const double hs = state->getHorizScaling();
+    const Affine glyphToUser{
+        tm[0] * size * hs, tm[1] * size * hs, tm[2] * size, tm[3] * size, 0.0, 0.0};
+    const Affine toSurface = userToSurface(state);
+    Affine linear = Affine::then(glyphToUser, toSurface);
+    double px = 0.0;
+    double py = 0.0;
+    toSurface.apply(x - originX, y - originY, px, py);
+    const double em = std::sqrt(std::fabs(linear.determinant()));
+    if (!std::isfinite(em) || em < 1e-3 || em > 1e5 || !std::isfinite(px) || !std::isfinite(py)) {
+        return;
+    }
+    // The context draws text y down at an em size of `em` surface units:
+    // undo the em scale and the y flip, keep rotation and shear.
+    const Affine textToSurface{
+        linear.a / em, linear.b / em, -linear.c / em, -linear.d / em, px, py};
+
+    const bool outlined = (render & 3) == 1;
+    const GfxRGB rgb = outlined ? strokeColor(state) : fillColor(state);
+    const double opacity = outlined ? state->getStrokeOpacity() : state->getFillOpacity();
+
+    Drawing::IOutputContext& context = *t.context;
+    context.setTransform(textToSurface.toModel());
+    context.setFill(solidBrush(rgb, opacity));
+    context.setFont(fonts.modelFont(*face, static_cast<float>(em)));
+    try {
+        context.drawText(Core::String(text), 0, 0.0f, 0.0f, 0.0f, false);
+    } catch (const Core::Exception&) {
+        stats.count(Approximation::MissingGlyph);
+    }
+}
+
+bool ReplayOutputDev::beginType3Char(GfxState*, double, double, double, double, CharCode,
+                                     const Unicode*, int) {
+    // False: Poppler runs the glyph's own content stream, whose paths arrive
+    // as ordinary fills.
+    return false;
+}
+
+void ReplayOutputDev::endType3Char(GfxState*) {}
+
+void ReplayOutputDev::endTextObject(GfxState*) {}
+
+} // namespace PdfRender
