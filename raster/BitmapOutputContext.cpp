@@ -17,9 +17,13 @@ BitmapOutputContext::BitmapOutputContext(const Core::String& type,
                                          int page)
     : mimeType(type), encodingProperties(properties), outputStream(stream), selectedPage(page) {
     if (mimeType.str() == Raster::kJpegMimeType) {
-        // JPEG has no alpha channel: its pages are always opaque white.
+        // JPEG has no alpha channel: its pages are always opaque white. The
+        // warning is for a caller who asked for transparency, not for every
+        // JPEG document.
+        if (encodingProperties.transparentBackground) {
+            Core::Log::warning(Core::String::formatS(Core::Messages::JpegTransparencyIgnored));
+        }
         encodingProperties.transparentBackground = false;
-        Core::Log::warning(Core::String::formatS(Core::Messages::JpegTransparencyIgnored));
     }
 }
 

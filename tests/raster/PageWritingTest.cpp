@@ -85,6 +85,12 @@ TEST(PageWriting, JpegPagesAreOpaqueAndTransparencyIsRefusedWithOneWarning) {
     EXPECT_EQ(warnings[0], Core::String::formatS(Core::Messages::JpegTransparencyIgnored));
     EXPECT_FALSE(context->getImageEncodingProperties().transparentBackground);
 
+    // An opaque JPEG document asked for nothing JPEG cannot do: no warning.
+    const LogCapture quiet;
+    SmartPtr<BitmapOutputContext> opaque(
+        new BitmapOutputContext("image/jpeg", newStream(), crispProperties(), -1));
+    EXPECT_TRUE(quiet.lines(Core::Log::Warning).empty());
+
     drawPage(*context, 40.0f, 30.0f,
              [](Drawing::IOutputContext& page) { fillRect(page, 10.0f, 10.0f, 20.0f, 10.0f); });
     const auto jpeg = decodeJpeg(bytesOf(stream));
