@@ -1,1 +1,11 @@
-# gradients of the platform layer: sources added to plenzo_platform.
+# Linear and path gradient brushes of the platform layer: sources added to
+# plenzo_platform. Included at the end of platform/CMakeLists.txt.
+
+target_sources(plenzo_platform PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/src/gradients/FlatFigures.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/src/gradients/GradientBlend.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/src/gradients/LinearGradient.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/src/gradients/LinearGradientFlat.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/src/gradients/PathGradient.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/src/gradients/PathGradientFan.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/src/gradients/PathGradientFlat.cpp)

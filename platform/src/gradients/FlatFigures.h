@@ -1,0 +1,23 @@
+#pragma once
+// A path's figures as closed polygons, for the geometry that works on straight
+// edges (fans, centroids).
+
+#include "../Affine.h"
+#include "../PathData.h"
+
+#include <vector>
+
+namespace Gdiplus::detail {
+
+struct Vec2 {
+    double x, y;
+};
+
+// One polygon per figure, in the path's own coordinates, every figure taken as
+// closed. Curves are flattened so that no chord strays more than tolerance from
+// its curve once mapped by toDevice (which must be invertible); Cairo does the
+// flattening there, so coordinates are exact to 1/256 of a toDevice unit.
+std::vector<std::vector<Vec2>> flattenFigures(const PathData& path, const Affine& toDevice,
+                                              double tolerance);
+
+} // namespace Gdiplus::detail

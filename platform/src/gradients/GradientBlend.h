@@ -1,0 +1,59 @@
+#pragma once
+// The colour ramp of a gradient brush over the blend interval [0, 1]: a list of
+// straight ARGB colours at positions, and its translation into Cairo colour
+// stops.
+//
+// Preset lists are accepted when they have at least two entries, finite
+// positions, the first exactly 0 and the last exactly 1; interior positions are
+// clamped into [0, 1]. The list need not be monotonic: the colour at t comes
+// from the first entry pair i (in array order) with pos[i] <= t <= pos[i+1],
+// interpolated linearly in straight ARGB. Equal neighbouring positions make a
+// hard step.
+
+#include "platform/GdiplusTypes.h"
+
+#include <cairo.h>
+
+#include <optional>
+#include <vector>
+
+namespace Gdiplus::detail {
+
+class GradientBlend {
+public:
+    // from at position 0, to at position 1.
+    GradientBlend(ARGB from, ARGB to);
+
+    // nullopt when the list breaks the rules above. colors and positions hold
+    // count entries each (not read when count < 2).
+    static std::optional<GradientBlend> fromPreset(const ARGB* colors, const REAL* positions,
+                                                   INT count);
+
+    const std::vector<ARGB>& colors() const { return colors_; }
+    // Clamped as stored.
+    const std::vector<REAL>& positions() const { return positions_; }
+    INT count() const { return static_cast<INT>(colors_.size()); }
+
+    // Straight colour channels in [0, 1].
+    struct Rgba {
+        double r, g, b, a;
+    };
+
+    // Adds the ramp to a Cairo gradient as non-decreasing stops, offset =
+    // position, or offset = 1 − position when reversed. Cairo (pixman)
+    // interpolates stop colours unpremultiplied, as GDI+ does, so the stops
+    // need no refinement for alpha ramps.
+    enum class Direction { Forward, Reversed };
+    void addStopsTo(cairo_pattern_t* gradient, Direction direction) const;
+
+private:
+    GradientBlend() = default;
+    // The first pair i covering [a, b]; a < b are neighbouring stored positions.
+    size_t pairCovering(double a, double b) const;
+    Rgba inPair(size_t i, double t) const;
+
+    std::vector<ARGB> colors_;
+    std::vector<REAL> positions_;
+};
+
+} // namespace Gdiplus::detail

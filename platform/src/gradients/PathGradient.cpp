@@ -1,0 +1,127 @@
+#include "PathGradient.h"
+
+#include "FlatFigures.h"
+#include "PathGradientFan.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Gdiplus::detail {
+namespace {
+
+// Largest image side the brush renders (Cairo's own limit for image surfaces).
+constexpr double kMaxSide = 32767.0;
+
+struct Extent {
+    double x1, y1, x2, y2;
+    bool empty() const { return !(x1 < x2 && y1 < y2); }
+    void intersect(const Extent& o) {
+        x1 = std::max(x1, o.x1);
+        y1 = std::max(y1, o.y1);
+        x2 = std::min(x2, o.x2);
+        y2 = std::min(y2, o.y2);
+    }
+};
+
+// The device pixels a fill on cr can reach: its clip, and its current path
+// when it has one (a region fill paints through a mask and has none).
+Extent reachable(cairo_t* cr) {
+    cairo_save(cr);
+    cairo_identity_matrix(cr);
+    Extent area{};
+    cairo_clip_extents(cr, &area.x1, &area.y1, &area.x2, &area.y2);
+    Extent path{};
+    cairo_fill_extents(cr, &path.x1, &path.y1, &path.x2, &path.y2);
+    cairo_restore(cr);
+    if (!path.empty()) {
+        area.intersect(path);
+    }
+    return area;
+}
+
+Extent extentOf(const RectF& r) {
+    const double x = r.X, y = r.Y;
+    return {x, y, x + static_cast<double>(r.Width), y + static_cast<double>(r.Height)};
+}
+
+Affine matrixOf(cairo_t* cr) {
+    cairo_matrix_t m;
+    cairo_get_matrix(cr, &m);
+    return {m.xx, m.yx, m.xy, m.yy, m.x0, m.y0};
+}
+
+} // namespace
+
+PointF boundaryCentroid(const PathData& boundary) {
+    const Extent b = extentOf(boundary.bounds());
+    const double w = b.x2 - b.x1, h = b.y2 - b.y1;
+    // Flatten on a grid of about 4096 units over the bounds: fine enough for
+    // the centroid and clear of Cairo's fixed-point range whatever the units.
+    const double scale = 4096.0 / std::max(w, h);
+    const Affine toGrid = Affine::translation(-b.x1, -b.y1) * Affine::scaling(scale, scale);
+    double area2 = 0.0, sx = 0.0, sy = 0.0, meanX = 0.0, meanY = 0.0;
+    size_t n = 0;
+    for (const auto& polygon : flattenFigures(boundary, toGrid, 0.05)) {
+        for (size_t i = 0; i < polygon.size(); ++i) {
+            // Relative to the bounds' corner, for precision far from the origin.
+            const double x0 = polygon[i].x - b.x1, y0 = polygon[i].y - b.y1;
+            const Vec2& q = polygon[(i + 1) % polygon.size()];
+            const double x1 = q.x - b.x1, y1 = q.y - b.y1;
+            const double cross = x0 * y1 - x1 * y0;
+            area2 += cross;
+            sx += (x0 + x1) * cross;
+            sy += (y0 + y1) * cross;
+            meanX += x0;
+            meanY += y0;
+            ++n;
+        }
+    }
+    double cx = w / 2.0, cy = h / 2.0;
+    if (std::fabs(area2) > 1e-9 * w * h) {
+        cx = sx / (3.0 * area2);
+        cy = sy / (3.0 * area2);
+    } else if (n > 0) {
+        cx = meanX / static_cast<double>(n);
+        cy = meanY / static_cast<double>(n);
+    }
+    return PointF(static_cast<REAL>(b.x1 + cx), static_cast<REAL>(b.y1 + cy));
+}
+
+void PathGradientImpl::applySource(cairo_t* cr, const SourceContext&) const {
+    const Affine worldToDevice = matrixOf(cr);
+    Extent area = reachable(cr);
+    // Bounding box of the boundary plus the anti-aliased edge's pixel.
+    const Extent bounds = extentOf(worldToDevice.applyBounds(settings.boundary.bounds()));
+    area.intersect({bounds.x1 - 1.0, bounds.y1 - 1.0, bounds.x2 + 1.0, bounds.y2 + 1.0});
+    if (area.empty() || !worldToDevice.isInvertible()) {
+        cairo_set_source_rgba(cr, 0.0, 0.0, 0.0, 0.0);
+        return;
+    }
+    area.x1 = std::floor(area.x1);
+    area.y1 = std::floor(area.y1);
+    area.x2 = std::ceil(area.x2);
+    area.y2 = std::ceil(area.y2);
+    if (area.x2 - area.x1 > kMaxSide || area.y2 - area.y1 > kMaxSide) {
+        cairo_set_source_rgba(cr, 0.0, 0.0, 0.0, 0.0);
+        return;
+    }
+    const PixelBox box{static_cast<int>(area.x1), static_cast<int>(area.y1),
+                       static_cast<int>(area.x2 - area.x1), static_cast<int>(area.y2 - area.y1)};
+    const SurfacePtr image =
+        paintPathGradient(settings, worldToDevice, box, cairo_get_antialias(cr));
+    if (cairo_surface_status(image.get()) != CAIRO_STATUS_SUCCESS) {
+        // No memory for the image: paint nothing rather than put cr in error.
+        cairo_set_source_rgba(cr, 0.0, 0.0, 0.0, 0.0);
+        return;
+    }
+    PatternPtr pattern(cairo_pattern_create_for_surface(image.get()));
+    // World → image pixels; the image is pixel-aligned with the device, so
+    // nearest sampling copies it.
+    const cairo_matrix_t m = (worldToDevice * Affine::translation(-box.x, -box.y)).toCairo();
+    cairo_pattern_set_matrix(pattern.get(), &m);
+    cairo_pattern_set_filter(pattern.get(), CAIRO_FILTER_NEAREST);
+    cairo_pattern_set_extend(pattern.get(), CAIRO_EXTEND_NONE);
+    cairo_set_source(cr, pattern.get());
+}
+
+} // namespace Gdiplus::detail
