@@ -6,6 +6,7 @@
 #include "platform/GdiplusBrush.h"
 #include "platform/GdiplusColor.h"
 #include "platform/GdiplusFlat.h"
+#include "platform/GdiplusFont.h"
 #include "platform/GdiplusImage.h"
 #include "platform/GdiplusMatrix.h"
 #include "platform/GdiplusPath.h"
@@ -244,6 +245,15 @@ public:
     }
     Status DrawImage(Image* image, const RectF& rect) {
         return DrawImage(image, rect.X, rect.Y, rect.Width, rect.Height);
+    }
+
+    // Glyphs at baseline origins (see GdipDrawDriverString).
+    Status DrawDriverString(const UINT16* text, INT length, const Font* font, const Brush* brush,
+                            const PointF* positions, INT flags, const Matrix* matrix) {
+        return SetStatus(GdipDrawDriverString(
+            nativeGraphics, text, length, font != nullptr ? font->GetNativeFont() : nullptr,
+            NativeOf(brush), positions, flags,
+            matrix != nullptr ? matrix->GetNativeMatrix() : nullptr));
     }
 
     Status GetLastStatus() const {

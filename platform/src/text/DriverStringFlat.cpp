@@ -1,0 +1,196 @@
+// GdipDrawDriverString: glyphs at caller positions, filled like a path.
+//
+// The glyph outlines are built first, in Cairo device coordinates, on a
+// scratch context; then the usual drawing bracket fills them with the brush,
+// so clip, compositing mode and every brush type behave exactly as for fills.
+
+#include "../Api.h"
+#include "../GpBitmap.h"
+#include "../GpBrush.h"
+#include "../GpGraphics.h"
+#include "../GpMatrix.h"
+#include "GlyphOutlines.h"
+#include "GpFont.h"
+#include "TextRasterMode.h"
+#include "platform/GdiplusFont.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <vector>
+
+namespace Gdiplus {
+
+using detail::Affine;
+using detail::apiCall;
+
+namespace {
+
+constexpr INT kKnownFlags = DriverStringOptionsCmapLookup | DriverStringOptionsVertical |
+                            DriverStringOptionsRealizedAdvance | DriverStringOptionsLimitSubpixel;
+
+// Beyond these, FreeType's pixel sizes overflow; no surface is that large
+// anyway (Cairo surfaces stop at 32767 pixels).
+constexpr double kMaxDevicePixelsPerEm = 32768.0;
+// Glyph origins further out than this cannot reach a surface with such ems,
+// and Cairo's fixed-point path coordinates would wrap.
+constexpr double kMaxDeviceOrigin = 4194304.0;
+
+// World units per em of font on graphics (see GdiplusFont.h).
+double emInWorldUnits(const GpFont& font, const GpGraphics& graphics) {
+    const double em = font.emSize;
+    if (font.unit == UnitWorld || font.unit == UnitPixel) {
+        return em;
+    }
+    const double dpi = graphics.dpiY();
+    double devicePerWorld = detail::unitScale(graphics.state.pageUnit, dpi) *
+                            static_cast<double>(graphics.state.pageScale);
+    if (!(devicePerWorld > 0.0)) {
+        devicePerWorld = 1.0;
+    }
+    return em * detail::unitScale(font.unit, dpi) / devicePerWorld;
+}
+
+// Largest stretch of a 2×2 linear map (its spectral norm).
+double largestScale(const Affine& m) {
+    const double a = m.m11 * m.m11 + m.m12 * m.m12 + m.m21 * m.m21 + m.m22 * m.m22;
+    const double d = std::fabs(m.determinant());
+    return std::sqrt((a + std::sqrt(std::max(0.0, a * a - 4.0 * d * d))) / 2.0);
+}
+
+Affine linearPart(const Affine& m) {
+    return {m.m11, m.m12, m.m21, m.m22, 0.0, 0.0};
+}
+
+struct Request {
+    const UINT16* text;
+    std::size_t count;
+    const GpFont& font;
+    const PointF* positions;
+    INT flags;
+    Affine glyphMatrix; // per-glyph matrix, identity without one
+};
+
+// Outlines in Cairo device coordinates; NULL path with Ok when nothing is to
+// be drawn, a failure status when the font cannot be drawn.
+Status buildOutlines(const Request& r, const GpGraphics& graphics, detail::CairoPathPtr& out) {
+    const Affine toDevice = graphics.worldToDevice();
+    const Affine linear = linearPart(r.glyphMatrix) * linearPart(toDevice);
+    const double em = emInWorldUnits(r.font, graphics);
+    const Affine fontMatrix{em, 0.0, r.font.face.slant ? -detail::kSyntheticSlant * em : 0.0,
+                            em, 0.0, 0.0};
+    const Affine emToDevice = fontMatrix * linear;
+    if (!emToDevice.isFinite() || !emToDevice.isInvertible() ||
+        largestScale(emToDevice) > kMaxDevicePixelsPerEm) {
+        return Ok;
+    }
+    const detail::TextRasterMode mode = detail::textRasterMode(graphics.state.textHint);
+    detail::GlyphOutlines outlines(r.font.cairoFace(), fontMatrix.toCairo(), linear.toCairo(),
+                                   mode);
+    std::vector<unsigned long> glyphs;
+    std::vector<double> advances;
+    const bool realized = (r.flags & DriverStringOptionsRealizedAdvance) != 0;
+    if (!outlines.ok() ||
+        !outlines.mapGlyphs(r.text, r.count, (r.flags & DriverStringOptionsCmapLookup) != 0, glyphs,
+                            realized ? &advances : nullptr)) {
+        return GenericError;
+    }
+    // Snapping origins to pixels only helps hinted glyphs on the pixel grid.
+    const bool snap = mode.gridFit && linear.m12 == 0.0 && linear.m21 == 0.0;
+    const Affine glyphLinear = linearPart(r.glyphMatrix);
+    PointF origin = r.positions[0];
+    for (std::size_t i = 0; i < r.count; ++i) {
+        if (realized && i > 0) {
+            double dx = advances[i - 1] * em, dy = 0.0;
+            glyphLinear.apply(dx, dy);
+            origin = PointF(origin.X + static_cast<REAL>(dx), origin.Y + static_cast<REAL>(dy));
+        } else if (!realized) {
+            origin = r.positions[i];
+        }
+        double x = static_cast<double>(origin.X) + r.glyphMatrix.dx;
+        double y = static_cast<double>(origin.Y) + r.glyphMatrix.dy;
+        toDevice.apply(x, y);
+        if (!std::isfinite(x) || !std::isfinite(y) || std::fabs(x) > kMaxDeviceOrigin ||
+            std::fabs(y) > kMaxDeviceOrigin) {
+            continue;
+        }
+        if (snap) {
+            x = std::round(x);
+            y = std::round(y);
+        }
+        outlines.add(glyphs[i], x, y);
+    }
+    out = outlines.takePath();
+    return out != nullptr ? Ok : GenericError;
+}
+
+} // namespace
+
+extern "C" {
+
+Status WINGDIPAPI GdipDrawDriverString(GpGraphics* graphics, GDIPCONST UINT16* text, INT length,
+                                       GDIPCONST GpFont* font, GDIPCONST GpBrush* brush,
+                                       GDIPCONST PointF* positions, INT flags,
+                                       GDIPCONST GpMatrix* matrix) {
+    return apiCall([&] {
+        const auto* impl = dynamic_cast<const detail::BrushImpl*>(brush);
+        if (graphics == nullptr || text == nullptr || font == nullptr || impl == nullptr ||
+            positions == nullptr || length < -1 || (flags & ~kKnownFlags) != 0) {
+            return InvalidParameter;
+        }
+        std::size_t count = 0;
+        if (length == -1) {
+            while (text[count] != 0) {
+                ++count;
+            }
+        } else {
+            count = static_cast<std::size_t>(length);
+        }
+        const Affine glyphMatrix = matrix != nullptr ? matrix->m : Affine{};
+        if (!glyphMatrix.isFinite()) {
+            return InvalidParameter;
+        }
+        const bool realized = (flags & DriverStringOptionsRealizedAdvance) != 0;
+        const std::size_t positionCount = realized ? (count > 0 ? 1 : 0) : count;
+        for (std::size_t i = 0; i < positionCount; ++i) {
+            if (!detail::allFinite(positions[i].X, positions[i].Y)) {
+                return InvalidParameter;
+            }
+        }
+        if (graphics->target().isLocked()) {
+            return WrongState;
+        }
+        if (count == 0 || !glyphMatrix.isInvertible()) {
+            return Ok;
+        }
+
+        detail::CairoPathPtr outlines;
+        const Request request{text, count, *font, positions, flags, glyphMatrix};
+        if (const Status s = buildOutlines(request, *graphics, outlines); s != Ok) {
+            return s;
+        }
+        if (outlines == nullptr) {
+            return Ok;
+        }
+        detail::DrawScope scope(*graphics);
+        if (!scope.ready()) {
+            return Ok;
+        }
+        cairo_t* cr = scope.cr();
+        const detail::TextRasterMode mode = detail::textRasterMode(graphics->state.textHint);
+        cairo_set_antialias(cr, mode.antialias);
+        cairo_identity_matrix(cr);
+        cairo_append_path(cr, outlines.get());
+        // Brush sources are expressed in world space (see BrushImpl::applySource).
+        const cairo_matrix_t toCairo = graphics->worldToCairo().toCairo();
+        cairo_set_matrix(cr, &toCairo);
+        cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+        impl->applySource(cr, detail::sourceContext(*graphics));
+        cairo_fill(cr);
+        return Ok;
+    });
+}
+
+} // extern "C"
+
+} // namespace Gdiplus

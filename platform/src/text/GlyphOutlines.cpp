@@ -1,0 +1,141 @@
+// Glyph outlines through Cairo's FreeType font backend.
+
+#include "GlyphOutlines.h"
+
+#include <cairo-ft.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_ADVANCES_H
+
+namespace Gdiplus::detail {
+namespace {
+
+struct FontOptionsDeleter {
+    void operator()(cairo_font_options_t* o) const { cairo_font_options_destroy(o); }
+};
+
+// Selects the cmap the lookup uses on a locked face and puts the face's own
+// selection back afterwards (Cairo shares the face with other users).
+class CmapSelection {
+public:
+    explicit CmapSelection(FT_Face face) : face_(face), previous_(face->charmap) {
+        if (FT_Select_Charmap(face, FT_ENCODING_UNICODE) == 0) {
+            kind_ = CmapKind::Unicode;
+        } else if (FT_Select_Charmap(face, FT_ENCODING_MS_SYMBOL) == 0) {
+            kind_ = CmapKind::Symbol;
+        }
+    }
+    CmapSelection(const CmapSelection&) = delete;
+    CmapSelection& operator=(const CmapSelection&) = delete;
+    ~CmapSelection() {
+        if (previous_ != nullptr) {
+            FT_Set_Charmap(face_, previous_);
+        }
+    }
+    CmapKind kind() const { return kind_; }
+
+private:
+    FT_Face face_;
+    FT_CharMap previous_;
+    CmapKind kind_ = CmapKind::None;
+};
+
+class FaceLock {
+public:
+    explicit FaceLock(cairo_scaled_font_t* font)
+        : font_(font), face_(cairo_ft_scaled_font_lock_face(font)) {}
+    FaceLock(const FaceLock&) = delete;
+    FaceLock& operator=(const FaceLock&) = delete;
+    ~FaceLock() {
+        if (face_ != nullptr) {
+            cairo_ft_scaled_font_unlock_face(font_);
+        }
+    }
+    FT_Face face() const { return face_; }
+
+private:
+    cairo_scaled_font_t* font_;
+    FT_Face face_;
+};
+
+} // namespace
+
+GlyphOutlines::GlyphOutlines(cairo_font_face_t* face, const cairo_matrix_t& fontMatrix,
+                             const cairo_matrix_t& linear, const TextRasterMode& mode)
+    : surface_(cairo_image_surface_create(CAIRO_FORMAT_A8, 1, 1)),
+      cr_(cairo_create(surface_.get())), linear_(linear) {
+    const std::unique_ptr<cairo_font_options_t, FontOptionsDeleter> options(
+        cairo_font_options_create());
+    // The antialias option picks FreeType's hinting target (mono or grey);
+    // the outline itself is filled later with the Graphics' context.
+    cairo_font_options_set_antialias(options.get(), mode.antialias);
+    cairo_font_options_set_hint_style(options.get(), mode.hintStyle);
+    cairo_font_options_set_hint_metrics(options.get(), mode.hintMetrics);
+    cairo_set_font_options(cr_.get(), options.get());
+    cairo_set_font_face(cr_.get(), face);
+    cairo_set_font_matrix(cr_.get(), &fontMatrix);
+    cairo_set_matrix(cr_.get(), &linear_);
+}
+
+bool GlyphOutlines::ok() const {
+    return cairo_status(cr_.get()) == CAIRO_STATUS_SUCCESS &&
+           cairo_scaled_font_status(cairo_get_scaled_font(cr_.get())) == CAIRO_STATUS_SUCCESS;
+}
+
+bool GlyphOutlines::mapGlyphs(const std::uint16_t* units, std::size_t count, bool cmapLookup,
+                              std::vector<unsigned long>& glyphs, std::vector<double>* advances) {
+    const FaceLock lock(cairo_get_scaled_font(cr_.get()));
+    const FT_Face face = lock.face();
+    if (face == nullptr || face->num_glyphs <= 0 || face->units_per_EM == 0) {
+        return false;
+    }
+    const CmapSelection cmap(face);
+    const auto glyphOfCode = [face](std::uint32_t code) {
+        return static_cast<std::uint32_t>(FT_Get_Char_Index(face, code));
+    };
+    glyphs.resize(count);
+    if (advances != nullptr) {
+        advances->resize(count);
+    }
+    const auto glyphCount = static_cast<unsigned long>(face->num_glyphs);
+    for (std::size_t i = 0; i < count; ++i) {
+        unsigned long g =
+            cmapLookup ? glyphForCodeUnit(units[i], cmap.kind(), glyphOfCode) : units[i];
+        if (g >= glyphCount) {
+            g = 0;
+        }
+        glyphs[i] = g;
+        if (advances != nullptr) {
+            FT_Fixed advance = 0;
+            if (FT_Get_Advance(face, static_cast<FT_UInt>(g), FT_LOAD_NO_SCALE, &advance) != 0) {
+                advance = 0;
+            }
+            (*advances)[i] = static_cast<double>(advance) / face->units_per_EM;
+        }
+    }
+    return true;
+}
+
+void GlyphOutlines::add(unsigned long glyph, double x, double y) {
+    cairo_matrix_t m = linear_;
+    m.x0 = x;
+    m.y0 = y;
+    cairo_set_matrix(cr_.get(), &m);
+    cairo_glyph_t g{glyph, 0.0, 0.0};
+    cairo_glyph_path(cr_.get(), &g, 1);
+}
+
+CairoPathPtr GlyphOutlines::takePath() {
+    if (!ok()) {
+        return nullptr;
+    }
+    cairo_identity_matrix(cr_.get());
+    CairoPathPtr path(cairo_copy_path(cr_.get()));
+    if (path == nullptr || path->status != CAIRO_STATUS_SUCCESS) {
+        return nullptr;
+    }
+    cairo_new_path(cr_.get());
+    return path;
+}
+
+} // namespace Gdiplus::detail

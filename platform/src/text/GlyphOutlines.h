@@ -1,0 +1,48 @@
+#pragma once
+// Glyph outlines of one driver string in Cairo device coordinates, built on a
+// private scratch context so that a font Cairo cannot load leaves the
+// Graphics' own context untouched (Cairo errors are sticky on a context).
+
+#include "../CairoPtr.h"
+#include "CmapLookup.h"
+#include "TextRasterMode.h"
+
+#include <cairo.h>
+
+#include <cstdint>
+#include <vector>
+
+namespace Gdiplus::detail {
+
+class GlyphOutlines {
+public:
+    // fontMatrix: glyph space (one em) → glyph-local user space (world units
+    // about the glyph's origin, before the per-glyph matrix). linear: that
+    // space → Cairo device space without translation, the same for every glyph.
+    GlyphOutlines(cairo_font_face_t* face, const cairo_matrix_t& fontMatrix,
+                  const cairo_matrix_t& linear, const TextRasterMode& mode);
+    GlyphOutlines(const GlyphOutlines&) = delete;
+    GlyphOutlines& operator=(const GlyphOutlines&) = delete;
+
+    // False when Cairo cannot make this font at this size.
+    bool ok() const;
+
+    // Glyph indices for the code units: through the cmap when cmapLookup, else
+    // the units themselves; indices the face lacks become 0 (.notdef).
+    // advances (may be NULL) receives each glyph's design advance in ems.
+    bool mapGlyphs(const std::uint16_t* units, std::size_t count, bool cmapLookup,
+                   std::vector<unsigned long>& glyphs, std::vector<double>* advances);
+
+    // Adds glyph's outline with its origin at the device point (x, y).
+    void add(unsigned long glyph, double x, double y);
+
+    // The outlines added so far, in device coordinates; NULL on a Cairo failure.
+    CairoPathPtr takePath();
+
+private:
+    SurfacePtr surface_;
+    CairoPtr cr_;
+    cairo_matrix_t linear_;
+};
+
+} // namespace Gdiplus::detail

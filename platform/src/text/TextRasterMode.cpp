@@ -1,0 +1,31 @@
+// TextRenderingHint → Cairo rasterisation settings.
+
+#include "TextRasterMode.h"
+
+namespace Gdiplus::detail {
+
+TextRasterMode textRasterMode(TextRenderingHint hint) {
+    TextRasterMode mode;
+    switch (hint) {
+    case TextRenderingHintSingleBitPerPixelGridFit:
+        mode.antialias = CAIRO_ANTIALIAS_NONE;
+        break;
+    case TextRenderingHintSingleBitPerPixel:
+        mode.antialias = CAIRO_ANTIALIAS_NONE;
+        mode.hintStyle = CAIRO_HINT_STYLE_NONE;
+        mode.gridFit = false;
+        break;
+    case TextRenderingHintAntiAlias:
+        mode.hintStyle = CAIRO_HINT_STYLE_NONE;
+        mode.hintMetrics = CAIRO_HINT_METRICS_OFF;
+        mode.gridFit = false;
+        break;
+    case TextRenderingHintSystemDefault:
+    case TextRenderingHintAntiAliasGridFit:
+    case TextRenderingHintClearTypeGridFit:
+        break;
+    }
+    return mode;
+}
+
+} // namespace Gdiplus::detail

@@ -1,0 +1,14 @@
+#pragma once
+// UTF-16 (the flat API's WCHAR strings) against UTF-8 (fontconfig's strings).
+// Malformed input never fails: a lone surrogate or a bad byte sequence becomes
+// U+FFFD, so a name that cannot be spelled simply matches no family.
+
+#include <string>
+#include <string_view>
+
+namespace Gdiplus::detail {
+
+std::string utf8FromUtf16(std::u16string_view text);
+std::u16string utf16FromUtf8(std::string_view text);
+
+} // namespace Gdiplus::detail
