@@ -32,6 +32,8 @@ constexpr INT kKnownFlags = DriverStringOptionsCmapLookup | DriverStringOptionsV
 // Beyond these, FreeType's pixel sizes overflow; no surface is that large
 // anyway (Cairo surfaces stop at 32767 pixels).
 constexpr double kMaxDevicePixelsPerEm = 32768.0;
+// Below a 64th of a pixel per em nothing can show.
+constexpr double kMinDevicePixelsPerEm = 1.0 / 64.0;
 // Glyph origins further out than this cannot reach a surface with such ems,
 // and Cairo's fixed-point path coordinates would wrap.
 constexpr double kMaxDeviceOrigin = 4194304.0;
@@ -81,7 +83,8 @@ Status buildOutlines(const Request& r, const GpGraphics& graphics, detail::Cairo
                             em, 0.0, 0.0};
     const Affine emToDevice = fontMatrix * linear;
     if (!emToDevice.isFinite() || !emToDevice.isInvertible() ||
-        largestScale(emToDevice) > kMaxDevicePixelsPerEm) {
+        largestScale(emToDevice) > kMaxDevicePixelsPerEm ||
+        largestScale(emToDevice) < kMinDevicePixelsPerEm) {
         return Ok;
     }
     const detail::TextRasterMode mode = detail::textRasterMode(graphics.state.textHint);
