@@ -66,6 +66,12 @@ AutoPtr<Gdiplus::Brush> GraphicsOutputContext::getGBrush(const Drawing::RectF& b
     case Drawing::Brush::Pattern:
         gBrush = getPatternBrush(fill.staticCast<Drawing::PatternBrush>(), bounds);
         break;
+    case Drawing::Brush::LinearGradient:
+        gBrush = getLinearGradientBrush(fill.staticCast<Drawing::LinearGradientBrush>(), bounds);
+        break;
+    case Drawing::Brush::RadialGradient:
+        gBrush = getRadialGradientBrush(fill.staticCast<Drawing::RadialGradientBrush>(), bounds);
+        break;
     default:
         break; // image fills and unknown types have no GDI+ brush
     }

@@ -1,0 +1,183 @@
+// Text runs: glyph positions from the font library's program, painted either
+// by GDI+ driver strings or by the FreeType route, which draws back into this
+// context while its matrix is the identity.
+#include "Core/Application.h"
+#include "Core/Exception.h"
+#include "Core/Math.h"
+#include "Fonts/ResourceManagerImpl.h"
+#include "FreeType/DrawDriverString.h"
+#include "graphics/DrawingFrame.h"
+
+#include <array>
+#include <cmath>
+
+namespace Drawing::GDIPLUS {
+
+namespace {
+
+constexpr int kFaceNameLength = 32; // LF_FACESIZE, terminator included
+
+// Symbols that PDF documents set in ZapfDingbats, as Wingdings codes.
+char16_t wingdingsCode(char16_t c) {
+    switch (c) {
+    case 0x25A0: // black square
+        return 0x6E;
+    case 0x25C6: // black diamond
+        return 0x75;
+    case 0x25CF: // black circle
+        return 0x6C;
+    case 0x2605: // black star
+        return 0xAB;
+    case 0x2714: // heavy check mark
+        return 0xFC;
+    default:
+        return c;
+    }
+}
+
+// Quarter turns of a rotation angle in radians, recognising the float values
+// of pi/2, pi and 3pi/2 (and -pi/2) only.
+FreeType::TextDirection directionOf(float angle) {
+    auto near = [angle](float target) {
+        const float difference = angle - target;
+        return std::fabs(difference) < 0.00001f;
+    };
+    if (near(1.5707964f)) {
+        return FreeType::TextDirectionRotated90;
+    }
+    if (near(3.1415927f)) {
+        return FreeType::TextDirectionRotated180;
+    }
+    if (near(4.712389f) || near(-1.5707964f)) {
+        return FreeType::TextDirectionRotated270;
+    }
+    return FreeType::TextDirectionLeftToRight;
+}
+
+} // namespace
+
+void GraphicsOutputContext::drawText(const Core::String& text, int, float x, float y,
+                                     float adjustment, bool) {
+    if (text.empty()) {
+        return;
+    }
+    const SmartPtr<Drawing::FontProgram> program = fontProgram();
+
+    auto positionsFor = [&](Core::Vector<Drawing::PointF>& positions) {
+        const Drawing::FontMetrics metrics = program->getMetrics();
+        const float size = font->getFontSize();
+        const auto ascent =
+            static_cast<float>(static_cast<double>(size) * metrics.ascender / metrics.unitsPerEm);
+        program->computeGlyphsPositions(text, Drawing::PointF(x, y - ascent), size, positions,
+                                        adjustment);
+        return ascent;
+    };
+
+    Core::Vector<Drawing::PointF> positions;
+    if (!program->isPdfFont()) {
+        const AutoPtr<Gdiplus::Font> gdiFont = getGFont();
+        const AutoPtr<Gdiplus::Brush> brush = getGBrush(Drawing::RectF());
+        if (!gdiFont.isUsable() || !brush.isUsable()) {
+            return;
+        }
+        Gdiplus::FontFamily family;
+        if (gdiFont->GetFamily(&family) != Gdiplus::Ok) {
+            return;
+        }
+        const float ascent = positionsFor(positions);
+        if (positions.empty()) {
+            return;
+        }
+        const bool viaFreeType =
+            (Core::Application::getBoolConfigValue(u"DrawTTFWithFreetype", false) ||
+             program->getFontFormat() != Drawing::FontProgram::FormatTrueType) &&
+            program->canRenderWithFreeType();
+        if (viaFreeType) {
+            drawWithFreeType(text, program, positions);
+        } else {
+            drawWithDriverString(text, *gdiFont, *brush, positions, ascent);
+        }
+        return;
+    }
+
+    const float ascent = positionsFor(positions);
+    if (positions.empty()) {
+        return;
+    }
+    if (program->canRenderWithFreeType()) {
+        drawWithFreeType(text, program, positions);
+        return;
+    }
+    const AutoPtr<Gdiplus::Font> gdiFont = getGFontFromPdf();
+    const AutoPtr<Gdiplus::Brush> brush = getGBrush(Drawing::RectF());
+    if (!gdiFont.isUsable() || !brush.isUsable()) {
+        return;
+    }
+    Gdiplus::FontFamily family;
+    if (gdiFont->GetFamily(&family) != Gdiplus::Ok) {
+        return;
+    }
+    std::array<WCHAR, kFaceNameLength> name{};
+    family.GetFamilyName(name.data(), 0);
+    if (text.length() == 1 && Core::String(name.data()) == Core::String(u"Wingdings")) {
+        Core::String replaced;
+        replaced += wingdingsCode(text.charAt(0));
+        drawWithDriverString(replaced, *gdiFont, *brush, positions, ascent);
+        return;
+    }
+    drawWithDriverString(text, *gdiFont, *brush, positions, ascent);
+}
+
+void GraphicsOutputContext::drawWithDriverString(const Core::String& text,
+                                                 const Gdiplus::Font& gdiFont,
+                                                 const Gdiplus::Brush& brush,
+                                                 const Core::Vector<Drawing::PointF>& positions,
+                                                 float ascent) {
+    // One position per UTF-16 unit: a shorter list cannot be drawn safely.
+    if (positions.size() < text.length()) {
+        return;
+    }
+    DrawingFrame frame(*this);
+    if (!frame) {
+        return;
+    }
+    // Positions were computed from (x, y - ascent): move them back to the baseline.
+    frame.surface().TranslateTransform(0.0f, ascent, Gdiplus::MatrixOrderPrepend);
+    std::vector<Gdiplus::PointF> points;
+    points.reserve(static_cast<std::size_t>(text.length()));
+    for (int i = 0; i < text.length(); ++i) {
+        points.emplace_back(positions[i].x, positions[i].y);
+    }
+    frame.surface().DrawDriverString(reinterpret_cast<const UINT16*>(text.c_str()), text.length(),
+                                     &gdiFont, &brush, points.data(),
+                                     Gdiplus::DriverStringOptionsCmapLookup, nullptr);
+}
+
+void GraphicsOutputContext::drawWithFreeType(const Core::String& text,
+                                             const SmartPtr<Drawing::FontProgram>& program,
+                                             Core::Vector<Drawing::PointF>& positions) {
+    // The font size in page units: the length of (0, size) under the matrix.
+    Drawing::PointF sizeVector(0.0f, font->getFontSize());
+    transform.transformVector(sizeVector);
+    const float scaledSize =
+        Core::Math::sqrt(sizeVector.x * sizeVector.x + sizeVector.y * sizeVector.y);
+    transform.transformPoints(positions.data(), positions.size());
+
+    float angle = 0.0f;
+    transform.isRotationMatrix(angle);
+    const FreeType::TextDirection direction = directionOf(angle);
+
+    // The route draws back into this context in page coordinates; the matrix
+    // is put back however the call ends.
+    struct MatrixRestore {
+        Drawing::Matrix& target;
+        Drawing::Matrix saved;
+        ~MatrixRestore() { target = saved; }
+    } restore{transform, transform};
+    transform.reset();
+    FreeType::drawDriverString(SmartPtr<Drawing::IOutputContext>(this), text.c_str(), text.length(),
+                               program, fill, positions.data(), scaledSize,
+                               getImageEncodingProperties(), direction);
+}
+
+} // namespace Drawing::GDIPLUS
