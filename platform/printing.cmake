@@ -1,1 +1,25 @@
-# printing of the platform layer: sources added to plenzo_platform.
+# Printing of the platform layer: GDI32, WINSPOOL and KERNEL32 on CUPS, and
+# GDI+ on a printer DC. Pages are PostScript written by Cairo; queues and their
+# PPDs come from libcups (libcups2-dev).
+# Included at the end of platform/CMakeLists.txt.
+
+find_package(Cups REQUIRED)
+pkg_check_modules(CAIRO_PS REQUIRED IMPORTED_TARGET cairo-ps)
+
+target_sources(plenzo_platform PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/src/printing/CupsConnection.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/src/printing/DcMapping.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/src/printing/GdiDc.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/src/printing/GlobalMemory.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/src/printing/GraphicsOnDc.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/src/printing/LastError.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/src/printing/PageSettings.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/src/printing/PpdReader.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/src/printing/PrinterDc.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/src/printing/PrinterModel.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/src/printing/PrintJob.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/src/printing/PsDocument.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/src/printing/Spooler.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/src/printing/WideText.cpp)
+
+target_link_libraries(plenzo_platform PRIVATE Cups::Cups PkgConfig::CAIRO_PS)

@@ -3,16 +3,23 @@
 // state (world and page transform, modes, device-space clip) and its stack of
 // saved states.
 //
-// Coordinate chain: world point p → GDI+ device point p·W·P (W world transform,
-// P page unit × page scale) → Cairo device point + offset, where offset is 0.5
-// for PixelOffsetMode None/Default/HighSpeed (GDI+ pixel centres sit at
-// integers, Cairo's at half-integers) and 0 for Half/HighQuality.
+// Coordinate chain: world point p → GDI+ device point p·W·P·D (W world
+// transform, P page unit × page scale, D the mapping of a device context, the
+// identity on bitmaps) → Cairo device point + offset, where offset is 0.5 for
+// PixelOffsetMode None/Default/HighSpeed (GDI+ pixel centres sit at integers,
+// Cairo's at half-integers) and 0 for Half/HighQuality.
+//
+// On a printer page the Cairo device space is the printer's pixels (the page
+// surface's device scale), so that GDI+'s output passes through the DC's
+// logical-to-device mapping and every one-pixel decision (hairlines, clip
+// pixels) is made in printer pixels.
 
 #include "Affine.h"
 #include "CairoPtr.h"
 #include "Clip.h"
 #include "platform/GdiplusEnums.h"
 #include "platform/GdiplusGpTypes.h"
+#include "platform/WinTypes.h"
 
 #include <memory>
 #include <utility>
@@ -22,6 +29,20 @@ namespace Gdiplus {
 namespace detail {
 
 class BitmapImpl;
+
+// A page of a device context as a Graphics target. The surface is the page's
+// (one reference is taken); width and height are the printable area in device
+// pixels; toDevice is the DC's logical-to-device mapping when the Graphics is
+// made; dc is what GdipGetDC hands back.
+struct DeviceSurface {
+    cairo_surface_t* surface = nullptr;
+    int width = 0;
+    int height = 0;
+    REAL dpiX = 0.0f;
+    REAL dpiY = 0.0f;
+    Affine toDevice;
+    HDC dc = nullptr;
+};
 
 struct GraphicsSettings {
     Affine world;
@@ -43,6 +64,14 @@ class GpGraphics {
 public:
     // Precondition: target->drawSurface() is not NULL.
     explicit GpGraphics(detail::BitmapImpl& target);
+    // A Graphics on a device context page. The drawing calls ask their target
+    // bitmap only whether it is locked, whether it is opaque and to bracket a
+    // draw; a page answers them through standIn, an opaque 1×1 bitmap that is
+    // never locked and never drawn on.
+    GpGraphics(std::unique_ptr<detail::BitmapImpl> standIn, const detail::DeviceSurface& page);
+    ~GpGraphics();
+    GpGraphics(const GpGraphics&) = delete;
+    GpGraphics& operator=(const GpGraphics&) = delete;
 
     detail::BitmapImpl& target() { return *target_; }
     cairo_t* cr() { return cr_.get(); }
@@ -50,6 +79,8 @@ public:
     int height() const { return height_; }
     REAL dpiX() const { return dpiX_; }
     REAL dpiY() const { return dpiY_; }
+    // The device context of a page Graphics; NULL on bitmaps.
+    HDC dc() const { return dc_; }
 
     detail::GraphicsSettings state;
 
@@ -68,12 +99,15 @@ public:
     void syncClip();
 
 private:
+    std::unique_ptr<detail::BitmapImpl> ownedTarget_;
     detail::BitmapImpl* target_;
     detail::CairoPtr cr_;
     int width_;
     int height_;
     REAL dpiX_;
     REAL dpiY_;
+    detail::Affine deviceMap_;
+    HDC dc_ = nullptr;
     std::vector<std::pair<GraphicsState, detail::GraphicsSettings>> saved_;
     GraphicsState nextState_ = 1;
     std::shared_ptr<const detail::Clip> installedClip_;

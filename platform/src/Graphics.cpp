@@ -15,6 +15,14 @@ GpGraphics::GpGraphics(detail::BitmapImpl& target)
     : target_(&target), cr_(cairo_create(target.drawSurface())), width_(target.width()),
       height_(target.height()), dpiX_(target.dpiX), dpiY_(target.dpiY) {}
 
+GpGraphics::GpGraphics(std::unique_ptr<detail::BitmapImpl> standIn,
+                       const detail::DeviceSurface& page)
+    : ownedTarget_(std::move(standIn)), target_(ownedTarget_.get()),
+      cr_(cairo_create(page.surface)), width_(page.width), height_(page.height), dpiX_(page.dpiX),
+      dpiY_(page.dpiY), deviceMap_(page.toDevice), dc_(page.dc) {}
+
+GpGraphics::~GpGraphics() = default;
+
 GraphicsState GpGraphics::save() {
     const GraphicsState id = nextState_++;
     saved_.emplace_back(id, state);
@@ -36,7 +44,7 @@ Affine GpGraphics::worldToDevice() const {
         detail::unitScale(state.pageUnit, dpiX_) * static_cast<double>(state.pageScale);
     const double sy =
         detail::unitScale(state.pageUnit, dpiY_) * static_cast<double>(state.pageScale);
-    return state.world * Affine::scaling(sx, sy);
+    return state.world * Affine::scaling(sx, sy) * deviceMap_;
 }
 
 double GpGraphics::pixelOffset() const {

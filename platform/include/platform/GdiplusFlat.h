@@ -24,6 +24,14 @@ extern "C" {
 // The image must outlive the graphics.
 GDIPLUS_API Status WINGDIPAPI GdipGetImageGraphicsContext(GpImage* image, GpGraphics** graphics);
 GDIPLUS_API Status WINGDIPAPI GdipDeleteGraphics(GpGraphics* graphics);
+// A Graphics on the page in progress of a printer device context (between
+// StartPage and EndPage; outside a page: WrongState). Its output passes through
+// the DC's mapping as it is now; its dpi is the printer's.
+GDIPLUS_API Status WINGDIPAPI GdipCreateFromHDC(HDC hdc, GpGraphics** graphics);
+// The device context of a Graphics made on one (NotImplemented for bitmaps);
+// GdipReleaseDC takes it back.
+GDIPLUS_API Status WINGDIPAPI GdipGetDC(GpGraphics* graphics, HDC* hdc);
+GDIPLUS_API Status WINGDIPAPI GdipReleaseDC(GpGraphics* graphics, HDC hdc);
 GDIPLUS_API Status WINGDIPAPI GdipFlush(GpGraphics* graphics, INT intention);
 
 GDIPLUS_API Status WINGDIPAPI GdipSetPageUnit(GpGraphics* graphics, Unit unit);

@@ -27,6 +27,14 @@ public:
                                       : InvalidParameter;
         nativeGraphics = g;
     }
+    static Graphics* FromHDC(HDC hdc) { return new Graphics(hdc); }
+
+    // On the page in progress of a printer device context.
+    explicit Graphics(HDC hdc) {
+        GpGraphics* g = nullptr;
+        lastResult = GdipCreateFromHDC(hdc, &g);
+        nativeGraphics = g;
+    }
     ~Graphics() {
         if (nativeGraphics != nullptr) {
             GdipDeleteGraphics(nativeGraphics);
@@ -34,6 +42,14 @@ public:
     }
 
     void Flush() { GdipFlush(nativeGraphics, 0); }
+
+    // NULL when the Graphics has no device context.
+    HDC GetHDC() {
+        HDC hdc = nullptr;
+        SetStatus(GdipGetDC(nativeGraphics, &hdc));
+        return hdc;
+    }
+    void ReleaseHDC(HDC hdc) { SetStatus(GdipReleaseDC(nativeGraphics, hdc)); }
 
     Status SetPageUnit(Unit unit) { return SetStatus(GdipSetPageUnit(nativeGraphics, unit)); }
     Unit GetPageUnit() const {

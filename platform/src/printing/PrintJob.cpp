@@ -1,0 +1,160 @@
+#include "PrintJob.h"
+
+#include "platform/WinBase.h"
+
+#include <cerrno>
+#include <cstdio>
+
+namespace Gdiplus::detail::printing {
+namespace {
+
+DWORD errorForErrno(int code) {
+    switch (code) {
+    case ENOENT:
+    case ENOTDIR:
+        return ERROR_PATH_NOT_FOUND;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+    case EISDIR:
+        return ERROR_ACCESS_DENIED;
+    case ENOMEM:
+        return ERROR_NOT_ENOUGH_MEMORY;
+    default:
+        return ERROR_WRITE_FAULT;
+    }
+}
+
+bool ippSucceeded(ipp_status_t status) {
+    return status <= IPP_STATUS_OK_EVENTS_COMPLETE;
+}
+
+} // namespace
+
+std::unique_ptr<PrintJob> PrintJob::toFile(const std::string& path, DWORD& error) {
+    std::unique_ptr<PrintJob> job(new PrintJob());
+    job->sink_.reset(std::fopen(path.c_str(), "wb"));
+    if (!job->sink_) {
+        error = errorForErrno(errno);
+        return nullptr;
+    }
+    job->path_ = path;
+    return job;
+}
+
+std::unique_ptr<PrintJob> PrintJob::toQueue(const std::string& queue, const std::string& name,
+                                            DWORD& error) {
+    std::unique_ptr<PrintJob> job(new PrintJob());
+    job->http_ = connectToScheduler();
+    if (!job->http_) {
+        error = ERROR_NOT_READY;
+        return nullptr;
+    }
+    job->sink_.reset(std::tmpfile());
+    if (!job->sink_) {
+        error = errorForErrno(errno);
+        return nullptr;
+    }
+    job->queue_ = queue;
+    job->name_ = name;
+    job->id_ = cupsCreateJob(job->http_.get(), queue.c_str(), name.c_str(), 0, nullptr);
+    if (job->id_ == 0) {
+        error = errorForIppStatus(cupsLastError());
+        return nullptr;
+    }
+    return job;
+}
+
+PrintJob::~PrintJob() {
+    if (open_) {
+        cancel();
+    }
+}
+
+bool PrintJob::finish(int copies, bool collate, DWORD& error) {
+    if (path_.empty()) {
+        // Copies first: once the data is in, the scheduler may start the job.
+        if (!setCopies(copies, collate)) {
+            error = errorForIppStatus(cupsLastError());
+            cancel();
+            return false;
+        }
+        if (!send(error)) {
+            cancel();
+            return false;
+        }
+        open_ = false;
+        return true;
+    }
+    open_ = false;
+    const bool written = std::fflush(sink_.get()) == 0 && std::ferror(sink_.get()) == 0;
+    const int writeErrno = errno;
+    const bool closed = std::fclose(sink_.release()) == 0;
+    if (!written || !closed) {
+        error = errorForErrno(written ? errno : writeErrno);
+        std::remove(path_.c_str());
+        return false;
+    }
+    return true;
+}
+
+bool PrintJob::setCopies(int copies, bool collate) {
+    if (copies == 1) {
+        return true;
+    }
+    char uri[256];
+    httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", ippPort(),
+                     "/jobs/%d", id_);
+    ipp_t* request = ippNewRequest(IPP_OP_SET_JOB_ATTRIBUTES);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "job-uri", nullptr, uri);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr,
+                 cupsUser());
+    ippAddInteger(request, IPP_TAG_JOB, IPP_TAG_INTEGER, "copies", copies);
+    ippAddString(request, IPP_TAG_JOB, IPP_TAG_KEYWORD, "multiple-document-handling", nullptr,
+                 collate ? "separate-documents-collated-copies"
+                         : "separate-documents-uncollated-copies");
+    ippDelete(cupsDoRequest(http_.get(), request, "/jobs"));
+    return ippSucceeded(cupsLastError());
+}
+
+bool PrintJob::send(DWORD& error) {
+    error = ERROR_SUCCESS;
+    std::FILE* data = sink_.get();
+    if (std::fflush(data) != 0 || std::fseek(data, 0, SEEK_SET) != 0) {
+        error = ERROR_WRITE_FAULT;
+        return false;
+    }
+    if (cupsStartDocument(http_.get(), queue_.c_str(), id_, name_.c_str(), CUPS_FORMAT_POSTSCRIPT,
+                          1) != HTTP_STATUS_CONTINUE) {
+        error = errorForIppStatus(cupsLastError());
+        return false;
+    }
+    char buffer[32768];
+    bool streamed = true;
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, data)) > 0;) {
+        if (cupsWriteRequestData(http_.get(), buffer, n) != HTTP_STATUS_CONTINUE) {
+            streamed = false;
+            break;
+        }
+    }
+    const ipp_status_t status = cupsFinishDocument(http_.get(), queue_.c_str());
+    if (!streamed || !ippSucceeded(status)) {
+        error = streamed ? errorForIppStatus(status) : ERROR_WRITE_FAULT;
+        return false;
+    }
+    return true;
+}
+
+void PrintJob::cancel() {
+    open_ = false;
+    if (!path_.empty()) {
+        sink_.reset();
+        std::remove(path_.c_str());
+        return;
+    }
+    if (id_ != 0 && http_) {
+        cupsCancelJob2(http_.get(), queue_.c_str(), id_, 0);
+    }
+}
+
+} // namespace Gdiplus::detail::printing

@@ -1,0 +1,234 @@
+// Spooler documents on the private scheduler: per-page settings in the
+// PostScript, jobs with their name and copies, output files, refusals, and
+// GDI+ drawing on a printer DC in points from the paper's corner.
+
+#include "PrintingFixture.h"
+#include "support/PostScriptPages.h"
+
+#include <filesystem>
+
+namespace platform_test {
+namespace {
+
+using TestSupport::parsePostScript;
+using TestSupport::PostScriptDocument;
+using TestSupport::readFile;
+
+class SpoolTest : public SpoolerTest {
+protected:
+    void SetUp() override {
+        SpoolerTest::SetUp();
+        if (server == nullptr) {
+            return;
+        }
+        HANDLE handle = nullptr;
+        ASSERT_EQ(OpenPrinterW(printer.c_str(), &handle, nullptr), TRUE);
+        ASSERT_EQ(
+            DocumentPropertiesW(nullptr, handle, printer.c_str(), &dm, nullptr, DM_OUT_BUFFER),
+            IDOK);
+        ClosePrinter(handle);
+        dc = CreateDCW(nullptr, printer.c_str(), nullptr, &dm);
+        ASSERT_NE(dc, nullptr);
+    }
+    void TearDown() override {
+        if (dc != nullptr) {
+            DeleteDC(dc);
+        }
+        SpoolerTest::TearDown();
+    }
+
+    std::string outputFile(const std::string& name) {
+        const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+        return server->scratchFolder(test->name()) + "/" + name;
+    }
+
+    int startDoc(const char16_t* name, const std::string& output) {
+        const std::u16string out = wide(output);
+        DOCINFOW info{};
+        info.cbSize = sizeof info;
+        info.lpszDocName = name;
+        info.lpszOutput = output.empty() ? nullptr : out.c_str();
+        return StartDocW(dc, &info);
+    }
+
+    HDC dc = nullptr;
+    DEVMODEW dm{};
+};
+
+struct PageCase {
+    short paper;
+    short orientation;
+    short bin;
+    short duplex;
+    // What the page's set-up must say.
+    const char* pageSize;
+    const char* inputSlot;
+    const char* duplexChoice;
+    double mediaWidth;
+    double mediaHeight;
+};
+
+// Bins of the test PPD: Tray1 256, Tray2 257, Manual 4 (DC_BINS).
+const PageCase kPages[] = {
+    {DMPAPER_A4, DMORIENT_PORTRAIT, 257, DMDUP_VERTICAL, "A4", "Tray2", "DuplexNoTumble", 595, 842},
+    {DMPAPER_A4, DMORIENT_LANDSCAPE, DMBIN_MANUAL, DMDUP_HORIZONTAL, "A4", "Manual", "DuplexTumble",
+     842, 595},
+    {DMPAPER_LETTER, DMORIENT_PORTRAIT, 256, DMDUP_SIMPLEX, "Letter", "Tray1", "None", 612, 792},
+};
+
+TEST_F(SpoolTest, OutputFileGetsEveryPageWithItsOwnFeaturesAndNoJob) {
+    const std::size_t jobsBefore = server->jobs().size();
+    const std::string path = outputFile("document.ps");
+    ASSERT_EQ(startDoc(u"Plenzo - PRN Export", path), 1);
+    for (const PageCase& p : kPages) {
+        dm.dmPaperSize = p.paper;
+        dm.dmOrientation = p.orientation;
+        dm.dmDefaultSource = p.bin;
+        dm.dmDuplex = p.duplex;
+        ASSERT_EQ(ResetDCW(dc, &dm), dc);
+        ASSERT_GT(StartPage(dc), 0);
+        ASSERT_GT(EndPage(dc), 0);
+    }
+    ASSERT_GT(EndDoc(dc), 0);
+
+    const PostScriptDocument doc = parsePostScript(readFile(path));
+    EXPECT_EQ(doc.title, "Plenzo - PRN Export");
+    ASSERT_EQ(doc.pages.size(), std::size(kPages));
+    for (std::size_t i = 0; i < std::size(kPages); ++i) {
+        const PageCase& p = kPages[i];
+        SCOPED_TRACE(i);
+        EXPECT_EQ(doc.pages[i].feature("*PageSize"), p.pageSize);
+        EXPECT_EQ(doc.pages[i].feature("*InputSlot"), p.inputSlot);
+        EXPECT_EQ(doc.pages[i].feature("*Duplex"), p.duplexChoice);
+        EXPECT_EQ(doc.pages[i].mediaWidth, p.mediaWidth);
+        EXPECT_EQ(doc.pages[i].mediaHeight, p.mediaHeight);
+    }
+    EXPECT_EQ(server->jobs().size(), jobsBefore);
+}
+
+TEST_F(SpoolTest, GraphicsOnTheDcDrawsInPointsFromThePaperCorner) {
+    ASSERT_EQ(startDoc(u"geometry", outputFile("geometry.ps")), 1);
+    GpGraphics* none = nullptr;
+    EXPECT_EQ(GdipCreateFromHDC(dc, &none), WrongState); // not in a page
+    ASSERT_GT(StartPage(dc), 0);
+    const int dpi = GetDeviceCaps(dc, LOGPIXELSX);
+    ASSERT_EQ(dpi, 600);
+    SetMapMode(dc, MM_ISOTROPIC);
+    SetWindowExtEx(dc, 72, -72, nullptr);
+    SetViewportExtEx(dc, dpi, -dpi, nullptr);
+    {
+        Graphics g(dc);
+        ASSERT_EQ(g.GetLastStatus(), Ok);
+        EXPECT_EQ(g.GetDpiX(), 600.0f);
+        EXPECT_EQ(g.GetHDC(), dc);
+        g.ReleaseHDC(dc);
+        ASSERT_EQ(g.SetPageUnit(UnitPixel), Ok);
+        // One GDI+ unit is one point; take the printable area's offset off.
+        const REAL offX = static_cast<REAL>(GetDeviceCaps(dc, PHYSICALOFFSETX)) * 72.0f / 600.0f;
+        const REAL offY = static_cast<REAL>(GetDeviceCaps(dc, PHYSICALOFFSETY)) * 72.0f / 600.0f;
+        g.TranslateTransform(-offX, -offY);
+        SolidBrush black(Color(255, 0, 0, 0));
+        ASSERT_EQ(g.FillRectangle(&black, 72.0f, 72.0f, 72.0f, 72.0f), Ok);
+    }
+    ASSERT_GT(EndPage(dc), 0);
+    // A second page with only a hairline: one printer pixel wide. Pages keep
+    // the mapping (only ResetDC drops it): back to printer pixels.
+    ASSERT_GT(StartPage(dc), 0);
+    EXPECT_EQ(SetMapMode(dc, MM_TEXT), MM_ISOTROPIC);
+    {
+        Graphics g(dc);
+        Pen hairline(Color(255, 0, 0, 0), 0.0f);
+        ASSERT_EQ(g.DrawLine(&hairline, 0.0f, 600.0f, 1200.0f, 600.0f), Ok);
+    }
+    ASSERT_GT(EndPage(dc), 0);
+    ASSERT_GT(EndDoc(dc), 0);
+
+    const std::string text = readFile(outputFile("geometry.ps"));
+    const PostScriptDocument doc = parsePostScript(text);
+    ASSERT_EQ(doc.pages.size(), 2u);
+    // 72..144 pt from the top left corner of an 842 pt high page: PostScript
+    // x 72..144, y 698..770 (to the point, plus half a printer pixel).
+    ASSERT_TRUE(doc.pages[0].hasBbox);
+    EXPECT_NEAR(doc.pages[0].bbox[0], 72.0, 1.0);
+    EXPECT_NEAR(doc.pages[0].bbox[1], 698.0, 1.0);
+    EXPECT_NEAR(doc.pages[0].bbox[2], 144.0, 1.0);
+    EXPECT_NEAR(doc.pages[0].bbox[3], 770.0, 1.0);
+    // MM_TEXT on the second page: units are printer pixels from the printable
+    // corner (18, 36 pt); the line is 1/600 inch = 0.12 pt wide.
+    ASSERT_TRUE(doc.pages[1].hasBbox);
+    EXPECT_NEAR(doc.pages[1].bbox[0], 18.0, 1.0);
+    EXPECT_NEAR(doc.pages[1].bbox[2], 18.0 + 144.0, 1.0);
+    EXPECT_NEAR(doc.pages[1].bbox[3], 842.0 - 36.0 - 72.0, 1.0);
+    EXPECT_NE(text.find("0.12 w"), std::string::npos);
+}
+
+TEST_F(SpoolTest, QueueJobHasItsNameCopiesAndPerPageSlots) {
+    dm.dmCopies = 2;
+    const int id = startDoc(u"Plenzo - PRN Export", "");
+    ASSERT_GT(id, 0);
+    for (const PageCase& p : {kPages[0], kPages[1]}) {
+        dm.dmPaperSize = p.paper;
+        dm.dmOrientation = p.orientation;
+        dm.dmDefaultSource = p.bin;
+        dm.dmDuplex = p.duplex;
+        ASSERT_EQ(ResetDCW(dc, &dm), dc);
+        ASSERT_GT(StartPage(dc), 0);
+        ASSERT_GT(EndPage(dc), 0);
+    }
+    ASSERT_GT(EndDoc(dc), 0);
+    ASSERT_EQ(server->waitForJob(id), "completed");
+    bool listed = false;
+    for (const auto& job : server->jobs()) {
+        listed = listed || (job.id == id && job.name == "Plenzo - PRN Export");
+    }
+    EXPECT_TRUE(listed);
+    // The spooler's filter made the copies and kept each page's slot and duplex.
+    const PostScriptDocument doc =
+        parsePostScript(readFile(server->outputOf(TestSupport::CupsTestServer::PrinterQueue)));
+    ASSERT_EQ(doc.pages.size(), 4u);
+    for (std::size_t i = 0; i < 4; ++i) {
+        const PageCase& p = kPages[i % 2];
+        EXPECT_EQ(doc.pages[i].feature("*InputSlot"), p.inputSlot) << i;
+        EXPECT_EQ(doc.pages[i].feature("*Duplex"), p.duplexChoice) << i;
+        EXPECT_EQ(doc.pages[i].mediaWidth, p.mediaWidth) << i;
+    }
+    const std::string log = server->pageLog();
+    EXPECT_NE(log.find(" " + std::to_string(id) + " "), std::string::npos);
+    EXPECT_NE(log.find("Plenzo - PRN Export"), std::string::npos);
+}
+
+TEST_F(SpoolTest, RejectingQueueFailsTheDocumentStart) {
+    HDC refusing = CreateDCW(nullptr, rejecting.c_str(), nullptr, nullptr);
+    ASSERT_NE(refusing, nullptr);
+    DOCINFOW info{};
+    info.cbSize = sizeof info;
+    info.lpszDocName = u"refused";
+    SetLastError(ERROR_SUCCESS);
+    EXPECT_EQ(StartDocW(refusing, &info), SP_ERROR);
+    EXPECT_EQ(GetLastError(), ERROR_NOT_READY);
+    EXPECT_EQ(StartPage(refusing), SP_ERROR);
+    DeleteDC(refusing);
+}
+
+TEST_F(SpoolTest, RefusedSettingsStopThePageAndAnEmptyDocumentLeavesNoFile) {
+    const std::string path = outputFile("refused.ps");
+    ASSERT_EQ(startDoc(u"refused", path), 1);
+    DEVMODEW bad = dm;
+    bad.dmDefaultSource = DMBIN_MIDDLE; // no such slot
+    EXPECT_EQ(ResetDCW(dc, &bad), nullptr);
+    SetLastError(ERROR_SUCCESS);
+    EXPECT_EQ(StartPage(dc), SP_ERROR);
+    EXPECT_EQ(GetLastError(), ERROR_INVALID_PARAMETER);
+    EXPECT_GT(EndDoc(dc), 0);
+    EXPECT_FALSE(std::filesystem::exists(path));
+
+    DOCINFOW tooSmall{};
+    tooSmall.cbSize = 19;
+    EXPECT_EQ(StartDocW(dc, &tooSmall), SP_ERROR);
+    EXPECT_EQ(GetLastError(), ERROR_INVALID_PARAMETER);
+    EXPECT_EQ(startDoc(u"nowhere", "/no/such/folder/out.ps"), SP_ERROR);
+    EXPECT_EQ(GetLastError(), ERROR_PATH_NOT_FOUND);
+}
+
+} // namespace
+} // namespace platform_test
