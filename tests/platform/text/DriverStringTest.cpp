@@ -28,6 +28,13 @@ protected:
         ASSERT_TRUE(file.has_value());
     }
 
+    void TearDown() override {
+        // Wrappers delete their objects through the flat API: before shutdown.
+        font.reset();
+        family.reset();
+        PlatformTest::TearDown();
+    }
+
     Status draw(Canvas& c, const std::u16string& text, const std::vector<PointF>& at,
                 INT flags = DriverStringOptionsCmapLookup, ARGB color = kBlack,
                 const Matrix* matrix = nullptr, const Font* f = nullptr) {
@@ -92,6 +99,30 @@ TEST_F(DriverStringTest, EveryRenderingHintKeepsTheGeometryAndSmoothingModeDoesN
             grey += c != kWhite && c != kBlack ? 1 : 0;
         }
         EXPECT_EQ(grey == 0, k.bilevel) << grey << " grey pixels";
+    }
+}
+
+TEST_F(DriverStringTest, GridFitPutsHorizontalEdgesOnPixelBoundaries) {
+    // The cap height, 21.87 px at this em, is fractional: unhinted, the top
+    // row of a stem is 87 % covered; hinted, the edge moves to a pixel boundary.
+    const double cap = kCapHeightEm * kEmD;
+    const int partialGrey = static_cast<int>(std::lround((1.0 - (cap - std::floor(cap))) * 255.0));
+    struct Case {
+        TextRenderingHint hint;
+        int topRowGrey; // grey level of the stem's top pixel, 0 = black
+    };
+    const Case cases[] = {{TextRenderingHintAntiAliasGridFit, 0},
+                          {TextRenderingHintSystemDefault, 0},
+                          {TextRenderingHintAntiAlias, partialGrey}};
+    for (const Case& k : cases) {
+        Canvas c(100, 60);
+        ASSERT_EQ(c.graphics->SetTextRenderingHint(k.hint), Ok);
+        ASSERT_EQ(draw(c, u"H", {PointF(20, 40)}), Ok);
+        const Pixels p(*c.bitmap);
+        const InkBox box = inkBox(p);
+        const int stem = box.left + 1;
+        EXPECT_EQ(p.at(stem, 30) & 0xFF, 0u) << k.hint; // mid-height: solid
+        EXPECT_NEAR(static_cast<int>(p.at(stem, box.top) & 0xFF), k.topRowGrey, 8) << k.hint;
     }
 }
 
