@@ -65,6 +65,21 @@ public:
     // stream when it is the selected page (or every page is written).
     void endPage() override;
 
+    // Draws the image as every context does, then, while a filter is on,
+    // post-processes the whole page as drawn so far:
+    // - mode 1, radius not 0: the page becomes a blurred copy of itself, its
+    //   opacity blurred too (black and transparent count as white);
+    // - mode 2, radius not 0: a soft shadow, black with the page's opacity
+    //   blurred;
+    // - mode 2, radius 0: the page's opacity mask (black where opaque, white
+    //   where transparent) is drawn at (trunc(x), trunc(y)) in the space of
+    //   the matrix;
+    // - mode 1 with radius 0, and other modes: nothing more.
+    // A radius the blur refuses (10.1 and more, below -0.3) skips the filter
+    // with a trace.
+    void drawImage(SmartPtr<Drawing::Image> image, float x, float y, float width, float height,
+                   int mode) override;
+
     // Resolution of the current page in dots per inch; set at every startPage
     // (0 before the first one).
     virtual float getDpiX();
@@ -84,8 +99,14 @@ protected:
     void createGraphicsOnBitmap(float width, float height);
     // Resamples the finished page to the target size, when one is set.
     void rescaleBitmap();
-    // The page reduced to fewer colors by the color reduction mode; an empty
-    // handle for mode 24 (no reduction).
+    // A new bitmap with the page reduced to fewer colors by the color
+    // reduction mode, with the source's resolution; the source is not
+    // changed. 1: black and white (1 bit per pixel: white, black); 8: 256
+    // colors learned by NeuQuant (8 bits per pixel); -24: gray, in the
+    // source's pixel format; -8: 256 grays. An empty handle for mode 24 (no
+    // reduction) and when GDI+ cannot read the source or make the result.
+    // Raises 36011 with the mode for any other mode, and
+    // Core::NullPointerException for a null source.
     AutoPtr<Gdiplus::Bitmap> processColorReduction(Gdiplus::Bitmap* source);
     // Encodes image into the stream (frame null), or writes one frame of a
     // multi-frame image begun on image (frame is image for the first frame).
@@ -118,6 +139,17 @@ private:
     // The anti-aliasing property for a page: the one of the properties unless
     // its value is 0, else the one that "ImageOutputSmoothing" names.
     Drawing::DrawingProperty smoothingForPage() const;
+
+    // Draws bitmap at its own pixel size with its top left corner at
+    // (trunc(x), trunc(y)), through the drawing frame (clip and matrix).
+    void drawGdiplusBitmap(AutoPtr<Gdiplus::Bitmap> bitmap, float x, float y);
+    // New 24-bit bitmaps of the page's size (empty handles without a page):
+    // the page's colors with black and transparent black made white; and its
+    // opacity as gray, 255 - alpha (opaque black, transparent white), written
+    // with the page's alpha when keepAlpha is set (a 24-bit bitmap keeps none
+    // of it).
+    AutoPtr<Gdiplus::Bitmap> getColorBitmap();
+    AutoPtr<Gdiplus::Bitmap> getAlphaBitmap(bool keepAlpha);
 };
 
 } // namespace Drawing::GDIPLUS

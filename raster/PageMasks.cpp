@@ -1,0 +1,79 @@
+// The two views of the page that the image filter blurs: its colors and its
+// opacity, each as a new 24-bit bitmap.
+#include "platform/Gdiplus.h"
+#include "raster/BitmapOutputContext.h"
+#include "raster/LockedBits.h"
+#include "raster/RasterStatus.h"
+
+#include <cstring>
+#include <memory>
+
+namespace Drawing::GDIPLUS {
+
+namespace {
+
+constexpr ARGB kOpaqueWhite = 0xFFFFFFFFu;
+constexpr ARGB kColorBits = 0x00FFFFFFu;
+
+// A new 24-bit bitmap of the page's size whose pixel (x, y) is
+// rule(page pixel (x, y)), both in straight ARGB. The result is written
+// through a 32-bit view, so it is stored as SetPixel would store the rule's
+// colors. A page that cannot be read gives every pixel as 0.
+template <class Rule> AutoPtr<Gdiplus::Bitmap> mapPage(Gdiplus::Bitmap* page, Rule rule) {
+    if (page == nullptr) {
+        return {};
+    }
+    const int width = static_cast<int>(page->GetWidth());
+    const int height = static_cast<int>(page->GetHeight());
+    if (width <= 0 || height <= 0) {
+        return {};
+    }
+    auto result = std::make_unique<Gdiplus::Bitmap>(width, height, Gdiplus::PixelFormat24bppRGB);
+    if (!Raster::succeeded(result->GetLastStatus(), "GdipCreateBitmapFromScan0")) {
+        return {};
+    }
+    {
+        const Raster::LockedBits in(*page, width, height, Gdiplus::ImageLockModeRead,
+                                    Gdiplus::PixelFormat32bppARGB);
+        const Raster::LockedBits out(*result, width, height, Gdiplus::ImageLockModeWrite,
+                                     Gdiplus::PixelFormat32bppARGB);
+        if (!out.ok()) {
+            return {};
+        }
+        const ARGB unreadable = rule(0);
+        for (int y = 0; y < height; ++y) {
+            const std::uint8_t* from = in.ok() ? in.row(y) : nullptr;
+            std::uint8_t* to = out.row(y);
+            for (int x = 0; x < width; ++x) {
+                ARGB color = unreadable;
+                if (from != nullptr) {
+                    // Memory order blue, green, red, alpha: a little-endian ARGB word.
+                    std::memcpy(&color, from + 4 * x, sizeof color);
+                    color = rule(color);
+                }
+                std::memcpy(to + 4 * x, &color, sizeof color);
+            }
+        }
+    }
+    return AutoPtr<Gdiplus::Bitmap>(result.release(), Core::Ownership::Owned);
+}
+
+} // namespace
+
+AutoPtr<Gdiplus::Bitmap> BitmapOutputContext::getColorBitmap() {
+    return mapPage(pageBitmap.get(), [](ARGB color) {
+        // Black and transparent black alike become white, the color that
+        // blurs into a white page without darkening it.
+        return (color & kColorBits) == 0 ? kOpaqueWhite : (0xFF000000u | color);
+    });
+}
+
+AutoPtr<Gdiplus::Bitmap> BitmapOutputContext::getAlphaBitmap(bool keepAlpha) {
+    return mapPage(pageBitmap.get(), [keepAlpha](ARGB color) {
+        const ARGB alpha = color >> 24;
+        const ARGB gray = 255u - alpha;
+        return (keepAlpha ? alpha : 255u) << 24 | gray << 16 | gray << 8 | gray;
+    });
+}
+
+} // namespace Drawing::GDIPLUS
