@@ -75,7 +75,7 @@ Drawing::ImageEncodingProperties encodingProperties(const RenderOptions& options
     p.tiffCompression = options.tiffCompression;
     p.smoothing =
         Drawing::DrawingProperty{Drawing::DrawingProperty::AntiAliasing, options.antialias};
-    if (options.scaleToX >= 0 || options.scaleToY >= 0) {
+    if (options.scaleTo > 0 || options.scaleToX >= 0 || options.scaleToY >= 0) {
         // One target size for the whole run: the context resamples every page
         // to it. A side given as 0 follows the first page's aspect ratio.
         double w = 0.0;
@@ -84,14 +84,14 @@ Drawing::ImageEncodingProperties encodingProperties(const RenderOptions& options
         const double aspect = (w > 0.0 && h > 0.0) ? w / h : 1.0;
         double tx = options.scaleToX;
         double ty = options.scaleToY;
-        if (tx > 0 && ty == 0) {
-            ty = std::max(1.0, std::round(tx / aspect));
-        } else if (ty > 0 && tx == 0) {
-            tx = std::max(1.0, std::round(ty * aspect));
+        if (options.scaleTo > 0) {
+            // The longer side gets the size.
+            tx = aspect >= 1.0 ? options.scaleTo : 0.0;
+            ty = aspect >= 1.0 ? 0.0 : options.scaleTo;
         }
-        if (tx > 0 && ty > 0 && options.scaleToY == 0 && options.scaleToX > 0 && aspect < 1.0) {
-            // -scale-to: the longer side gets the size.
-            ty = options.scaleToX;
+        if (tx > 0 && ty <= 0) {
+            ty = std::max(1.0, std::round(tx / aspect));
+        } else if (ty > 0 && tx <= 0) {
             tx = std::max(1.0, std::round(ty * aspect));
         }
         if (tx > 0 && ty > 0) {

@@ -145,6 +145,27 @@ void applyMask(DecodedImage& image, const Core::ByteArray& mask, int maskWidth, 
     if (maskWidth <= 0 || maskHeight <= 0 || mask.size() < pixelCount(maskWidth, maskHeight)) {
         return;
     }
+    if ((maskWidth > image.width || maskHeight > image.height) &&
+        isDrawableImageSize(std::max(maskWidth, image.width), std::max(maskHeight, image.height))) {
+        // A mask finer than the image keeps its own detail: the image's
+        // pixels are repeated onto the mask's grid first.
+        const int w = std::max(maskWidth, image.width);
+        const int h = std::max(maskHeight, image.height);
+        DecodedImage fine{w, h, Core::ByteArray(pixelCount(w, h) * 4)};
+        for (int y = 0; y < h; ++y) {
+            const auto sy =
+                static_cast<std::size_t>(static_cast<std::int64_t>(y) * image.height / h);
+            const std::uint8_t* src =
+                image.pixels.ptr() + sy * static_cast<std::size_t>(image.width) * 4;
+            std::uint8_t* dst = fine.pixels.ptr() + static_cast<std::size_t>(y) * w * 4;
+            for (int x = 0; x < w; ++x) {
+                const auto sx =
+                    static_cast<std::size_t>(static_cast<std::int64_t>(x) * image.width / w);
+                std::memcpy(dst + static_cast<std::size_t>(x) * 4, src + sx * 4, 4);
+            }
+        }
+        image = std::move(fine);
+    }
     std::vector<int> columns(static_cast<std::size_t>(image.width));
     for (int x = 0; x < image.width; ++x) {
         columns[x] = static_cast<int>(static_cast<std::int64_t>(x) * maskWidth / image.width);

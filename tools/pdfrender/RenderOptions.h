@@ -21,6 +21,7 @@ struct RenderOptions {
     double resolutionX = 150.0;
     double resolutionY = 150.0;
     double zoom = 100.0;
+    int scaleTo = -1;  // pixels of the longer side; -1 none
     int scaleToX = -1; // pixels; -1 none, 0 from the other side and the page's aspect
     int scaleToY = -1;
     int jpegQuality = 90;

@@ -21,10 +21,15 @@ namespace {
 // footprint on the device: the platform draws images with a bilinear filter
 // that does not average what it skips.
 constexpr double kReduceAbove = 1.5;
+// Images enlarged this many times or more keep sharp pixels (as Poppler's
+// cairo output does), as long as the enlarged copy stays below this size.
+constexpr double kSharpFrom = 4.0;
+constexpr double kMaxEnlarged = 16.0 * 1024 * 1024;
 
 } // namespace
 
-void ReplayOutputDev::drawPixels(GfxState* state, DecodedImage image, const Affine& imageToUser) {
+void ReplayOutputDev::drawPixels(GfxState* state, DecodedImage image, const Affine& imageToUser,
+                                 bool interpolate) {
     Affine toSurface = Affine::then(imageToUser, userToSurface(state));
     if (!toSurface.isFinite() || image.width <= 0 || image.height <= 0) {
         return;
@@ -32,7 +37,23 @@ void ReplayOutputDev::drawPixels(GfxState* state, DecodedImage image, const Affi
     const Affine toDevice = Affine::then(toSurface, surfaceToDevice());
     const double perPixelX = toDevice.scaleX(); // device pixels per image pixel, along x
     const double perPixelY = toDevice.scaleY();
-    if (perPixelX * kReduceAbove < 1.0 || perPixelY * kReduceAbove < 1.0) {
+    const double enlarge = std::floor(std::min(perPixelX, perPixelY));
+    if (!interpolate && std::max(perPixelX, perPixelY) >= kSharpFrom && enlarge >= 2.0 &&
+        static_cast<double>(image.width) * image.height * enlarge * enlarge <= kMaxEnlarged) {
+        const int w = static_cast<int>(image.width * enlarge);
+        const int h = static_cast<int>(image.height * enlarge);
+        try {
+            auto source = Core::makeSmart<Drawing::Bitmap>(image.width, image.height, 4,
+                                                           Drawing::ColorSpace::rgb(), image.pixels,
+                                                           image.width * 4);
+            Core::SmartPtr<Drawing::Bitmap> enlarged =
+                Drawing::BitmapConversionAlgorithms::resample(source, w, h,
+                                                              Drawing::ImageResamplingNearest);
+            toSurface = Affine::then(Affine::scale(1.0 / enlarge, 1.0 / enlarge), toSurface);
+            image = DecodedImage{w, h, enlarged->getData()};
+        } catch (const Core::Exception&) {
+        }
+    } else if (perPixelX * kReduceAbove < 1.0 || perPixelY * kReduceAbove < 1.0) {
         const int w = std::clamp(
             static_cast<int>(std::ceil(image.width * std::min(perPixelX, 1.0))), 1, image.width);
         const int h = std::clamp(
@@ -52,6 +73,19 @@ void ReplayOutputDev::drawPixels(GfxState* state, DecodedImage image, const Affi
             // Draw the full image then.
         }
     }
+    if (target().tile) {
+        // The platform draws image edges half covered. In a pattern cell an
+        // image usually fills the cell edge to edge, and half-covered edges
+        // would show as seams between the tiles: push every edge out by half
+        // a device pixel.
+        const Affine grid = Affine::then(toSurface, surfaceToDevice());
+        const double growX = 1.0 / std::max(grid.scaleX(), 1e-9);
+        const double growY = 1.0 / std::max(grid.scaleY(), 1e-9);
+        toSurface = Affine::then(Affine::then(Affine::scale((image.width + growX) / image.width,
+                                                            (image.height + growY) / image.height),
+                                              Affine::translate(-0.5 * growX, -0.5 * growY)),
+                                 toSurface);
+    }
     auto model = Core::makeSmart<Drawing::Image>(image.width, image.height, image.pixels,
                                                  Drawing::ColorSpace::rgb());
     Drawing::IOutputContext& context = *target().context;
@@ -60,11 +94,11 @@ void ReplayOutputDev::drawPixels(GfxState* state, DecodedImage image, const Affi
                       static_cast<float>(image.height), 0);
 }
 
-void ReplayOutputDev::drawUnitSquareImage(GfxState* state, DecodedImage image) {
+void ReplayOutputDev::drawUnitSquareImage(GfxState* state, DecodedImage image, bool interpolate) {
     // Image pixel (u, v), top row first, lies at (u / w, 1 - v / h) of the
     // unit square that the CTM places on the page.
     const Affine imageToUser{1.0 / image.width, 0.0, 0.0, -1.0 / image.height, 0.0, 1.0};
-    drawPixels(state, std::move(image), imageToUser);
+    drawPixels(state, std::move(image), imageToUser, interpolate);
 }
 
 void ReplayOutputDev::drawImageMask(GfxState* state, Object* ref, Stream* str, int width,
@@ -86,7 +120,7 @@ void ReplayOutputDev::drawImageMask(GfxState* state, Object* ref, Stream* str, i
     DecodedImage image = stencilImage(*coverage, width, height, colToByte(rgb.r), colToByte(rgb.g),
                                       colToByte(rgb.b));
     applyOpacity(image, state->getFillOpacity() * groupOpacity());
-    drawUnitSquareImage(state, std::move(image));
+    drawUnitSquareImage(state, std::move(image), interpolate);
 }
 
 void ReplayOutputDev::setSoftMaskFromImageMask(GfxState* state, Object* ref, Stream* str, int width,
@@ -120,7 +154,7 @@ void ReplayOutputDev::drawImage(GfxState* state, Object* ref, Stream* str, int w
         return;
     }
     applyOpacity(*image, state->getFillOpacity() * groupOpacity());
-    drawUnitSquareImage(state, std::move(*image));
+    drawUnitSquareImage(state, std::move(*image), interpolate);
 }
 
 void ReplayOutputDev::drawMaskedImage(GfxState* state, Object* ref, Stream* str, int width,
@@ -140,7 +174,7 @@ void ReplayOutputDev::drawMaskedImage(GfxState* state, Object* ref, Stream* str,
     }
     applyMask(*image, *mask, maskWidth, maskHeight);
     applyOpacity(*image, state->getFillOpacity() * groupOpacity());
-    drawUnitSquareImage(state, std::move(*image));
+    drawUnitSquareImage(state, std::move(*image), interpolate);
 }
 
 void ReplayOutputDev::drawSoftMaskedImage(GfxState* state, Object* ref, Stream* str, int width,
@@ -162,7 +196,7 @@ void ReplayOutputDev::drawSoftMaskedImage(GfxState* state, Object* ref, Stream* 
     }
     applyMask(*image, *mask, maskWidth, maskHeight);
     applyOpacity(*image, state->getFillOpacity() * groupOpacity());
-    drawUnitSquareImage(state, std::move(*image));
+    drawUnitSquareImage(state, std::move(*image), interpolate);
 }
 
 } // namespace PdfRender

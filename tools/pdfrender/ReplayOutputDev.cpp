@@ -182,6 +182,7 @@ void ReplayOutputDev::fill(GfxState* state) {
     if (!beginPaint(state)) {
         return;
     }
+
     const NonZeroOutline outline = nonZeroOutline(state->getPath(), userToDevice(state), Affine());
     if (outline.rewritten) {
         ++stats.nonzeroConversions;

@@ -145,6 +145,7 @@ private:
         ClipStack clip;
         std::uint64_t clipSent = ~std::uint64_t{0};
         std::optional<GfxRGB> uncolored; // paint type 2 tile: the one color of every paint
+        bool tile = false;               // a pattern cell, repeated edge to edge
         std::vector<SavedLevel> levels;
     };
     struct Group {
@@ -188,10 +189,13 @@ private:
     void addClip(GfxState* state, bool evenOdd);
 
     // Draws pixels whose (0, 0) .. (w, h) image square maps to the page by
-    // imageToUser then the CTM, reducing oversized images to about their
-    // device size first.
-    void drawPixels(GfxState* state, DecodedImage image, const Affine& imageToUser);
-    void drawUnitSquareImage(GfxState* state, DecodedImage image);
+    // imageToUser then the CTM. Oversized images are reduced to about their
+    // device size first; images enlarged four times or more without
+    // /Interpolate are enlarged by whole pixels first, so that their pixels
+    // stay sharp squares as PDF viewers show them.
+    void drawPixels(GfxState* state, DecodedImage image, const Affine& imageToUser,
+                    bool interpolate);
+    void drawUnitSquareImage(GfxState* state, DecodedImage image, bool interpolate);
 
     bool fillAxial(GfxState* state, GfxAxialShading* shading);
     bool fillRadialGradient(GfxState* state, GfxRadialShading* shading);

@@ -74,9 +74,9 @@ bool ReplayOutputDev::tilingPatternFill(GfxState* state, Gfx* gfx, Catalog*, Gfx
         state->getFillRGB(&rgb);
         uncolored = rgb;
     }
-    // The content runs in a Gfx of its own, whose device space is pattern
-    // space moved by the bbox origin. Content reaching past the cell is drawn
-    // again one step back, so that the tile wraps it.
+    // The content runs in a Gfx of its own; its device space is whatever
+    // its initial CTM makes of pattern space. Content reaching past the cell
+    // is drawn again one step back, so that the tile wraps it.
     const double cellW = bbox[2] - bbox[0];
     const double cellH = bbox[3] - bbox[1];
     const int copiesX = std::clamp(static_cast<int>(std::ceil(cellW / xStep - 1e-9)), 1, 3);
@@ -84,11 +84,19 @@ bool ReplayOutputDev::tilingPatternFill(GfxState* state, Gfx* gfx, Catalog*, Gfx
     PDFRectangle box(bbox[0], bbox[1], bbox[2], bbox[3]);
     for (int cy = 0; cy < copiesY; ++cy) {
         for (int cx = 0; cx < copiesX; ++cx) {
-            const Affine base =
-                Affine::then(Affine::translate(-cx * xStep, -cy * yStep), Affine::scale(kx, ky));
-            pushTarget(tile, base, 1.0, 1.0, tileW, tileH);
-            target().uncolored = uncolored;
             Gfx cell(doc, this, tPat->getResDict(), &box, nullptr, nullptr, nullptr, gfx);
+            const std::optional<Affine> cellDeviceToPattern =
+                Affine::fromArray(cell.getState()->getCTM()).inverse();
+            if (!cellDeviceToPattern) {
+                continue;
+            }
+            const Affine patternToTile =
+                Affine::then(Affine::translate(-bbox[0] - cx * xStep, -bbox[1] - cy * yStep),
+                             Affine::scale(kx, ky));
+            pushTarget(tile, Affine::then(*cellDeviceToPattern, patternToTile), 1.0, 1.0, tileW,
+                       tileH);
+            target().uncolored = uncolored;
+            target().tile = true;
             cell.display(tPat->getContentStream());
             popTarget();
         }
