@@ -5,6 +5,7 @@
 #include "Drawing/Image.h"
 #include "Drawing/Matrix.h"
 #include "Drawing/PatternBrush.h"
+#include "graphics/GraphicsOutputContext.h"
 
 namespace Demo {
 
@@ -177,6 +178,62 @@ void gradientsPage(Drawing::IOutputContext& context) {
     context.drawRectangle(20.0f, 300.0f, 200.0f, 80.0f, 0.0f, 0.0f);
 }
 
+SmartPtr<Drawing::Font> font(const char16_t* family, float size,
+                             Drawing::Font::FontStyle style = Drawing::Font::FontStyleNormal,
+                             Drawing::Font::FontWeight weight = Drawing::Font::FontWeightNormal) {
+    return SmartPtr<Drawing::Font>(new Drawing::Font(family, size, style, weight));
+}
+
+// Text in several fonts, sizes and directions; form field widgets.
+void textPage(Drawing::IOutputContext& context) {
+    noMatrixNoClip(context);
+    context.setFill(solid(20, 20, 20));
+    context.setFont(font(u"DejaVu Sans", 28.0f));
+    context.drawText(u"Plenzo renders text", 0, 20.0f, 50.0f, 0.0f, false);
+    context.setFont(font(u"DejaVu Serif", 18.0f, Drawing::Font::FontStyleItalic));
+    context.drawText(u"in serif italic,", 0, 20.0f, 85.0f, 0.0f, false);
+    context.setFill(solid(160, 30, 30));
+    context.setFont(
+        font(u"DejaVu Sans", 18.0f, Drawing::Font::FontStyleNormal, Drawing::Font::FontWeightBold));
+    context.drawText(u"in bold colour", 0, 190.0f, 85.0f, 0.0f, false);
+    context.setFill(solid(30, 60, 160));
+    context.setFont(font(u"Liberation Mono", 14.0f));
+    context.drawText(u"and monospaced: 0123456789", 0, 20.0f, 115.0f, 0.0f, false);
+
+    Drawing::Matrix turned;
+    turned.translate(420.0f, 40.0f);
+    turned.rotate(90.0f);
+    context.setTransform(turned);
+    context.setFill(solid(20, 120, 60));
+    context.setFont(font(u"DejaVu Sans", 16.0f));
+    context.drawText(u"turned a quarter", 0, 0.0f, 0.0f, 0.0f, false);
+    context.setTransform(Drawing::Matrix());
+
+    // Widgets are members of the library's own context.
+    auto* widgets = dynamic_cast<Drawing::GDIPLUS::GraphicsOutputContext*>(&context);
+    if (widgets == nullptr) {
+        return;
+    }
+    Drawing::RectF button(20.0f, 150.0f, 120.0f, 32.0f);
+    widgets->drawButton(u"", u"Print", button, SmartPtr<Drawing::Color>(),
+                        SmartPtr<Drawing::Color>(), font(u"DejaVu Sans", 14.0f), false, false);
+    Drawing::RectF dimmed(160.0f, 150.0f, 120.0f, 32.0f);
+    widgets->drawButton(u"", u"Cancel", dimmed, SmartPtr<Drawing::Color>(), rgb(120, 160, 230),
+                        font(u"DejaVu Sans", 14.0f), true, false);
+    Drawing::RectF check(20.0f, 200.0f, 22.0f, 22.0f);
+    widgets->drawCheckbox(u"", false, check, SmartPtr<Drawing::Color>(), SmartPtr<Drawing::Color>(),
+                          false, false);
+    Drawing::RectF radio(60.0f, 200.0f, 22.0f, 22.0f);
+    widgets->drawRadioButton(u"", u"", radio, SmartPtr<Drawing::Color>(),
+                             SmartPtr<Drawing::Color>(), false, false);
+    Drawing::RectF field(100.0f, 200.0f, 180.0f, 24.0f);
+    widgets->drawTextField(u"", u"", 0, false, false, field, SmartPtr<Drawing::Color>(),
+                           rgb(250, 240, 200), false, false);
+    context.setFill(solid(20, 20, 20));
+    context.setFont(font(u"DejaVu Sans", 12.0f));
+    context.drawText(u"a text field", 0, 106.0f, 217.0f, 0.0f, false);
+}
+
 } // namespace
 
 const std::vector<DemoPage>& demoDocument() {
@@ -184,6 +241,7 @@ const std::vector<DemoPage>& demoDocument() {
         {"shapes under a matrix and a clip", 480.0f, 320.0f, shapesPage},
         {"outlines, pattern, fragment and image", 480.0f, 360.0f, outlinesPage},
         {"gradients", 400.0f, 400.0f, gradientsPage},
+        {"text and form fields", 440.0f, 260.0f, textPage},
     };
     return pages;
 }

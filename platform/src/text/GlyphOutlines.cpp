@@ -62,7 +62,10 @@ private:
 
 GlyphOutlines::GlyphOutlines(cairo_font_face_t* face, const cairo_matrix_t& fontMatrix,
                              const cairo_matrix_t& linear, const TextRasterMode& mode)
-    : surface_(cairo_image_surface_create(CAIRO_FORMAT_A8, 1, 1)),
+    // An unbounded recording surface: Cairo drops glyphs that fall outside
+    // its target's extents when it builds glyph paths, so a small image
+    // surface would lose every glyph far from the origin.
+    : surface_(cairo_recording_surface_create(CAIRO_CONTENT_ALPHA, nullptr)),
       cr_(cairo_create(surface_.get())), linear_(linear) {
     const std::unique_ptr<cairo_font_options_t, FontOptionsDeleter> options(
         cairo_font_options_create());

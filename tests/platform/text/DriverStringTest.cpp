@@ -173,6 +173,23 @@ TEST_F(DriverStringTest, EachGlyphGoesToItsOwnPosition) {
     EXPECT_EQ(second.left - first.left, 140);
 }
 
+TEST_F(DriverStringTest, SmallGlyphsFarFromTheOriginAreDrawnToo) {
+    // Glyph outlines are collected apart from the target; none may be lost
+    // for lying far from where collecting starts.
+    Canvas c(640, 40);
+    const Font small(family.get(), 12.0f, FontStyleRegular, UnitPixel);
+    std::vector<PointF> at;
+    for (int i = 0; i < 10; ++i) {
+        at.emplace_back(static_cast<REAL>(10 + i * 62), 30.0f);
+    }
+    ASSERT_EQ(draw(c, u"HHHHHHHHHH", at, DriverStringOptionsCmapLookup, kBlack, nullptr, &small),
+              Ok);
+    const Pixels p(*c.bitmap);
+    for (int i = 0; i < 10; ++i) {
+        EXPECT_FALSE(inkBox(p, 10 + i * 62, 10 + i * 62 + 40).empty()) << "glyph " << i;
+    }
+}
+
 TEST_F(DriverStringTest, RealizedAdvanceUsesTheFirstPositionAndTheFontsAdvances) {
     const double advance = file->advanceEm(file->glyphIndex(U'H')) * kEmD;
     Canvas c(120, 60);
