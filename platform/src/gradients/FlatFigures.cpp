@@ -3,6 +3,19 @@
 #include "../CairoPtr.h"
 
 namespace Gdiplus::detail {
+namespace {
+
+bool same(Vec2 a, Vec2 b) {
+    return a.x == b.x && a.y == b.y;
+}
+
+void addVertex(std::vector<Vec2>& figure, Vec2 p) {
+    if (!same(figure.back(), p)) {
+        figure.push_back(p);
+    }
+}
+
+} // namespace
 
 std::vector<std::vector<Vec2>> flattenFigures(const PathData& path, const Affine& toDevice,
                                               double tolerance) {
@@ -29,12 +42,17 @@ std::vector<std::vector<Vec2>> flattenFigures(const PathData& path, const Affine
             break;
         case CAIRO_PATH_LINE_TO:
             if (!figures.empty()) {
-                figures.back().push_back({flat->data[i + 1].point.x, flat->data[i + 1].point.y});
+                addVertex(figures.back(), {flat->data[i + 1].point.x, flat->data[i + 1].point.y});
             }
             break;
         case CAIRO_PATH_CURVE_TO: // absent from a flattened path
         case CAIRO_PATH_CLOSE_PATH:
             break;
+        }
+    }
+    for (auto& figure : figures) {
+        if (figure.size() > 1 && same(figure.front(), figure.back())) {
+            figure.pop_back();
         }
     }
     return figures;

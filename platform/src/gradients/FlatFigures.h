@@ -14,9 +14,10 @@ struct Vec2 {
 };
 
 // One polygon per figure, in the path's own coordinates, every figure taken as
-// closed. Curves are flattened so that no chord strays more than tolerance from
-// its curve once mapped by toDevice (which must be invertible); Cairo does the
-// flattening there, so coordinates are exact to 1/256 of a toDevice unit.
+// closed: no vertex repeats its predecessor, the last differs from the first. Curves are flattened
+// so that no chord strays more than tolerance from its curve once mapped by toDevice (which must be
+// invertible); Cairo does the flattening there, so coordinates are exact to 1/256 of a toDevice
+// unit.
 std::vector<std::vector<Vec2>> flattenFigures(const PathData& path, const Affine& toDevice,
                                               double tolerance);
 

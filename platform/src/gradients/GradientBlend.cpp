@@ -56,6 +56,16 @@ GradientBlend::Rgba GradientBlend::inPair(size_t i, double t) const {
             c0.a + (c1.a - c0.a) * f};
 }
 
+GradientBlend::Rgba GradientBlend::at(double t) const {
+    for (size_t i = 0; i + 1 < positions_.size(); ++i) {
+        if (static_cast<double>(positions_[i]) <= t &&
+            t <= static_cast<double>(positions_[i + 1])) {
+            return inPair(i, t);
+        }
+    }
+    return channels(t < 0.5 ? colors_.front() : colors_.back()); // t outside [0, 1]
+}
+
 size_t GradientBlend::pairCovering(double a, double b) const {
     for (size_t i = 0; i + 1 < positions_.size(); ++i) {
         if (static_cast<double>(positions_[i]) <= a &&

@@ -38,6 +38,8 @@ public:
     struct Rgba {
         double r, g, b, a;
     };
+    // Colour at t in [0, 1] by the rule above.
+    Rgba at(double t) const;
 
     // Adds the ramp to a Cairo gradient as non-decreasing stops, offset =
     // position, or offset = 1 − position when reversed. Cairo (pixman)

@@ -2,11 +2,12 @@
 // Rasterisation of a path gradient. Within the triangle spanned by the centre
 // c and one straight boundary edge ab, a point p = c + s·(q − c) with q on ab
 // has t = 1 − s, and s is an affine function of p (its distance from c along
-// the edge's normal divided by the edge line's distance from c). Each triangle
-// of the fan from c over the flattened boundary is therefore an exact Cairo
-// linear gradient from c to the foot of the perpendicular on ab. The fan is
-// painted aliased, so neighbouring triangles neither overlap nor leave seams,
-// then the boundary path masks it with the fill's own edge quality.
+// the edge's normal divided by the edge line's distance from c). The fan of
+// triangles from c over the flattened boundary is scan-converted here with
+// that affine ramp per triangle: exact for the flattened boundary, one pass
+// over the pixels, and neighbouring triangles share their sides exactly, so
+// they neither overlap nor leave seams. The boundary path then masks the fan
+// with the fill's own edge quality (Cairo).
 
 #include "PathGradient.h"
 
@@ -25,7 +26,8 @@ struct PixelBox {
 // boundary. worldToDevice maps world coordinates to device pixels whose
 // centres are at half-integers (Cairo's convention) and must be invertible.
 // A boundary that is not star-shaped around the centre paints its
-// overlapping fan triangles in boundary order, the later on top.
+// overlapping fan triangles in boundary order, the later on top. The result
+// may be a Cairo error surface (no memory).
 SurfacePtr paintPathGradient(const PathGradientSettings& s, const Affine& worldToDevice,
                              const PixelBox& box, cairo_antialias_t edge);
 
