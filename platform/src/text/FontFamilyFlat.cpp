@@ -136,11 +136,7 @@ Status WINGDIPAPI GdipGetFamilyName(GDIPCONST GpFontFamily* family, WCHAR name[L
             return InvalidParameter;
         }
         const std::u16string& full = family->data->name;
-        std::size_t n = std::min<std::size_t>(full.size(), LF_FACESIZE - 1);
-        // Never leave half of a surrogate pair at the cut.
-        if (n < full.size() && n > 0 && full[n - 1] >= 0xD800 && full[n - 1] <= 0xDBFF) {
-            --n;
-        }
+        const std::size_t n = detail::prefixUnits(full, LF_FACESIZE - 1);
         std::copy_n(full.begin(), n, name);
         name[n] = 0;
         return Ok;

@@ -111,4 +111,15 @@ std::u16string utf16FromUtf8(std::string_view text) {
     return out;
 }
 
+std::size_t prefixUnits(std::u16string_view text, std::size_t maxUnits) {
+    if (text.size() <= maxUnits) {
+        return text.size();
+    }
+    std::size_t n = maxUnits;
+    if (n > 0 && isHigh(text[n - 1]) && isLow(text[n])) {
+        --n;
+    }
+    return n;
+}
+
 } // namespace Gdiplus::detail

@@ -11,4 +11,8 @@ namespace Gdiplus::detail {
 std::string utf8FromUtf16(std::u16string_view text);
 std::u16string utf16FromUtf8(std::string_view text);
 
+// Length of the longest prefix of text of at most maxUnits code units that
+// does not end between the two halves of a surrogate pair.
+std::size_t prefixUnits(std::u16string_view text, std::size_t maxUnits);
+
 } // namespace Gdiplus::detail

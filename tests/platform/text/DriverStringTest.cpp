@@ -343,6 +343,42 @@ TEST_F(DriverStringTest, BoldIsHeavierAndItalicLeansRight) {
     EXPECT_GE(leftmost(box.top) - leftmost(box.bottom), 3);
 }
 
+TEST_F(DriverStringTest, MissingBoldAndItalicFacesAreSynthesised) {
+    const auto noItalic = familyWithout(MissingStyle::Italic);
+    const auto noBold = familyWithout(MissingStyle::Bold);
+    if (!noItalic && !noBold) {
+        GTEST_SKIP() << "every installed family has bold and italic faces";
+    }
+    auto render = [&](const std::string& name, INT style) {
+        const std::u16string wide(name.begin(), name.end());
+        const FontFamily fam(wide.c_str());
+        EXPECT_EQ(fam.GetLastStatus(), Ok) << name;
+        const Font f(&fam, kEm, style, UnitPixel);
+        EXPECT_EQ(f.GetLastStatus(), Ok) << name;
+        auto c = std::make_unique<Canvas>(100, 60);
+        EXPECT_EQ(
+            draw(*c, u"H", {PointF(20, 40)}, DriverStringOptionsCmapLookup, kBlack, nullptr, &f),
+            Ok);
+        return Pixels(*c->bitmap);
+    };
+    if (noItalic) {
+        SCOPED_TRACE(*noItalic);
+        const Pixels upright = render(*noItalic, FontStyleRegular);
+        const Pixels slanted = render(*noItalic, FontStyleItalic);
+        // The shear keeps the baseline and moves the cap line right by tan 12° × cap.
+        const InkBox a = inkBox(upright), b = inkBox(slanted);
+        ASSERT_FALSE(a.empty());
+        EXPECT_EQ(b.bottom, a.bottom);
+        EXPECT_NEAR(b.top, a.top, 1);
+        EXPECT_NEAR(b.right - a.right, 0.2126 * (a.bottom + 1 - a.top), 2.0);
+    }
+    if (noBold) {
+        SCOPED_TRACE(*noBold);
+        EXPECT_GT(inkCount(render(*noBold, FontStyleBold)),
+                  inkCount(render(*noBold, FontStyleRegular)));
+    }
+}
+
 TEST_F(DriverStringTest, LengthForms) {
     Canvas explicitLength(100, 60), terminated(100, 60), empty(100, 60);
     const std::u16string text = u"HH";

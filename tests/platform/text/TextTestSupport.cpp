@@ -5,6 +5,8 @@
 #include FT_FREETYPE_H
 #include FT_ADVANCES_H
 
+#include <algorithm>
+#include <map>
 #include <memory>
 
 namespace platform_test {
@@ -154,6 +156,51 @@ bool fontconfigHasFamily(const std::string& name) {
     FcObjectSetDestroy(objects);
     FcPatternDestroy(all);
     return found;
+}
+
+std::optional<std::string> familyWithout(MissingStyle style) {
+    FcPattern* all = FcPatternCreate();
+    FcObjectSet* objects = FcObjectSetBuild(FC_FAMILY, FC_WEIGHT, FC_SLANT, FC_FONTFORMAT,
+                                            FC_CHARSET, static_cast<char*>(nullptr));
+    FcFontSet* fonts = FcFontList(nullptr, all, objects);
+    std::map<std::string, bool> hasStyle; // family → some face has the style
+    for (int i = 0; fonts != nullptr && i < fonts->nfont; ++i) {
+        const FcPattern* font = fonts->fonts[i];
+        FcChar8* format = nullptr;
+        if (FcPatternGetString(font, FC_FONTFORMAT, 0, &format) != FcResultMatch ||
+            (std::string(reinterpret_cast<const char*>(format)) != "TrueType" &&
+             std::string(reinterpret_cast<const char*>(format)) != "CFF")) {
+            continue;
+        }
+        FcCharSet* charset = nullptr;
+        if (FcPatternGetCharSet(font, FC_CHARSET, 0, &charset) != FcResultMatch ||
+            !FcCharSetHasChar(charset, 'H')) {
+            continue; // the tests draw an H
+        }
+        int weight = FC_WEIGHT_REGULAR, slant = FC_SLANT_ROMAN;
+        FcPatternGetInteger(font, FC_WEIGHT, 0, &weight);
+        FcPatternGetInteger(font, FC_SLANT, 0, &slant);
+        const bool has =
+            style == MissingStyle::Bold ? weight >= FC_WEIGHT_DEMIBOLD : slant != FC_SLANT_ROMAN;
+        FcChar8* family = nullptr;
+        for (int n = 0; FcPatternGetString(font, FC_FAMILY, n, &family) == FcResultMatch; ++n) {
+            bool& entry = hasStyle[reinterpret_cast<const char*>(family)];
+            entry = entry || has;
+        }
+    }
+    if (fonts != nullptr) {
+        FcFontSetDestroy(fonts);
+    }
+    FcObjectSetDestroy(objects);
+    FcPatternDestroy(all);
+    for (const auto& [family, has] : hasStyle) {
+        const bool ascii =
+            std::all_of(family.begin(), family.end(), [](char ch) { return ch > 0 && ch < 0x7F; });
+        if (!has && ascii) {
+            return family;
+        }
+    }
+    return std::nullopt;
 }
 
 } // namespace platform_test

@@ -53,4 +53,10 @@ public:
 // (ignoring case), without any substitution.
 bool fontconfigHasFamily(const std::string& name);
 
+// An installed sfnt family with an 'H' (by one of its own ASCII names) none of whose faces is
+// bold (weight >= demibold), or none italic/oblique: the layer must
+// synthesise that style. nullopt when every family has it.
+enum class MissingStyle { Bold, Italic };
+std::optional<std::string> familyWithout(MissingStyle style);
+
 } // namespace platform_test

@@ -109,5 +109,20 @@ TEST(Utf16Test, ConversionsRoundTripAndReplaceMalformedInput) {
     EXPECT_EQ(utf16FromUtf8("\xED\xA0\x80"), u"\uFFFD\uFFFD\uFFFD"); // encoded surrogate
 }
 
+TEST(Utf16Test, FamilyNameCutsKeepSurrogatePairsWhole) {
+    // GdipGetFamilyName keeps LF_FACESIZE - 1 = 31 units.
+    const std::u16string ascii(40, u'a');
+    std::u16string pairAtCut(30, u'a');
+    pairAtCut += u"\U0001F600xyz"; // the pair occupies units 30 and 31
+    struct Case {
+        std::u16string text;
+        std::size_t expected;
+    };
+    const Case cases[] = {{u"DejaVu Sans", 11}, {ascii, 31}, {pairAtCut, 30}, {u"", 0}};
+    for (const Case& k : cases) {
+        EXPECT_EQ(prefixUnits(k.text, 31), k.expected);
+    }
+}
+
 } // namespace
 } // namespace Gdiplus::detail
