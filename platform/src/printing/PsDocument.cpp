@@ -65,6 +65,10 @@ PsDocument::PsDocument(std::FILE* sink, const std::string& title, const PageLayo
     comment(surface_.get(), dscLine("%%Title: ", title));
 }
 
+PsDocument::~PsDocument() {
+    cairo_surface_finish(surface_.get());
+}
+
 bool PsDocument::ok() const {
     return cairo_surface_status(surface_.get()) == CAIRO_STATUS_SUCCESS;
 }

@@ -25,6 +25,9 @@ public:
     PsDocument(std::FILE* sink, const std::string& title, const PageLayout& first);
     PsDocument(const PsDocument&) = delete;
     PsDocument& operator=(const PsDocument&) = delete;
+    // Finishes the surface: a Graphics that still holds it then draws into a
+    // finished surface, which writes nothing, instead of into a closed sink.
+    ~PsDocument();
 
     bool ok() const;
     // features: PPD keyword pairs such as "*InputSlot Tray2", one per comment.
