@@ -101,17 +101,21 @@ Status buildOutlines(const Request& r, const GpGraphics& graphics, detail::Cairo
     // Snapping origins to pixels only helps hinted glyphs on the pixel grid.
     const bool snap = mode.gridFit && linear.m12 == 0.0 && linear.m21 == 0.0;
     const Affine glyphLinear = linearPart(r.glyphMatrix);
-    PointF origin = r.positions[0];
+    // World origin of the current glyph (double: advances accumulate).
+    double ox = static_cast<double>(r.positions[0].X);
+    double oy = static_cast<double>(r.positions[0].Y);
     for (std::size_t i = 0; i < r.count; ++i) {
         if (realized && i > 0) {
             double dx = advances[i - 1] * em, dy = 0.0;
             glyphLinear.apply(dx, dy);
-            origin = PointF(origin.X + static_cast<REAL>(dx), origin.Y + static_cast<REAL>(dy));
+            ox += dx;
+            oy += dy;
         } else if (!realized) {
-            origin = r.positions[i];
+            ox = static_cast<double>(r.positions[i].X);
+            oy = static_cast<double>(r.positions[i].Y);
         }
-        double x = static_cast<double>(origin.X) + r.glyphMatrix.dx;
-        double y = static_cast<double>(origin.Y) + r.glyphMatrix.dy;
+        double x = ox + r.glyphMatrix.dx;
+        double y = oy + r.glyphMatrix.dy;
         toDevice.apply(x, y);
         if (!std::isfinite(x) || !std::isfinite(y) || std::fabs(x) > kMaxDeviceOrigin ||
             std::fabs(y) > kMaxDeviceOrigin) {

@@ -438,6 +438,15 @@ TEST_F(DriverStringTest, BadArgumentsAreRefusedAndDrawNothing) {
             k.expected)
             << k.what;
     }
+    // A bitmap locked for pixel access cannot be drawn on.
+    Canvas locked(100, 60);
+    BitmapData data{};
+    const Rect all(0, 0, 100, 60);
+    ASSERT_EQ(locked.bitmap->LockBits(&all, ImageLockModeRead, PixelFormat32bppARGB, &data), Ok);
+    EXPECT_EQ(draw(locked, u"H", {PointF(20, 40)}), WrongState);
+    ASSERT_EQ(locked.bitmap->UnlockBits(&data), Ok);
+    EXPECT_EQ(inkCount(Pixels(*locked.bitmap)), 0);
+
     const InkBox box = inkBox(Pixels(*c.bitmap)); // only the last case drew
     EXPECT_FALSE(box.empty());
     EXPECT_LT(box.left, 30);
