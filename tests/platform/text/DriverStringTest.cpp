@@ -102,6 +102,26 @@ TEST_F(DriverStringTest, EveryRenderingHintKeepsTheGeometryAndSmoothingModeDoesN
     }
 }
 
+TEST_F(DriverStringTest, ClearTypeIsGreyOnEveryTargetFormat) {
+    // Sub-pixel rendering is not used: opaque and alpha targets get the same
+    // grey coverage, with no colour fringes.
+    Canvas reference(100, 60, PixelFormat32bppARGB);
+    ASSERT_EQ(reference.graphics->SetTextRenderingHint(TextRenderingHintClearTypeGridFit), Ok);
+    ASSERT_EQ(draw(reference, u"H", {PointF(20, 40)}), Ok);
+    const Pixels expected(*reference.bitmap);
+    for (ARGB px : expected.argb) {
+        const ARGB r = (px >> 16) & 0xFF, g = (px >> 8) & 0xFF, b = px & 0xFF;
+        ASSERT_TRUE(r == g && g == b) << std::hex << px;
+    }
+    for (const PixelFormat format :
+         {PixelFormat24bppRGB, PixelFormat32bppRGB, PixelFormat32bppPARGB}) {
+        Canvas c(100, 60, format);
+        ASSERT_EQ(c.graphics->SetTextRenderingHint(TextRenderingHintClearTypeGridFit), Ok);
+        ASSERT_EQ(draw(c, u"H", {PointF(20, 40)}), Ok);
+        EXPECT_TRUE(Pixels(*c.bitmap) == expected) << std::hex << format;
+    }
+}
+
 TEST_F(DriverStringTest, GridFitPutsHorizontalEdgesOnPixelBoundaries) {
     // The cap height, 21.87 px at this em, is fractional: unhinted, the top
     // row of a stem is 87 % covered; hinted, the edge moves to a pixel boundary.
