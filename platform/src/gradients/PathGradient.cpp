@@ -1,5 +1,6 @@
 #include "PathGradient.h"
 
+#include "DeviceSource.h"
 #include "FlatFigures.h"
 #include "PathGradientFan.h"
 
@@ -44,12 +45,6 @@ Extent extentOf(const RectF& r) {
     return {x, y, x + static_cast<double>(r.Width), y + static_cast<double>(r.Height)};
 }
 
-Affine matrixOf(cairo_t* cr) {
-    cairo_matrix_t m;
-    cairo_get_matrix(cr, &m);
-    return {m.xx, m.yx, m.xy, m.yy, m.x0, m.y0};
-}
-
 } // namespace
 
 PointF boundaryCentroid(const PathData& boundary) {
@@ -88,7 +83,7 @@ PointF boundaryCentroid(const PathData& boundary) {
 }
 
 void PathGradientImpl::applySource(cairo_t* cr, const SourceContext&) const {
-    const Affine worldToDevice = matrixOf(cr);
+    const Affine worldToDevice = userToDevice(cr);
     Extent area = reachable(cr);
     // Bounding box of the boundary plus the anti-aliased edge's pixel.
     const Extent bounds = extentOf(worldToDevice.applyBounds(settings.boundary.bounds()));
@@ -114,14 +109,14 @@ void PathGradientImpl::applySource(cairo_t* cr, const SourceContext&) const {
         cairo_set_source_rgba(cr, 0.0, 0.0, 0.0, 0.0);
         return;
     }
+    // The image is pixel-aligned with the device: an integer translation.
     PatternPtr pattern(cairo_pattern_create_for_surface(image.get()));
-    // World → image pixels; the image is pixel-aligned with the device, so
-    // nearest sampling copies it.
-    const cairo_matrix_t m = (worldToDevice * Affine::translation(-box.x, -box.y)).toCairo();
+    cairo_matrix_t m;
+    cairo_matrix_init_translate(&m, -box.x, -box.y);
     cairo_pattern_set_matrix(pattern.get(), &m);
     cairo_pattern_set_filter(pattern.get(), CAIRO_FILTER_NEAREST);
     cairo_pattern_set_extend(pattern.get(), CAIRO_EXTEND_NONE);
-    cairo_set_source(cr, pattern.get());
+    setDeviceSource(cr, pattern.get());
 }
 
 } // namespace Gdiplus::detail

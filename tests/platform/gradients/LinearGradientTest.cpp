@@ -247,6 +247,34 @@ TEST_F(LinearGradientTest, FollowsTheWorldTransform) {
     EXPECT_LE(channelDistance(c.at(85, 0), greyAt(0.75)), 2);
 }
 
+TEST_F(LinearGradientTest, RepeatsStayInPhaseAcrossAPageAtLargeWorldScales) {
+    // A 30-pixel ramp tiled over a 2550-pixel row, with world units of one
+    // pixel, one point at 300 dpi and one inch at 300 dpi: every repetition
+    // starts where it should, not drifted by the precision of the transform.
+    constexpr INT kW = 2550;
+    for (const REAL scale : {1.0f, 300.0f / 72.0f, 300.0f}) {
+        for (const WrapMode wrap : {WrapModeTile, WrapModeTileFlipX}) {
+            Canvas c(kW, 1);
+            c.graphics->ScaleTransform(scale, scale);
+            LinearGradientBrush brush(PointF(0.0f, 0.0f), PointF(30.0f / scale, 0.0f),
+                                      Color(kBlackGrey), Color(kWhiteGrey));
+            brush.SetWrapMode(wrap);
+            c.graphics->FillRectangle(&brush, 0.0f, 0.0f, kW / scale, 1.0f / scale);
+            const int wrong = countMismatches(
+                c, kW, 1,
+                [&](INT x, INT) -> std::optional<ARGB> {
+                    const double u = x / 30.0;
+                    if (nearSeam(u, 0.02)) {
+                        return std::nullopt;
+                    }
+                    return greyAt(wrapped(u, wrap == WrapModeTileFlipX));
+                },
+                2);
+            EXPECT_EQ(wrong, 0) << "scale " << scale << " wrap " << wrap;
+        }
+    }
+}
+
 TEST_F(LinearGradientTest, StopAlphaIsInterpolatedStraight) {
     // Transparent red to opaque blue on a transparent canvas: the middle is
     // half-transparent purple (straight interpolation), not the half-opaque

@@ -27,7 +27,7 @@ double boundaryFactor(const Ellipse& e, double cx, double cy, double px, double 
 
 // Expected colour of a black-centre, white-boundary brush at world point p:
 // grey 255·(1 − t) inside, nothing (white canvas) outside, no claim within
-// margin pixels of the boundary along the ray.
+// margin (world units) of the boundary along the ray.
 std::optional<ARGB> expectedGrey(const Ellipse& e, PointF centre, double px, double py,
                                  double margin) {
     const double cx = centre.X, cy = centre.Y;
@@ -85,6 +85,13 @@ TEST_F(PathGradientTest, ColourFollowsTheRayFromTheCentreToTheBoundary) {
          1.0f,
          1.0f},
         {"world_scaled", {5, 5, 90, 50}, PointF(30.0f, 20.0f), SmoothingModeNone, 2.0f, 2.0f},
+        // Inches on a 300-dpi page: world units far from device pixels.
+        {"inch_units",
+         {10.0 / 300.0, 10.0 / 300.0, 180.0 / 300.0, 100.0 / 300.0},
+         PointF(60.0f / 300.0f, 40.0f / 300.0f),
+         SmoothingModeNone,
+         300.0f,
+         300.0f},
     };
     constexpr INT kW = 201, kH = 121;
     for (const Case& k : cases) {
@@ -100,13 +107,17 @@ TEST_F(PathGradientTest, ColourFollowsTheRayFromTheCentreToTheBoundary) {
         }
         PointF centre;
         brush.GetCenterPoint(&centre);
-        ASSERT_EQ(c.graphics->FillRectangle(&brush, -10.0f, -10.0f, 300.0f, 200.0f), Ok);
+        ASSERT_EQ(c.graphics->FillRectangle(&brush, -10.0f / k.worldScaleX, -10.0f / k.worldScaleY,
+                                            300.0f / k.worldScaleX, 200.0f / k.worldScaleY),
+                  Ok);
         writePng(c.bitmap->GetNativeBitmap(), std::string("path_ray_") + k.name);
         const int wrong = countMismatches(
             c, kW, kH,
             [&](INT x, INT y) {
+                // 1.5 device pixels of margin at the edge.
                 return expectedGrey(k.ellipse, centre, x / static_cast<double>(k.worldScaleX),
-                                    y / static_cast<double>(k.worldScaleY), 1.5);
+                                    y / static_cast<double>(k.worldScaleY),
+                                    1.5 / static_cast<double>(k.worldScaleX));
             },
             3);
         EXPECT_EQ(wrong, 0) << k.name;
