@@ -61,7 +61,17 @@ const char* usage() {
            "  --size WxH            resample each page to W x H pixels\n"
            "  --jpeg-quality Q      0 to 100 (default 100)\n"
            "  --tiff-compression C  0 none, 1 CCITT3, 2 CCITT4, 3 LZW, 4 RLE (default 0)\n"
-           "  --help                this text\n";
+           "  --help                this text\n"
+           "\n"
+           "Printing: plenzo-demo --print PRINTER [options], no OUTPUT. The document goes\n"
+           "to the CUPS queue PRINTER as one job named \"Plenzo - PRN Export\".\n"
+           "  --print PRINTER       the printer (a CUPS queue name)\n"
+           "  --output-file F       write the job's PostScript to F instead of spooling\n"
+           "  --tray T              paper bin: a bin number or a bin name (\"Tray 2\")\n"
+           "  --copies N            copies, 1 to 9999 (default: the printer's)\n"
+           "  --duplex              print on both sides\n"
+           "  --paper P             a4 or letter, turned to each page's shape (default\n"
+           "                        a4), or page for each page's own size in points\n";
 }
 
 std::optional<DemoOptions> parseOptions(int argc, char** argv, std::string& error, bool& help) {
@@ -88,6 +98,36 @@ std::optional<DemoOptions> parseOptions(int argc, char** argv, std::string& erro
                 return std::nullopt;
             }
             format = argv[++i];
+        } else if (arg == "--print" || arg == "--output-file" || arg == "--tray" ||
+                   arg == "--paper") {
+            if (i + 1 >= argc) {
+                error = "option " + arg + " needs a value";
+                return std::nullopt;
+            }
+            const std::string text = argv[++i];
+            if (arg == "--print") {
+                options.printer = text;
+            } else if (arg == "--output-file") {
+                options.printOutput = text;
+            } else if (arg == "--tray") {
+                options.tray = text;
+            } else if (text == "a4" || text == "letter" || text == "page") {
+                options.paper = text;
+            } else {
+                error = "option --paper needs a4, letter or page";
+                return std::nullopt;
+            }
+        } else if (arg == "--duplex") {
+            options.duplex = true;
+        } else if (arg == "--copies") {
+            if (!value(number)) {
+                return std::nullopt;
+            }
+            if (number < 1.0 || number > 9999.0 || number != std::floor(number)) {
+                error = "option --copies needs a whole number from 1 to 9999";
+                return std::nullopt;
+            }
+            options.copies = static_cast<int>(number);
         } else if (arg == "--multipage") {
             options.multipage = true;
         } else if (arg == "--transparent") {
@@ -145,6 +185,18 @@ std::optional<DemoOptions> parseOptions(int argc, char** argv, std::string& erro
             error = "more than one output path";
             return std::nullopt;
         }
+    }
+    if (!options.printer.empty()) {
+        if (!options.output.empty()) {
+            error = "--print takes no OUTPUT (use --output-file for a file)";
+            return std::nullopt;
+        }
+        return options;
+    }
+    if (!options.printOutput.empty() || !options.tray.empty() || options.copies != -1 ||
+        options.duplex) {
+        error = "--output-file, --tray, --copies and --duplex need --print";
+        return std::nullopt;
     }
     if (options.output.empty()) {
         error = "no output path";

@@ -13,6 +13,15 @@ struct DemoOptions {
     bool multipage = false; // every page as a frame of one TIFF
     int page = -1;          // zero-based page to write, -1 for all
     Drawing::ImageEncodingProperties properties;
+
+    // Printing (--print): the document goes to this printer as one job, or
+    // into printOutput when that is set, instead of into image files.
+    std::string printer;
+    std::string printOutput;
+    std::string tray; // bin number or name; empty: the bin of the form
+    int copies = -1;  // -1: the printer's
+    bool duplex = false;
+    std::string paper = "a4"; // "a4", "letter", or "page" (each page's own size)
 };
 
 // The parsed command line, or nothing with a message in error (empty for

@@ -1,7 +1,8 @@
 // plenzo-demo: renders the built-in demo document through the library's
-// bitmap contexts into image files.
+// bitmap contexts into image files, or prints it on a printer.
 #include "DemoOptions.h"
 #include "DemoPage.h"
+#include "DemoPrint.h"
 
 #include "Core/Exception.h"
 #include "Core/IO/FileStream.h"
@@ -88,7 +89,11 @@ int main(int argc, char** argv) {
     }
     int result = 0;
     try {
-        render(*options);
+        if (!options->printer.empty()) {
+            std::printf("%s\n", Demo::printDocument(*options).c_str());
+        } else {
+            render(*options);
+        }
     } catch (const Core::Exception& e) {
         std::fprintf(stderr, "plenzo-demo: %s\n", e.getMessage().toUtf8().c_str());
         result = 1;
