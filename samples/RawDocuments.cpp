@@ -44,8 +44,8 @@ const char* const kStandardFontResources =
     "/Encoding /WinAnsiEncoding >> "
     "/F2 << /Type /Font /Subtype /Type1 /BaseFont /Times-Roman /Encoding /WinAnsiEncoding >> "
     "/F3 << /Type /Font /Subtype /Type1 /BaseFont /Courier-Bold /Encoding /WinAnsiEncoding >> "
-    "/F4 << /Type /Font /Subtype /TrueType /BaseFont /ABCDEF+Arial,Bold /FirstChar 32 "
-    "/LastChar 32 /Widths [278] /Encoding /WinAnsiEncoding /FontDescriptor << /Type "
+    "/F4 << /Type /Font /Subtype /TrueType /BaseFont /ABCDEF+Arial,Bold "
+    "/Encoding /WinAnsiEncoding /FontDescriptor << /Type "
     "/FontDescriptor /FontName /ABCDEF+Arial,Bold /Flags 262176 /FontBBox [-628 -376 2000 1010] "
     "/ItalicAngle 0 /Ascent 905 /Descent -212 /CapHeight 716 /StemV 165 >> >> "
     "/F5 << /Type /Font /Subtype /Type1 /BaseFont /Helvetica-Oblique >> >> >>";

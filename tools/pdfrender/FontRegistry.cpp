@@ -67,10 +67,19 @@ std::optional<FontFace> FontRegistry::faceFor(GfxFont& font,
     FontFace face;
     const std::string name = pdfName(font);
     face.family = Core::String::fromUtf8(name);
-    if (font.isItalic()) {
+    // The standard fonts carry their style in the name only
+    // ("Helvetica-BoldOblique"); the subset prefix is no part of it.
+    const std::string styleName =
+        name.substr(name.find('+') == std::string::npos ? 0 : name.find('+') + 1);
+    const bool namedItalic = styleName.find("Italic") != std::string::npos ||
+                             styleName.find("Oblique") != std::string::npos;
+    const bool namedBold = styleName.find("Bold") != std::string::npos ||
+                           styleName.find("Black") != std::string::npos ||
+                           styleName.find("Heavy") != std::string::npos;
+    if (font.isItalic() || namedItalic) {
         face.style = Drawing::Font::FontStyleItalic;
     }
-    if (font.isBold() || font.getWeight() >= GfxFont::W700) {
+    if (font.isBold() || namedBold || font.getWeight() >= GfxFont::W700) {
         face.weight = Drawing::Font::FontWeightBold;
     }
 

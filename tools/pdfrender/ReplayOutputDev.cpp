@@ -54,7 +54,12 @@ void ReplayOutputDev::startPage(int, GfxState* state, XRef*) {
     const double height = state->getPageHeight();
     pageContext->startPage(Drawing::SizeF(static_cast<float>(width), static_cast<float>(height)));
     pageStarted = true;
-    pushTarget(pageContext, Affine(), settings.pixelsPerUnitX, settings.pixelsPerUnitY, width,
+    // The platform puts pixel centres on whole coordinates, as GDI+ does;
+    // PDF (and Poppler's other devices) put pixel edges there. Half a pixel
+    // back makes both cover the same pixels.
+    const Affine halfPixelBack =
+        Affine::translate(-0.5 / settings.pixelsPerUnitX, -0.5 / settings.pixelsPerUnitY);
+    pushTarget(pageContext, halfPixelBack, settings.pixelsPerUnitX, settings.pixelsPerUnitY, width,
                height);
 }
 

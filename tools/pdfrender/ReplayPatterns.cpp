@@ -90,6 +90,9 @@ bool ReplayOutputDev::tilingPatternFill(GfxState* state, Gfx* gfx, Catalog*, Gfx
             if (!cellDeviceToPattern) {
                 continue;
             }
+            // No half-pixel shift here (unlike the page, see startPage): the
+            // pattern brush samples the tile by pixel centres, and the
+            // comparison with Poppler's cairo output is best this way.
             const Affine patternToTile =
                 Affine::then(Affine::translate(-bbox[0] - cx * xStep, -bbox[1] - cy * yStep),
                              Affine::scale(kx, ky));

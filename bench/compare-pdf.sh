@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# Renders the PDF client's test set (or the PDFs of the folders given) with
+# plenzo-pdfrender and with pdftocairo and prints the comparison tables:
+# fidelity at 96 dpi PNG, then speed and memory at 300 dpi PNG and 300 dpi
+# LZW TIFF. Needs poppler-utils (pdftocairo).
+#
+#   bash bench/compare-pdf.sh [--runs N] [folder-or-PDF ...]
+set -euo pipefail
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+build="$root/build/bench"
+runs=1
+if [ "${1:-}" = "--runs" ]; then
+  runs=$2
+  shift 2
+fi
+command -v pdftocairo >/dev/null || { echo "compare-pdf.sh: pdftocairo is missing (poppler-utils)" >&2; exit 1; }
+
+cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DPLENZO_BUILD_BENCH=ON -DPLENZO_BUILD_TESTS=OFF \
+  > "$build.configure.log" 2>&1 || { cat "$build.configure.log"; exit 1; }
+cmake --build "$build" -j "$(nproc)" --target plenzo-pdfrender plenzo-pdf-compare plenzo_samples > "$build.build.log" 2>&1 ||
+  { tail -40 "$build.build.log"; exit 1; }
+
+inputs=("$@")
+if [ ${#inputs[@]} -eq 0 ]; then
+  inputs=("$build/samples/testset")
+fi
+compare=("$build/bin/plenzo-pdf-compare" --ours "$build/bin/plenzo-pdfrender" --runs "$runs")
+echo "== fidelity"
+"${compare[@]}" --dpi 96 --format png "${inputs[@]}"
+echo
+echo "== speed and memory, PNG"
+"${compare[@]}" --dpi 300 --format png "${inputs[@]}"
+echo
+echo "== speed and memory, LZW TIFF"
+"${compare[@]}" --dpi 300 --format tiff "${inputs[@]}"
