@@ -11,7 +11,11 @@ namespace Gdiplus::detail {
 namespace {
 
 // Largest image side the brush renders (Cairo's own limit for image surfaces).
+// The clip keeps the image within the target surface, which already exists,
+// so its size needs no further limit.
 constexpr double kMaxSide = 32767.0;
+// Device coordinates beyond this cannot be Cairo's (24.8 fixed point).
+constexpr double kMaxCoordinate = 8388607.0;
 
 struct Extent {
     double x1, y1, x2, y2;
@@ -96,7 +100,8 @@ void PathGradientImpl::applySource(cairo_t* cr, const SourceContext&) const {
     area.y1 = std::floor(area.y1);
     area.x2 = std::ceil(area.x2);
     area.y2 = std::ceil(area.y2);
-    if (area.x2 - area.x1 > kMaxSide || area.y2 - area.y1 > kMaxSide) {
+    if (area.x2 - area.x1 > kMaxSide || area.y2 - area.y1 > kMaxSide ||
+        std::fabs(area.x1) > kMaxCoordinate || std::fabs(area.y1) > kMaxCoordinate) {
         cairo_set_source_rgba(cr, 0.0, 0.0, 0.0, 0.0);
         return;
     }

@@ -113,12 +113,13 @@ TEST_F(LinearGradientTest, TileRepeatsAndTileFlipXMirrors) {
                           {WrapModeTileFlipXY, true}};
     const INT columns[] = {5, 15, 35, 45, 55, 75};
     for (const Case& k : cases) {
-        Canvas c(80, 2);
+        Canvas c(80, 8);
         LinearGradientBrush brush(PointF(10.0f, 0.0f), PointF(30.0f, 0.0f), Color(kBlackGrey),
                                   Color(kWhiteGrey));
         ASSERT_EQ(brush.SetWrapMode(k.wrap), Ok);
         EXPECT_EQ(brush.GetWrapMode(), k.wrap);
-        c.graphics->FillRectangle(&brush, 0.0f, 0.0f, 80.0f, 2.0f);
+        c.graphics->FillRectangle(&brush, 0.0f, 0.0f, 80.0f, 8.0f);
+        writePng(c.bitmap->GetNativeBitmap(), "linear_wrap_" + std::to_string(k.wrap));
         for (const INT x : columns) {
             const double u = (x - 10.0) / 20.0;
             EXPECT_LE(channelDistance(c.at(x, 0), greyAt(wrapped(u, k.mirrored))), 2)
