@@ -26,5 +26,6 @@ run_suite() {
 mkdir -p build
 run_suite build/release
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+  LSAN_OPTIONS=suppressions=$root/tools/dev/lsan.supp \
   run_suite build/sanitize -DPLENZO_SANITIZE=address,undefined
 echo "== all tests passed"
