@@ -131,8 +131,10 @@ DEVMODEW defaultDevMode(const PrinterModel& model) {
     dm.dmDriverExtra = 0;
     const PageSettings s = defaultSettings(model);
     const PaperSize& paper = model.sizes[s.paper];
-    dm.dmFields = DM_ORIENTATION | DM_PAPERSIZE | DM_COPIES | DM_PRINTQUALITY | DM_YRESOLUTION |
-                  DM_COLLATE | DM_FORMNAME;
+    // Every member filled below has its bit: a member without one would be
+    // ignored by ResetDCW when a caller changes it in place.
+    dm.dmFields = DM_ORIENTATION | DM_PAPERSIZE | DM_PAPERWIDTH | DM_PAPERLENGTH | DM_SCALE |
+                  DM_COPIES | DM_PRINTQUALITY | DM_YRESOLUTION | DM_COLLATE | DM_FORMNAME;
     dm.dmOrientation = DMORIENT_PORTRAIT;
     dm.dmPaperSize = DMPAPER_USER;
     for (const NamedPaper& named : kNamedPapers) {
@@ -141,10 +143,8 @@ DEVMODEW defaultDevMode(const PrinterModel& model) {
             break;
         }
     }
-    if (dm.dmPaperSize == DMPAPER_USER) {
-        dm.dmFields |= DM_PAPERWIDTH | DM_PAPERLENGTH;
-    }
-    // Also for named papers: the members say what the paper measures.
+    // Also for named papers: the members say what the paper measures (a named
+    // dmPaperSize wins over them).
     dm.dmPaperWidth = tenthsMmFromPoints(paper.width);
     dm.dmPaperLength = tenthsMmFromPoints(paper.length);
     dm.dmScale = 100;
@@ -157,8 +157,8 @@ DEVMODEW defaultDevMode(const PrinterModel& model) {
     dm.dmYResolution = static_cast<short>(model.defaultResolution);
     if (model.duplexes()) {
         dm.dmFields |= DM_DUPLEX;
+        dm.dmDuplex = duplexCode(s.duplex);
     }
-    dm.dmDuplex = duplexCode(s.duplex);
     dm.dmCollate = DMCOLLATE_TRUE;
     copyName(dm.dmFormName, paper.text);
     return dm;
