@@ -12,8 +12,8 @@
 #include <fstream>
 #include <grp.h>
 #include <memory>
-#include <spawn.h>
 #include <sstream>
+#include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <thread>
@@ -122,19 +122,24 @@ bool CupsTestServer::start(std::string& error) {
     setenv("HOME", (root_ + "/home").c_str(), 1);
     cupsSetServer(nullptr);
 
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
     const std::string log = root_ + "/log/cupsd.out";
-    posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_adddup2(&actions, 1, 2);
     const std::string conf = root_ + "/etc/cupsd.conf";
     const std::string files = root_ + "/etc/cups-files.conf";
     const char* argv[] = {cupsd, "-f", "-c", conf.c_str(), "-s", files.c_str(), nullptr};
-    pid_t pid = 0;
-    const int spawned =
-        posix_spawn(&pid, cupsd, &actions, nullptr, const_cast<char* const*>(argv), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+        // Only async-signal-safe calls until exec. The scheduler goes with this
+        // process however it ends, a crash of a test included.
+        prctl(PR_SET_PDEATHSIG, SIGTERM);
+        const int out = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (out >= 0) {
+            dup2(out, 1);
+            dup2(out, 2);
+        }
+        execve(cupsd, const_cast<char* const*>(argv), environ);
+        _exit(127);
+    }
+    if (pid < 0) {
         error = "cupsd could not be started";
         return false;
     }
