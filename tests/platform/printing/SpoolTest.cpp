@@ -106,6 +106,18 @@ TEST_F(SpoolTest, OutputFileGetsEveryPageWithItsOwnFeaturesAndNoJob) {
     EXPECT_EQ(server->jobs().size(), jobsBefore);
 }
 
+TEST_F(SpoolTest, DocumentNameReachesTheTitleAsUtf8WithoutLineBreaks) {
+    const std::string path = outputFile("title.ps");
+    // U+00FC, a line break, U+1F5A8 (a surrogate pair) and a lone surrogate.
+    const char16_t name[] = {u'P', 0x00FC, u'f', u'\n', u'x', 0xD83D, 0xDDA8, 0xD800, u'!', 0};
+    ASSERT_EQ(startDoc(name, path), 1);
+    ASSERT_GT(StartPage(dc), 0);
+    ASSERT_GT(EndPage(dc), 0);
+    ASSERT_GT(EndDoc(dc), 0);
+    EXPECT_EQ(parsePostScript(readFile(path)).title, "P\xC3\xBC"
+                                                     "f x\xF0\x9F\x96\xA8\xEF\xBF\xBD!");
+}
+
 TEST_F(SpoolTest, GraphicsOnTheDcDrawsInPointsFromThePaperCorner) {
     ASSERT_EQ(startDoc(u"geometry", outputFile("geometry.ps")), 1);
     GpGraphics* none = nullptr;
