@@ -170,8 +170,10 @@ void gradientsPage(Drawing::IOutputContext& context) {
     context.setFill(redGoldBlue(new Drawing::RadialGradientBrush(
         0.5f, 0.5f, 1.0f, Drawing::GradientUnitsObjectBoundingBox, Drawing::GradientSpreadPad)));
     context.drawRectangle(240.0f, 190.0f, 140.0f, 60.0f, 0.0f, 0.0f);
+    // An equal fill would keep the brush built for the wide box above (and
+    // its covering ellipse): this one differs in its centre.
     context.setFill(redGoldBlue(new Drawing::RadialGradientBrush(
-        0.5f, 0.5f, 1.0f, Drawing::GradientUnitsObjectBoundingBox, Drawing::GradientSpreadPad)));
+        0.5f, 0.4f, 1.0f, Drawing::GradientUnitsObjectBoundingBox, Drawing::GradientSpreadPad)));
     context.drawEllipse(310.0f, 330.0f, 30.0f, 60.0f);
     context.setFill(redGoldBlue(new Drawing::RadialGradientBrush(
         120.0f, 340.0f, 50.0f, Drawing::GradientUnitsUserSpace, Drawing::GradientSpreadPad)));
