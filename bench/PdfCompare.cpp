@@ -5,6 +5,8 @@
 // visual difference per page (PSNR over RGB on white, the mean absolute
 // difference and the share of pixels that differ by more than 16 levels).
 //
+// Needs GNU time (/usr/bin/time) for the peak memory.
+//
 //   plenzo-pdf-compare --ours <plenzo-pdfrender> [--cairo <pdftocairo>]
 //                      [--dpi 96] [--format png|tiff] [--runs N] [--work DIR]
 //                      <folder or PDF files...>
@@ -12,7 +14,6 @@
 
 #include <fcntl.h>
 #include <spawn.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -41,9 +42,13 @@ struct Measure {
 };
 
 // Runs argv with its output thrown away; wall time and the child's peak RSS.
-Measure run(const std::vector<std::string>& args) {
+// The child runs under /usr/bin/time, a small process: a process started
+// straight from this one would inherit this one's (large) peak in its own.
+Measure run(const std::vector<std::string>& args, const fs::path& work) {
+    const std::string memoryFile = (work / "peak.txt").string();
+    std::vector<std::string> copy{"/usr/bin/time", "-f", "%M", "-o", memoryFile};
+    copy.insert(copy.end(), args.begin(), args.end());
     std::vector<char*> argv;
-    std::vector<std::string> copy = args;
     for (std::string& a : copy) {
         argv.push_back(a.data());
     }
@@ -55,17 +60,26 @@ Measure run(const std::vector<std::string>& args) {
     Measure m;
     const auto start = std::chrono::steady_clock::now();
     pid_t pid = 0;
-    if (posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) {
+    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) {
         posix_spawn_file_actions_destroy(&actions);
         return m;
     }
     posix_spawn_file_actions_destroy(&actions);
     int status = 0;
-    rusage usage{};
-    wait4(pid, &status, 0, &usage);
+    waitpid(pid, &status, 0);
     m.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    m.peakMiB = static_cast<double>(usage.ru_maxrss) / 1024.0; // kilobytes on Linux
     m.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    if (std::FILE* f = std::fopen(memoryFile.c_str(), "r")) {
+        // The last line holds the peak in KiB (a line before it may report
+        // a non-zero exit).
+        char line[128];
+        long kib = 0;
+        while (std::fgets(line, sizeof line, f) != nullptr) {
+            kib = std::atol(line);
+        }
+        std::fclose(f);
+        m.peakMiB = static_cast<double>(kib) / 1024.0;
+    }
     return m;
 }
 
@@ -216,8 +230,8 @@ int main(int argc, char** argv) {
         Measure bestOurs;
         Measure bestCairo;
         for (int r = 0; r < runs; ++r) {
-            const Measure o = run(oursArgs);
-            const Measure c = run(cairoArgs);
+            const Measure o = run(oursArgs, work);
+            const Measure c = run(cairoArgs, work);
             if (r == 0 || o.seconds < bestOurs.seconds) {
                 bestOurs = o;
             }

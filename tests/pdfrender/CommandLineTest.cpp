@@ -87,29 +87,38 @@ TEST(CommandLine, VerboseReportsWhatTheInterfaceApproximated) {
         << run.output;
 }
 
-// Damaged copies of the sample: cut short, or with bytes overwritten at
-// seeded random places. Each must give pages (exit 0, readable images) or a
-// clear error (exit 1 or 4), and never end by a signal.
+// Damaged copies of the sample and of some of the test set: cut short, or
+// with bytes overwritten at seeded random places. Each must give pages
+// (exit 0, readable images) or a clear error (exit 1 or 4), and never end by
+// a signal; the sanitizer build runs the same cases.
 TEST(DamagedFiles, GivePagesOrAClearErrorNeverACrash) {
     const std::string folder = scratchFolder("damaged");
-    const std::string original = readBytes(samplePdf());
-    ASSERT_FALSE(original.empty());
-    std::vector<std::pair<std::string, std::string>> variants;
-    for (const int percent : {1, 10, 35, 60, 85, 99}) {
-        variants.emplace_back("cut" + std::to_string(percent),
-                              original.substr(0, original.size() * percent / 100));
-    }
     std::uint32_t seed = 20261222;
     auto next = [&seed] {
         seed = seed * 1664525u + 1013904223u;
         return seed >> 8;
     };
-    for (int v = 0; v < 8; ++v) {
-        std::string copy = original;
-        for (int k = 0; k < 24; ++k) {
-            copy[next() % copy.size()] = static_cast<char>(next() & 0xFF);
+    std::vector<std::pair<std::string, std::string>> variants;
+    const std::pair<const char*, std::string> documents[] = {{"sample", samplePdf()},
+                                                             {"forms", testSetPdf("forms")},
+                                                             {"masks", testSetPdf("masks")},
+                                                             {"type3", testSetPdf("type3")},
+                                                             {"patterns", testSetPdf("patterns")},
+                                                             {"images", testSetPdf("images")}};
+    for (const auto& [tag, path] : documents) {
+        const std::string original = readBytes(path);
+        ASSERT_FALSE(original.empty()) << path;
+        for (const int percent : {1, 35, 85, 99}) {
+            variants.emplace_back(std::string(tag) + "-cut" + std::to_string(percent),
+                                  original.substr(0, original.size() * percent / 100));
         }
-        variants.emplace_back("flip" + std::to_string(v), copy);
+        for (int v = 0; v < 4; ++v) {
+            std::string copy = original;
+            for (int k = 0; k < 24; ++k) {
+                copy[next() % copy.size()] = static_cast<char>(next() & 0xFF);
+            }
+            variants.emplace_back(std::string(tag) + "-flip" + std::to_string(v), copy);
+        }
     }
     for (const auto& [name, bytes] : variants) {
         const std::string pdf = folder + "/" + name + ".pdf";
