@@ -55,6 +55,43 @@ void store32(BYTE* p, ARGB v) {
     std::memcpy(p, &v, 4);
 }
 
+// The conversions that whole pages go through (24-bit views of opaque
+// bitmaps, straight views of transparent ones) as tight loops, with the
+// results of the general path.
+bool convertPageRow(PixelFormat srcFormat, const BYTE* src, PixelFormat dstFormat, BYTE* dst,
+                    int count) {
+    if (srcFormat == PixelFormat32bppRGB && dstFormat == PixelFormat24bppRGB) {
+        for (int i = 0; i < count; ++i, src += 4, dst += 3) {
+            dst[0] = src[0];
+            dst[1] = src[1];
+            dst[2] = src[2];
+        }
+        return true;
+    }
+    if (srcFormat == PixelFormat24bppRGB && dstFormat == PixelFormat32bppRGB) {
+        for (int i = 0; i < count; ++i, src += 3, dst += 4) {
+            dst[0] = src[0];
+            dst[1] = src[1];
+            dst[2] = src[2];
+            dst[3] = 0xFF;
+        }
+        return true;
+    }
+    if (srcFormat == PixelFormat32bppPARGB && dstFormat == PixelFormat32bppARGB) {
+        for (int i = 0; i < count; ++i, src += 4, dst += 4) {
+            store32(dst, unpremultiply(load32(src)));
+        }
+        return true;
+    }
+    if (srcFormat == PixelFormat32bppARGB && dstFormat == PixelFormat32bppPARGB) {
+        for (int i = 0; i < count; ++i, src += 4, dst += 4) {
+            store32(dst, premultiply(load32(src)));
+        }
+        return true;
+    }
+    return false;
+}
+
 } // namespace
 
 ARGB readPixel(PixelFormat format, const BYTE* row, int x, const Palette& palette) {
@@ -145,6 +182,11 @@ void convertRow(PixelFormat srcFormat, const BYTE* src, int sx, const Palette& s
                                  : static_cast<BYTE>((b & 0x0Fu) | v << 4);
             }
         }
+        return;
+    }
+    if (convertPageRow(srcFormat, src + static_cast<size_t>(sx) * (bpp / 8), dstFormat,
+                       dst + static_cast<size_t>(dx) * (GetPixelFormatSize(dstFormat) / 8),
+                       count)) {
         return;
     }
     for (int i = 0; i < count; ++i) {
