@@ -7,8 +7,9 @@
 // vectorise; the clipped windows at the ends of a line come out of the same
 // loops by shortening each tap's run.
 #include "raster/BlurFilter.h"
+#include "raster/ExactDivision.h"
 #include "raster/LockedBits.h"
-#include "raster/RasterStatus.h"
+#include "raster/PackedRgbBitmap.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -29,42 +30,45 @@ struct PassLayout {
     unsigned channelMask;
 };
 
-// For each sample k of a line of count samples, the sum of the weights whose
-// source sample lies inside the line.
-std::vector<int> weightsUsed(const std::vector<int>& kernel, int count) {
+// For each sample k of a line of count samples, the division by the sum of
+// the weights whose source sample lies inside the line.
+std::vector<Raster::ExactDivision> weightsUsed(const std::vector<int>& kernel, int count) {
     const int half = static_cast<int>(kernel.size() / 2);
-    std::vector<int> sums(static_cast<std::size_t>(count), 0);
+    std::vector<Raster::ExactDivision> divisions;
+    divisions.reserve(static_cast<std::size_t>(count));
     for (int k = 0; k < count; ++k) {
         const int first = std::max(0, half - k);
         const int last = std::min(static_cast<int>(kernel.size()) - 1, half + count - 1 - k);
-        int sum = 0;
+        std::int64_t sum = 0;
         for (int t = first; t <= last; ++t) {
             sum += kernel[static_cast<std::size_t>(t)];
         }
-        sums[static_cast<std::size_t>(k)] = sum;
+        divisions.emplace_back(sum);
     }
-    return sums;
+    return divisions;
 }
 
 // Writes the averaged samples of one pixel run, only the bytes of the mask.
 template <class Acc>
 void storeRun(const std::vector<Acc>& sums, std::uint8_t* target, int pixels, unsigned channelMask,
-              const int* divisorOfPixel, int divisorStep) {
+              const Raster::ExactDivision* divisionOfPixel, int divisionStep) {
     for (int k = 0; k < pixels; ++k) {
-        const Acc divisor = divisorOfPixel[k * divisorStep];
+        const Raster::ExactDivision& division = divisionOfPixel[k * divisionStep];
         for (int c = 0; c < kBytesPerPixel; ++c) {
             if ((channelMask & (1u << c)) != 0) {
                 const std::size_t i = static_cast<std::size_t>(k * kBytesPerPixel + c);
-                target[i] = static_cast<std::uint8_t>(sums[i] / divisor);
+                target[i] = static_cast<std::uint8_t>(division.quotientOf(sums[i]));
             }
         }
     }
 }
 
-template <class Acc> void blurRows(const PassLayout& pass) {
+// Weight: a type that holds every weight; Acc: one that holds every weighted
+// sum. Narrow types let the multiply-adds work on more samples at once.
+template <class Weight, class Acc> void blurRows(const PassLayout& pass) {
     const int count = pass.area.Width;
     const int half = static_cast<int>(pass.kernel.size() / 2);
-    const std::vector<int> divisors = weightsUsed(pass.kernel, count);
+    const std::vector<Raster::ExactDivision> divisors = weightsUsed(pass.kernel, count);
     std::vector<Acc> sums(static_cast<std::size_t>(count) * kBytesPerPixel);
     const std::ptrdiff_t start = static_cast<std::ptrdiff_t>(pass.area.X) * kBytesPerPixel;
     for (int y = pass.area.Y; y < pass.area.Y + pass.area.Height; ++y) {
@@ -74,7 +78,7 @@ template <class Acc> void blurRows(const PassLayout& pass) {
             const int offset = t - half;
             const int first = std::max(0, -offset);
             const int end = std::min(count, count - offset);
-            const Acc w = pass.kernel[static_cast<std::size_t>(t)];
+            const auto w = static_cast<Weight>(pass.kernel[static_cast<std::size_t>(t)]);
             if (first >= end || w == 0) {
                 continue;
             }
@@ -82,17 +86,17 @@ template <class Acc> void blurRows(const PassLayout& pass) {
             Acc* to = sums.data() + first * kBytesPerPixel;
             const int n = (end - first) * kBytesPerPixel;
             for (int i = 0; i < n; ++i) {
-                to[i] += w * from[i];
+                to[i] += static_cast<Acc>(w) * static_cast<Weight>(from[i]);
             }
         }
         storeRun(sums, pass.out.row(y) + start, count, pass.channelMask, divisors.data(), 1);
     }
 }
 
-template <class Acc> void blurColumns(const PassLayout& pass) {
+template <class Weight, class Acc> void blurColumns(const PassLayout& pass) {
     const int count = pass.area.Height;
     const int half = static_cast<int>(pass.kernel.size() / 2);
-    const std::vector<int> divisors = weightsUsed(pass.kernel, count);
+    const std::vector<Raster::ExactDivision> divisors = weightsUsed(pass.kernel, count);
     const int runBytes = pass.area.Width * kBytesPerPixel;
     std::vector<Acc> sums(static_cast<std::size_t>(runBytes));
     const std::ptrdiff_t start = static_cast<std::ptrdiff_t>(pass.area.X) * kBytesPerPixel;
@@ -101,14 +105,14 @@ template <class Acc> void blurColumns(const PassLayout& pass) {
         const int first = std::max(0, half - k);
         const int last = std::min(static_cast<int>(pass.kernel.size()) - 1, half + count - 1 - k);
         for (int t = first; t <= last; ++t) {
-            const Acc w = pass.kernel[static_cast<std::size_t>(t)];
+            const auto w = static_cast<Weight>(pass.kernel[static_cast<std::size_t>(t)]);
             if (w == 0) {
                 continue;
             }
             const std::uint8_t* from = pass.in.row(pass.area.Y + k + t - half) + start;
             Acc* to = sums.data();
             for (int i = 0; i < runBytes; ++i) {
-                to[i] += w * from[i];
+                to[i] += static_cast<Acc>(w) * static_cast<Weight>(from[i]);
             }
         }
         // One divisor for the whole row of this window.
@@ -156,8 +160,8 @@ std::unique_ptr<Gdiplus::Bitmap> BlurFilter::blurPass(Gdiplus::Bitmap* source,
             source->Clone(0, 0, width, height, Gdiplus::PixelFormat24bppRGB));
     }
 
-    auto result = std::make_unique<Gdiplus::Bitmap>(width, height, Gdiplus::PixelFormat24bppRGB);
-    if (!Raster::succeeded(result->GetLastStatus(), "GdipCreateBitmapFromScan0")) {
+    std::unique_ptr<Gdiplus::Bitmap> result = Raster::PackedRgbBitmap::create(width, height);
+    if (!result) {
         return nullptr;
     }
     {
@@ -181,14 +185,18 @@ std::unique_ptr<Gdiplus::Bitmap> BlurFilter::blurPass(Gdiplus::Bitmap* source,
         const Gdiplus::Rect area = blurArea(region, width, height);
         if (area.Width > 0 && area.Height > 0) {
             const PassLayout pass{in, out, area, kernel, channelMask};
-            // A weighted sum of bytes stays within 32 bits for every kernel but
-            // the degenerate ones with a huge centre weight.
-            const bool narrow = static_cast<std::int64_t>(kernelSum) * 255 <=
-                                std::numeric_limits<std::int32_t>::max();
+            // Every kernel but the degenerate ones with a huge centre weight
+            // has weights of 16 bits and weighted sums of 32.
+            const int largest = *std::max_element(kernel.begin(), kernel.end());
+            const bool narrow = largest <= std::numeric_limits<std::int16_t>::max() &&
+                                static_cast<std::int64_t>(kernelSum) * 255 <=
+                                    std::numeric_limits<std::int32_t>::max();
             if (horizontal) {
-                narrow ? blurRows<std::int32_t>(pass) : blurRows<std::int64_t>(pass);
+                narrow ? blurRows<std::int16_t, std::int32_t>(pass)
+                       : blurRows<std::int64_t, std::int64_t>(pass);
             } else {
-                narrow ? blurColumns<std::int32_t>(pass) : blurColumns<std::int64_t>(pass);
+                narrow ? blurColumns<std::int16_t, std::int32_t>(pass)
+                       : blurColumns<std::int64_t, std::int64_t>(pass);
             }
         }
     }

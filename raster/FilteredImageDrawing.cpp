@@ -10,6 +10,7 @@
 #include "raster/LockedBits.h"
 
 #include <cstring>
+#include <memory>
 
 namespace Drawing::GDIPLUS {
 
@@ -49,8 +50,14 @@ void composePage(Gdiplus::Bitmap& page, Gdiplus::Bitmap& blurredMask,
                                   Gdiplus::PixelFormat24bppRGB);
     const Raster::LockedBits colors(blurredColors, width, height, Gdiplus::ImageLockModeRead,
                                     Gdiplus::PixelFormat24bppRGB);
+    // Every pixel is written: a lock of our own rows spares reading the page
+    // into them first.
+    const std::size_t stride = static_cast<std::size_t>(width) * 4u;
+    const std::unique_ptr<std::uint8_t[]> rows(
+        new std::uint8_t[stride * static_cast<std::size_t>(height)]);
     const Raster::LockedBits out(page, width, height, Gdiplus::ImageLockModeWrite,
-                                 Gdiplus::PixelFormat32bppARGB);
+                                 Gdiplus::PixelFormat32bppARGB, rows.get(),
+                                 static_cast<int>(stride));
     if (!out.ok()) {
         return;
     }

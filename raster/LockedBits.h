@@ -20,6 +20,23 @@ public:
         locked = succeeded(bitmap.LockBits(&whole, static_cast<UINT>(mode), format, &data),
                            "GdipBitmapLockBits");
     }
+    // The same over caller memory (ImageLockModeUserInputBuf): rows of stride
+    // bytes at rows, kept alive by the caller while the lock lasts. A write
+    // lock of caller memory is not filled with the bitmap's pixels first, so
+    // every pixel must be written.
+    LockedBits(Gdiplus::Bitmap& target, int width, int height, Gdiplus::ImageLockMode mode,
+               Gdiplus::PixelFormat format, std::uint8_t* rows, int stride)
+        : bitmap(target) {
+        const Gdiplus::Rect whole(0, 0, width, height);
+        data.Stride = stride;
+        data.Scan0 = rows;
+        locked =
+            succeeded(bitmap.LockBits(&whole,
+                                      static_cast<UINT>(mode) |
+                                          static_cast<UINT>(Gdiplus::ImageLockModeUserInputBuf),
+                                      format, &data),
+                      "GdipBitmapLockBits");
+    }
     LockedBits(const LockedBits&) = delete;
     LockedBits& operator=(const LockedBits&) = delete;
     ~LockedBits() {

@@ -3,7 +3,7 @@
 #include "platform/Gdiplus.h"
 #include "raster/BitmapOutputContext.h"
 #include "raster/LockedBits.h"
-#include "raster/RasterStatus.h"
+#include "raster/PackedRgbBitmap.h"
 
 #include <cstring>
 #include <memory>
@@ -16,27 +16,24 @@ constexpr ARGB kOpaqueWhite = 0xFFFFFFFFu;
 constexpr ARGB kColorBits = 0x00FFFFFFu;
 
 // A new 24-bit bitmap of the page's size whose pixel (x, y) is
-// rule(page pixel (x, y)), both in straight ARGB. The result is written
-// through a 32-bit view, so it is stored as SetPixel would store the rule's
-// colors. A page that cannot be read gives every pixel as 0.
+// rule(page pixel (x, y)), both in straight ARGB, stored as SetPixel stores a
+// color in a 24-bit bitmap: its alpha is dropped. A page that cannot be read
+// gives every pixel as 0.
 template <class Rule> AutoPtr<Gdiplus::Bitmap> mapPage(Gdiplus::Bitmap* page, Rule rule) {
     if (page == nullptr) {
         return {};
     }
     const int width = static_cast<int>(page->GetWidth());
     const int height = static_cast<int>(page->GetHeight());
-    if (width <= 0 || height <= 0) {
-        return {};
-    }
-    auto result = std::make_unique<Gdiplus::Bitmap>(width, height, Gdiplus::PixelFormat24bppRGB);
-    if (!Raster::succeeded(result->GetLastStatus(), "GdipCreateBitmapFromScan0")) {
+    std::unique_ptr<Gdiplus::Bitmap> result = Raster::PackedRgbBitmap::create(width, height);
+    if (!result) {
         return {};
     }
     {
         const Raster::LockedBits in(*page, width, height, Gdiplus::ImageLockModeRead,
                                     Gdiplus::PixelFormat32bppARGB);
         const Raster::LockedBits out(*result, width, height, Gdiplus::ImageLockModeWrite,
-                                     Gdiplus::PixelFormat32bppARGB);
+                                     Gdiplus::PixelFormat24bppRGB);
         if (!out.ok()) {
             return {};
         }
@@ -44,14 +41,16 @@ template <class Rule> AutoPtr<Gdiplus::Bitmap> mapPage(Gdiplus::Bitmap* page, Ru
         for (int y = 0; y < height; ++y) {
             const std::uint8_t* from = in.ok() ? in.row(y) : nullptr;
             std::uint8_t* to = out.row(y);
-            for (int x = 0; x < width; ++x) {
+            for (int x = 0; x < width; ++x, to += 3) {
                 ARGB color = unreadable;
                 if (from != nullptr) {
                     // Memory order blue, green, red, alpha: a little-endian ARGB word.
                     std::memcpy(&color, from + 4 * x, sizeof color);
                     color = rule(color);
                 }
-                std::memcpy(to + 4 * x, &color, sizeof color);
+                to[0] = static_cast<std::uint8_t>(color);
+                to[1] = static_cast<std::uint8_t>(color >> 8);
+                to[2] = static_cast<std::uint8_t>(color >> 16);
             }
         }
     }
