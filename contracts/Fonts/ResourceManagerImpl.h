@@ -31,7 +31,8 @@ public:
     // a missing italic or bold face gives the upright or regular face with
     // FontProgram::getSynthesis saying so. Null only when the system has no
     // scalable font at all. Throws Core::NullPointerException for a null font.
-    Core::SmartPtr<FontProgram> getFont(Core::SmartPtr<Font> font);
+    // Virtual so that a renderer (or a test) can serve programs of its own.
+    virtual Core::SmartPtr<FontProgram> getFont(Core::SmartPtr<Font> font);
     // Registers the font file bytes of a document under familyName (bytes
     // are copied; TrueType, OpenType, CFF or Type 1, face 0); later getFont
     // calls for that family get this program (isPdfFont true). Throws
