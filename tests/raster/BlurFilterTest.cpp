@@ -1,6 +1,7 @@
 // The integer Gaussian kernel, its limits, and the blur passes checked against
 // their definition, sample by sample.
 #include "raster/BlurFilter.h"
+#include "raster/ExactDivision.h"
 #include "raster/FilterTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -264,6 +265,30 @@ TEST(Blur, IsAHorizontalThenAVerticalPass) {
             const int wy = y >= 1 && y <= 7 ? k[static_cast<std::size_t>(y - 1)] : 0;
             EXPECT_EQ(out[static_cast<std::size_t>(y * 9 + x) * 3 + 1], wx * wy / 226)
                 << x << "," << y;
+        }
+    }
+}
+
+TEST(ExactDivision, EqualsIntegerDivisionForEveryWeightedSumOfBytes) {
+    using Drawing::GDIPLUS::Raster::ExactDivision;
+    // Every numerator 0 to 255 d for the divisors of everyday kernels.
+    for (std::int64_t d = 1; d <= 300; ++d) {
+        const ExactDivision division(d);
+        for (std::int64_t n = 0; n <= 255 * d; ++n) {
+            ASSERT_EQ(division.quotientOf(n), n / d) << n << " / " << d;
+        }
+    }
+    // Around every multiple for divisors up to the largest and beyond it.
+    for (const std::int64_t d : {std::int64_t{65521}, std::int64_t{8421504},
+                                 ExactDivision::kLargestDivisor - 1, ExactDivision::kLargestDivisor,
+                                 ExactDivision::kLargestDivisor + 1, std::int64_t{2147483647}}) {
+        const ExactDivision division(d);
+        for (std::int64_t k = 0; k <= 255; ++k) {
+            for (const std::int64_t n : {k * d - 1, k * d, k * d + 1}) {
+                if (n >= 0 && n <= 255 * d) {
+                    ASSERT_EQ(division.quotientOf(n), n / d) << n << " / " << d;
+                }
+            }
         }
     }
 }

@@ -222,6 +222,25 @@ TEST(ImageFilter, AppliesToTheImagesDrawnAfterItOnlyAndToTheWholePageEachTime) {
     EXPECT_EQ(alphaOf(pixel(*context, 20, 20)), 0u);
 }
 
+TEST(ImageFilter, OnAnOpaquePageTheShadowIsBlackAndTheBlurredCopyTakesBlackForWhite) {
+    // An opaque page has no transparency to blur: its mask is black all over,
+    // so the soft shadow is a black page, and the blurred copy is opaque.
+    const auto shadow = startedContext(40.0f, 30.0f, false);
+    shadow->enableFilter({2.0f, 2});
+    shadow->drawImage(redSquare(12), 10.0f, 5.0f, 0.0f, 0.0f, 0);
+    for (const ARGB p : readArgb(shadow->page())) {
+        ASSERT_EQ(p, 0xFF000000u);
+    }
+    // A black square on white blurs into white: black counts as white.
+    const auto copy = startedContext(40.0f, 30.0f, false);
+    copy->enableFilter({2.0f, 1});
+    copy->drawImage(makeImage(12, 12, [](int, int) { return 0xFF000000u; }), 10.0f, 5.0f, 0.0f,
+                    0.0f, 0);
+    for (const ARGB p : readArgb(copy->page())) {
+        ASSERT_EQ(p, 0xFFFFFFFFu);
+    }
+}
+
 TEST(ImageFilter, WithoutAPageNothingHappens) {
     SmartPtr<FilterContext> context(new FilterContext("image/png", RasterTests::newStream(),
                                                       RasterTests::crispProperties(), -1));
