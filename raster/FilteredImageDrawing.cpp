@@ -11,6 +11,7 @@
 
 #include <cstring>
 #include <memory>
+#include <new>
 
 namespace Drawing::GDIPLUS {
 
@@ -54,7 +55,10 @@ void composePage(Gdiplus::Bitmap& page, Gdiplus::Bitmap& blurredMask,
     // into them first.
     const std::size_t stride = static_cast<std::size_t>(width) * 4u;
     const std::unique_ptr<std::uint8_t[]> rows(
-        new std::uint8_t[stride * static_cast<std::size_t>(height)]);
+        new (std::nothrow) std::uint8_t[stride * static_cast<std::size_t>(height)]);
+    if (!rows) {
+        return;
+    }
     const Raster::LockedBits out(page, width, height, Gdiplus::ImageLockModeWrite,
                                  Gdiplus::PixelFormat32bppARGB, rows.get(),
                                  static_cast<int>(stride));
