@@ -198,6 +198,7 @@ int renderDocument(const RenderOptions& options, Reporter& reporter) {
     settings.unitsPerInch = kUnitsPerInch;
     settings.pixelsPerUnitX = options.resolutionX / kUnitsPerInch * options.zoom / 100.0;
     settings.pixelsPerUnitY = options.resolutionY / kUnitsPerInch * options.zoom / 100.0;
+    settings.antialias = options.antialias;
 
     int result = ExitOk;
     ReplayStats stats;

@@ -89,12 +89,11 @@ void ReplayOutputDev::drawPixels(GfxState* state, DecodedImage image, const Affi
     auto model = Core::makeSmart<Drawing::Image>(image.width, image.height, image.pixels,
                                                  Drawing::ColorSpace::rgb());
     Drawing::IOutputContext& context = *target().context;
-    // The page's map moves vector drawing half a device pixel back (see
-    // startPage); the platform places images by their pixel edges already,
-    // so images go forward again. Pattern cells have no such shift.
-    const double back = target().tile ? 0.0 : 0.5;
-    toSurface = Affine::then(toSurface,
-                             Affine::translate(back / target().pixelsX, back / target().pixelsY));
+    // The platform samples an image with its pixel centres on whole image
+    // coordinates, as GDI+ does; PDF's image space has pixel edges there.
+    // Half an image pixel along both axes puts the samples where PDF (and
+    // Poppler's cairo output) puts them.
+    toSurface = Affine::then(Affine::translate(0.5, 0.5), toSurface);
     context.setTransform(toSurface.toModel());
     context.drawImage(model, 0.0f, 0.0f, static_cast<float>(image.width),
                       static_cast<float>(image.height), 0);

@@ -61,6 +61,7 @@ void ReplayOutputDev::startPage(int, GfxState* state, XRef*) {
         Affine::translate(-0.5 / settings.pixelsPerUnitX, -0.5 / settings.pixelsPerUnitY);
     pushTarget(pageContext, halfPixelBack, settings.pixelsPerUnitX, settings.pixelsPerUnitY, width,
                height);
+    target().antialias = settings.antialias;
 }
 
 void ReplayOutputDev::endPage() {}
@@ -90,9 +91,15 @@ void ReplayOutputDev::restoreState(GfxState* state) {
     if (targets.empty()) {
         return;
     }
-    target().clip.restore();
-    if (!target().levels.empty()) {
-        target().levels.pop_back();
+    Target& t = target();
+    t.clip.restore();
+    if (!t.levels.empty()) {
+        t.levels.pop_back();
+    }
+    if (t.meshLevel != 0 && t.levels.size() < t.meshLevel) {
+        t.meshLevel = 0;
+        t.context->setProperty(
+            Drawing::DrawingProperty{Drawing::DrawingProperty::AntiAliasing, t.antialias});
     }
 }
 
@@ -100,8 +107,15 @@ bool ReplayOutputDev::useShadedFills(int type) {
     if (type == 2 || type == 3) {
         return true;
     }
-    if (muted == 0) {
+    if (muted == 0 && !targets.empty() && target().meshLevel == 0) {
         stats.count(Approximation::MeshShading);
+        // Poppler fills the shading as many small polygons that share their
+        // edges; anti-aliased, every shared edge would show. The fills end
+        // with the restore of the state saved around the shading.
+        Target& t = target();
+        t.meshLevel = std::max<std::size_t>(t.levels.size(), 1);
+        t.context->setProperty(Drawing::DrawingProperty{Drawing::DrawingProperty::AntiAliasing,
+                                                        Drawing::DrawingProperty::AntiAliasingOff});
     }
     return false;
 }

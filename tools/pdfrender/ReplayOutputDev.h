@@ -32,6 +32,9 @@ struct ReplaySettings {
     // shadings, and how far images are reduced before drawing.
     double pixelsPerUnitX = 1.0;
     double pixelsPerUnitY = 1.0;
+    // The page context's anti-aliasing value (DrawingProperty), put back
+    // after a mesh shading was painted without it.
+    int antialias = 2;
 };
 
 // A Poppler output device that replays every page as calls on a
@@ -146,6 +149,11 @@ private:
         std::uint64_t clipSent = ~std::uint64_t{0};
         std::optional<GfxRGB> uncolored; // paint type 2 tile: the one color of every paint
         bool tile = false;               // a pattern cell, repeated edge to edge
+        int antialias = 2;               // the context's anti-aliasing value
+        // Save levels while Poppler paints a mesh shading as small fills
+        // (anti-aliasing off, so that their shared edges leave no seams);
+        // 0 when no mesh is being painted.
+        std::size_t meshLevel = 0;
         std::vector<SavedLevel> levels;
     };
     struct Group {
