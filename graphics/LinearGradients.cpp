@@ -1,6 +1,7 @@
 // Linear gradient fills on GDI+ linear gradient brushes, which know neither
 // bounding-box units nor a pad spread: both are emulated here.
 #include "Core/Exception.h"
+#include "graphics/GradientGeometry.h"
 #include "graphics/GradientStops.h"
 #include "graphics/GraphicsOutputContext.h"
 
@@ -8,74 +9,6 @@
 #include <cmath>
 
 namespace Drawing::GDIPLUS {
-
-namespace {
-
-using Drawing::PointF;
-
-float distance(const PointF& a, const PointF& b) {
-    return std::hypot(a.x - b.x, a.y - b.y);
-}
-
-// The line through p1 and p2 stretched so that S..E covers bounds, for the
-// pad spread: beyond the vector the first and last stop colours continue.
-void stretchOverBounds(const PointF& p1, const PointF& p2, const Drawing::RectF& bounds, PointF& s,
-                       PointF& e) {
-    if (std::trunc(p1.x) == std::trunc(p2.x)) {
-        // Taken as exactly vertical at x1.
-        s = PointF(p1.x, std::min(p1.y, bounds.y));
-        e = PointF(p1.x, std::max(p2.y, bounds.getBottom()));
-        if (p2.y < p1.y) {
-            std::swap(s.y, e.y);
-        }
-        return;
-    }
-    if (std::trunc(p1.y) == std::trunc(p2.y)) {
-        s = PointF(std::min(p1.x, bounds.x), p1.y);
-        e = PointF(std::max(p2.x, bounds.getRight()), p1.y);
-        if (p2.x < p1.x) {
-            std::swap(s.x, e.x);
-        }
-        return;
-    }
-    // Where the line meets the lines of the four sides, A left, B top, C
-    // bottom, D right; neither difference is 0 here.
-    const float k = (p1.y - p2.y) / (p1.x - p2.x);
-    const float left = bounds.x, top = bounds.y;
-    const float right = bounds.getRight(), bottom = bounds.getBottom();
-    const std::array<PointF, 4> meets = {
-        PointF(left, p1.y + k * (left - p1.x)),
-        PointF(p1.x + (top - p1.y) / k, top),
-        PointF(p1.x + (bottom - p1.y) / k, bottom),
-        PointF(right, p1.y + k * (right - p1.x)),
-    };
-    const PointF centre(bounds.x + 0.5f * bounds.width, bounds.y + 0.5f * bounds.height);
-    // S: the farthest from the centre, the first on ties.
-    std::size_t start = 0;
-    for (std::size_t i = 1; i < meets.size(); ++i) {
-        if (distance(meets[i], centre) > distance(meets[start], centre)) {
-            start = i;
-        }
-    }
-    // E: the farthest of the points not at S's place, the last on ties.
-    std::size_t end = meets.size();
-    for (std::size_t i = 0; i < meets.size(); ++i) {
-        if (meets[i] == meets[start]) {
-            continue;
-        }
-        if (end == meets.size() || distance(meets[i], centre) >= distance(meets[end], centre)) {
-            end = i;
-        }
-    }
-    s = meets[start];
-    e = end == meets.size() ? meets[start] : meets[end];
-    // S lies on the side of P1.
-    if (distance(p2, s) < distance(p1, s)) {
-        std::swap(s, e);
-    }
-}
-
-} // namespace
 
 AutoPtr<Gdiplus::Brush>
 GraphicsOutputContext::getLinearGradientBrush(SmartPtr<Drawing::LinearGradientBrush> brush,
@@ -95,12 +28,13 @@ GraphicsOutputContext::getLinearGradientBrush(SmartPtr<Drawing::LinearGradientBr
             Core::Ownership::Owned);
     }
 
-    std::array<PointF, 2> points = {PointF(brush->x1, brush->y1), PointF(brush->x2, brush->y2)};
+    std::array<Drawing::PointF, 2> points = {Drawing::PointF(brush->x1, brush->y1),
+                                             Drawing::PointF(brush->x2, brush->y2)};
     float sx = 1.0f;
     float sy = 1.0f;
     if (brush->units == Drawing::GradientUnitsObjectBoundingBox) {
-        for (PointF& p : points) {
-            p = PointF(bounds.x + p.x * bounds.width, bounds.y + p.y * bounds.height);
+        for (Drawing::PointF& p : points) {
+            p = Drawing::PointF(bounds.x + p.x * bounds.width, bounds.y + p.y * bounds.height);
         }
         // A diagonal vector over a box that is not square: draw it over a
         // square and squeeze the square back onto the box, so that the bands
@@ -117,8 +51,8 @@ GraphicsOutputContext::getLinearGradientBrush(SmartPtr<Drawing::LinearGradientBr
         }
     }
     brush->getMatrix().transformPoints(points.data(), 2);
-    const PointF p1 = points[0];
-    const PointF p2 = points[1];
+    const Drawing::PointF p1 = points[0];
+    const Drawing::PointF p2 = points[1];
 
     PresetBlend blend;
     blend.positions.push_back(0.0f);
@@ -130,18 +64,11 @@ GraphicsOutputContext::getLinearGradientBrush(SmartPtr<Drawing::LinearGradientBr
     blend.positions.push_back(1.0f);
     blend.colors.push_back(blend.colors.back());
 
-    PointF s = p1;
-    PointF e = p2;
+    Drawing::PointF s = p1;
+    Drawing::PointF e = p2;
     if (brush->spreadMethod == Drawing::GradientSpreadPad) {
         stretchOverBounds(p1, p2, bounds, s, e);
-        const float m = distance(p1, p2);
-        const float o = distance(p1, s);
-        const float q = distance(e, s);
-        if (!(q == m && o == 0.0f)) {
-            for (std::size_t i = 1; i + 1 < blend.positions.size(); ++i) {
-                blend.positions[i] = (o + m * blend.positions[i]) / q;
-            }
-        }
+        remapPadPositions(blend.positions, p1, p2, s, e);
     }
 
     auto* gradient =

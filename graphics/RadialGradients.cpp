@@ -2,6 +2,7 @@
 // enough to cover the shape's bounds, with the stops squeezed into the part
 // of it that the gradient's own ellipse takes.
 #include "Core/Exception.h"
+#include "graphics/GradientGeometry.h"
 #include "graphics/GradientStops.h"
 #include "graphics/GraphicsOutputContext.h"
 
@@ -9,26 +10,6 @@
 #include <cmath>
 
 namespace Drawing::GDIPLUS {
-
-namespace {
-
-// The largest distance from centre to a corner of bounds.
-double farthestCorner(const Drawing::PointF& centre, const Drawing::RectF& bounds) {
-    double d = 0.0;
-    for (const float x : {bounds.x, bounds.getRight()}) {
-        for (const float y : {bounds.y, bounds.getBottom()}) {
-            d = std::max(d, std::hypot(static_cast<double>(x) - static_cast<double>(centre.x),
-                                       static_cast<double>(y) - static_cast<double>(centre.y)));
-        }
-    }
-    return d;
-}
-
-bool usableRadius(float r) {
-    return std::isfinite(r) && r > 0.0f;
-}
-
-} // namespace
 
 AutoPtr<Gdiplus::Brush>
 GraphicsOutputContext::getRadialGradientBrush(SmartPtr<Drawing::RadialGradientBrush> brush,
@@ -68,28 +49,15 @@ GraphicsOutputContext::getRadialGradientBrush(SmartPtr<Drawing::RadialGradientBr
         ry = std::fabs(ry * matrix.getScaleY());
     }
 
-    // The covering ellipse has the proportions of the gradient's ellipse and
-    // a shorter semi-axis reaching the farthest corner.
-    const double d = farthestCorner(centre, bounds);
-    double ex = d;
-    double ey = d;
-    if (rx != ry) {
-        // A radius that is 0 in one direction alone flattens the gradient to
-        // a line: the covering ellipse would be unbounded. Everything outside
-        // that line is past the last stop, so the last colour fills it all.
-        if (!usableRadius(rx) || !usableRadius(ry)) {
-            return solid(last);
-        }
-        if (rx > ry) {
-            ex = static_cast<double>(rx) * d / static_cast<double>(ry);
-        } else {
-            ey = static_cast<double>(ry) * d / static_cast<double>(rx);
-        }
-    }
-    // Nothing to cover (empty bounds) or no size to measure the stops by.
-    if (!(ex > 0.0) || !(ey > 0.0) || !std::isfinite(ex) || !std::isfinite(ey)) {
+    // A radius that vanishes in one direction alone flattens the gradient to a
+    // line, and empty bounds leave nothing to cover: everything is then past
+    // the last stop, so the last colour fills it all.
+    const std::optional<CoveringEllipse> covering = coveringEllipse(centre, rx, ry, bounds);
+    if (!covering) {
         return solid(last);
     }
+    const double ex = covering->ex;
+    const double ey = covering->ey;
 
     Gdiplus::GraphicsPath outline(Gdiplus::FillModeAlternate);
     outline.AddEllipse(static_cast<REAL>(static_cast<double>(centre.x) - ex),
