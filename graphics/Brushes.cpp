@@ -4,6 +4,7 @@
 #include "Drawing/PatternBrush.h"
 #include "graphics/GPatternRenderContext.h"
 #include "graphics/GraphicsOutputContext.h"
+#include "graphics/Opacity.h"
 #include "platform/Gdiplus.h"
 
 #include <cstdint>
@@ -12,14 +13,12 @@ namespace Drawing::GDIPLUS {
 
 namespace {
 
-// The opacity times 255 in double precision, truncated toward zero; the low
-// eight bits are the alpha (so 0.5 gives 127, 1 gives 255).
-BYTE alphaFromOpacity(float opacity) {
-    const auto product = static_cast<std::int64_t>(static_cast<double>(opacity) * 255.0);
-    return static_cast<BYTE>(product & 0xFF);
-}
-
+// A CMYK component (0 to 255) truncated toward zero, its low eight bits kept;
+// a non-finite one counts as 0.
 BYTE lowByte(double component) {
+    if (!(component > -9.0e18 && component < 9.0e18)) {
+        return 0;
+    }
     return static_cast<BYTE>(static_cast<std::int64_t>(component) & 0xFF);
 }
 

@@ -1,6 +1,7 @@
 // Model strokes to cached GDI+ pens.
 #include "Core/Exception.h"
 #include "graphics/GraphicsOutputContext.h"
+#include "graphics/Opacity.h"
 #include "platform/Gdiplus.h"
 
 #include <cstdint>
@@ -30,11 +31,6 @@ PenCaps capsFor(int modelCap) {
     default:
         Core::raise(Core::UnreacheableCodeException(), "GraphicsOutputContext", __LINE__);
     }
-}
-
-BYTE alphaFromOpacity(float opacity) {
-    const auto product = static_cast<std::int64_t>(static_cast<double>(opacity) * 255.0);
-    return static_cast<BYTE>(product & 0xFF);
 }
 
 } // namespace

@@ -2,6 +2,8 @@
 // colour and alpha they paint.
 #include "graphics/SurfaceFixture.h"
 
+#include <cmath>
+
 namespace GraphicsTests {
 namespace {
 
@@ -45,7 +47,10 @@ TEST_F(TransparentSurfaceTest, OpacityBecomesTheTruncatedAlpha) {
         float opacity;
         BYTE alpha;
     };
-    const Case cases[] = {{1.0f, 255}, {0.5f, 127}, {0.25f, 63}, {0.0f, 0}};
+    // Not clamped: 1.5 gives 382, whose low byte is 126. A non-finite
+    // opacity gives no alpha at all (and no undefined conversion).
+    const Case cases[] = {{1.0f, 255}, {0.5f, 127}, {0.25f, 63},
+                          {0.0f, 0},   {1.5f, 126}, {std::nanf(""), 0}};
     int x = 0;
     for (const Case& c : cases) {
         context->setFill(solidFill(0, 0, 255, c.opacity));
