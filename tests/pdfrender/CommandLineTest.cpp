@@ -32,7 +32,9 @@ TEST(CommandLine, MistakesGiveAMessageAndTheirExitCode) {
         {{folder + "/missing.pdf", folder + "/x"}, 1, "cannot be opened"},
         {{folder + "/text.pdf", folder + "/x"}, 1, "text.pdf"},
         {{"-singlefile", samplePdf(), folder + "/no/such/folder/x"}, 2, "cannot be written"},
-        {{"-print", samplePdf()}, 4, "printing is not available"},
+        {{"-print", "-printer", "no-such-printer", samplePdf()},
+         4,
+         "printing on 'no-such-printer' failed"},
     };
     for (const Case& c : cases) {
         const ToolResult run = runTool(c.args);

@@ -9,6 +9,7 @@
 #include "Core/IO/FileStream.h"
 #include "Core/Log.h"
 #include "Drawing/ImageEncodingProperties.h"
+#include "PrintJob.h"
 #include "raster/BitmapOutputContext.h"
 #include "raster/MultiframeOutputContext.h"
 
@@ -118,6 +119,20 @@ std::vector<int> selectedPages(const RenderOptions& options, int count) {
     return pages;
 }
 
+void reportVerbose(const RenderOptions& options, const PopplerSession& session, int pages,
+                   const ReplayStats& stats, Reporter& reporter) {
+    reporter.info(options.input + ": " + std::to_string(pages) + " page(s), " +
+                  std::to_string(session.errorCount()) + " PDF error(s)");
+    for (const std::string& line : session.errors()) {
+        reporter.info("  " + line);
+    }
+    const std::string report = stats.report();
+    if (!report.empty()) {
+        reporter.info("drawn through the interface with these approximations and routes:\n" +
+                      report);
+    }
+}
+
 } // namespace
 
 Reporter::Reporter(const RenderOptions& options)
@@ -187,9 +202,12 @@ int renderDocument(const RenderOptions& options, Reporter& reporter) {
         return ExitUsage;
     }
     if (options.print) {
-        reporter.error("printing is not available in this build: the printer context is not "
-                       "part of the library yet");
-        return ExitRenderError;
+        ReplayStats stats;
+        const int code = printPages(options, *doc, pages, stats, reporter);
+        if (options.verbose) {
+            reportVerbose(options, session, static_cast<int>(pages.size()), stats, reporter);
+        }
+        return code;
     }
 
     const Drawing::ImageEncodingProperties properties =
@@ -266,16 +284,7 @@ int renderDocument(const RenderOptions& options, Reporter& reporter) {
     reporter.endProgress();
 
     if (options.verbose) {
-        reporter.info(options.input + ": " + std::to_string(pages.size()) + " page(s), " +
-                      std::to_string(session.errorCount()) + " PDF error(s)");
-        for (const std::string& line : session.errors()) {
-            reporter.info("  " + line);
-        }
-        const std::string report = stats.report();
-        if (!report.empty()) {
-            reporter.info("drawn through the interface with these approximations and routes:\n" +
-                          report);
-        }
+        reportVerbose(options, session, static_cast<int>(pages.size()), stats, reporter);
     }
     return result;
 }
