@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is missing, then builds and runs the whole test suite twice:
 # an optimised build, and a build with AddressSanitizer and
-# UndefinedBehaviorSanitizer. Also checks the formatting of the sources.
+# UndefinedBehaviorSanitizer (with float-to-integer overflow checks, which
+# GCC's "undefined" group leaves out). Also checks the formatting of the
+# sources.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 cd "$root"
@@ -27,5 +29,5 @@ mkdir -p build
 run_suite build/release
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   LSAN_OPTIONS=suppressions=$root/tools/dev/lsan.supp \
-  run_suite build/sanitize -DPLENZO_SANITIZE=address,undefined
+  run_suite build/sanitize -DPLENZO_SANITIZE=address,undefined,float-cast-overflow
 echo "== all tests passed"
