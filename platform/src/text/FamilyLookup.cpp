@@ -13,6 +13,7 @@
 #include <new>
 #include <string>
 #include <tuple>
+#include <vector>
 
 namespace Gdiplus::detail {
 namespace {
@@ -65,39 +66,19 @@ std::string matchingFamilyName(const FcPattern* font, const char* name) {
     return {};
 }
 
-} // namespace
-
-std::shared_ptr<const FamilyData> findFamily(std::string_view utf8Name) {
-    const std::string name(utf8Name);
-    if (name.empty() || name.find('\0') != std::string::npos) {
-        return nullptr;
-    }
-    ensureFontconfig();
-    // The listing is unfiltered on purpose: the exact comparison below is the
-    // only one that decides, whatever rules fontconfig uses for listing.
-    const FcPatternPtr all(FcPatternCreate());
-    const FcObjectSetPtr objects(FcObjectSetBuild(FC_FAMILY, FC_FILE, FC_INDEX, FC_WEIGHT, FC_SLANT,
-                                                  FC_WIDTH, FC_FONTFORMAT, FC_VARIABLE,
-                                                  static_cast<char*>(nullptr)));
-    if (all == nullptr || objects == nullptr) {
-        throw std::bad_alloc();
-    }
-    const FcFontSetPtr fonts(FcFontList(nullptr, all.get(), objects.get()));
-    if (fonts == nullptr) {
-        return nullptr;
-    }
-
+// The families of fonts that carry name, as one family; nullptr when none does.
+std::shared_ptr<const FamilyData> familyNamed(const FcFontSet& fonts, const char* name) {
     struct Found {
         FaceEntry face;
         std::string spelling;
     };
     std::vector<Found> found;
-    for (int i = 0; i < fonts->nfont; ++i) {
-        const FcPattern* font = fonts->fonts[i];
+    for (int i = 0; i < fonts.nfont; ++i) {
+        const FcPattern* font = fonts.fonts[i];
         if (!isSfnt(font) || isVariableWhole(font)) {
             continue;
         }
-        std::string spelling = matchingFamilyName(font, name.c_str());
+        std::string spelling = matchingFamilyName(font, name);
         FcChar8* file = nullptr;
         if (spelling.empty() || FcPatternGetString(font, FC_FILE, 0, &file) != FcResultMatch) {
             continue;
@@ -131,6 +112,71 @@ std::shared_ptr<const FamilyData> findFamily(std::string_view utf8Name) {
         family->faces.push_back(std::move(f.face));
     }
     return family;
+}
+
+} // namespace
+
+std::vector<std::string> familyCandidates(const std::string& name) {
+    std::vector<std::string> names{name};
+    ensureFontconfig();
+    const FcPatternPtr pattern(FcPatternCreate());
+    if (pattern == nullptr || !FcPatternAddString(pattern.get(), FC_FAMILY,
+                                                  reinterpret_cast<const FcChar8*>(name.c_str()))) {
+        throw std::bad_alloc();
+    }
+    // Only the configuration's family edits: no FcDefaultSubstitute, whose
+    // defaults add nothing to the family list.
+    if (!FcConfigSubstitute(nullptr, pattern.get(), FcMatchPattern)) {
+        throw std::bad_alloc();
+    }
+    FcValue value;
+    FcValueBinding binding = FcValueBindingWeak;
+    for (int n = 0;
+         FcPatternGetWithBinding(pattern.get(), FC_FAMILY, n, &value, &binding) == FcResultMatch;
+         ++n) {
+        // A "same" alias takes the binding of the value it was added for, so
+        // after substitution the aliases of the (strong) requested name read
+        // as strong; substitutes and generic fallbacks are weak.
+        if (binding == FcValueBindingWeak || value.type != FcTypeString) {
+            continue;
+        }
+        const auto* candidate = reinterpret_cast<const char*>(value.u.s);
+        const bool known = std::any_of(names.begin(), names.end(), [&](const std::string& k) {
+            return FcStrCmpIgnoreCase(reinterpret_cast<const FcChar8*>(k.c_str()), value.u.s) == 0;
+        });
+        if (!known) {
+            names.emplace_back(candidate);
+        }
+    }
+    return names;
+}
+
+std::shared_ptr<const FamilyData> findFamily(std::string_view utf8Name) {
+    const std::string name(utf8Name);
+    if (name.empty() || name.find('\0') != std::string::npos) {
+        return nullptr;
+    }
+    const std::vector<std::string> candidates = familyCandidates(name);
+    // The listing is unfiltered on purpose: the exact comparison in
+    // familyNamed is the only one that decides, whatever rules fontconfig
+    // uses for listing.
+    const FcPatternPtr all(FcPatternCreate());
+    const FcObjectSetPtr objects(FcObjectSetBuild(FC_FAMILY, FC_FILE, FC_INDEX, FC_WEIGHT, FC_SLANT,
+                                                  FC_WIDTH, FC_FONTFORMAT, FC_VARIABLE,
+                                                  static_cast<char*>(nullptr)));
+    if (all == nullptr || objects == nullptr) {
+        throw std::bad_alloc();
+    }
+    const FcFontSetPtr fonts(FcFontList(nullptr, all.get(), objects.get()));
+    if (fonts == nullptr) {
+        return nullptr;
+    }
+    for (const std::string& candidate : candidates) {
+        if (auto family = familyNamed(*fonts, candidate.c_str())) {
+            return family;
+        }
+    }
+    return nullptr;
 }
 
 std::shared_ptr<const FamilyData> findGenericFamily(const char* alias) {

@@ -1,19 +1,29 @@
 #pragma once
 // Family lookup on the installed fonts through fontconfig. Only sfnt faces
-// (TrueType and OpenType/CFF outlines) count, and a name matches only a family
-// name that a font carries itself: fontconfig's aliases and substitutions
-// (Arial → Liberation Sans, Helvetica → Nimbus Sans) never produce a match.
+// (TrueType and OpenType/CFF outlines) count. A name matches a family name
+// that a font carries itself, or one that the fontconfig configuration makes
+// a metric-compatible alias of it (binding="same": Arial → Liberation Sans,
+// Helvetica → Nimbus Sans). Ordinary substitutes and generic fallbacks (weak
+// bindings: an unknown name → DejaVu Sans) never produce a match.
 
 #include "FamilyData.h"
 
 #include <memory>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace Gdiplus::detail {
 
-// The family one of whose names equals name, ignoring case; nullptr when no
-// installed sfnt face carries it. Safe to call from several threads.
+// The family one of whose names equals name, ignoring case, or else the first
+// metric-compatible alias of name that is installed; the family is reported
+// under its own name. nullptr when neither exists. Safe to call from several
+// threads.
 std::shared_ptr<const FamilyData> findFamily(std::string_view utf8Name);
+
+// name itself, then its metric-compatible aliases in the configuration's
+// order of preference, each once (ignoring case). Installed or not.
+std::vector<std::string> familyCandidates(const std::string& name);
 
 // The family fontconfig configures for a generic alias ("sans-serif", "serif",
 // "monospace"): the first sfnt font of its preference list, reported under

@@ -1,4 +1,5 @@
-// Font families: lookup by exact name, generic families, handles, design metrics.
+// Font families: lookup by exact name and by metric-compatible alias, generic
+// families, handles, design metrics.
 
 #include "TextTestSupport.h"
 
@@ -51,10 +52,51 @@ TEST_F(FontFamilyTest, LookupMatchesInstalledNamesExactlyIgnoringCase) {
     }
 }
 
+TEST_F(FontFamilyTest, MetricCompatibleAliasesAreFoundUnderTheRealFamilysName) {
+    // fontconfig's configuration makes these pairs metric-compatible
+    // (binding "same"); the family reported is the installed one.
+    struct Case {
+        const char* request;
+        const char* installed; // the family that must be found
+    };
+    const Case cases[] = {
+        {"Arial", "Liberation Sans"},
+        {"arial", "Liberation Sans"},
+        {"Times New Roman", "Liberation Serif"},
+        {"Courier New", "Liberation Mono"},
+        {"Helvetica", "Nimbus Sans"},
+    };
+    int checked = 0;
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.request);
+        if (fontconfigHasFamily(k.request) || !fontconfigHasFamily(k.installed)) {
+            continue; // a real font of that name, or no alias target, here
+        }
+        const std::string request(k.request);
+        const std::string installed(k.installed);
+        GpFontFamily* family = nullptr;
+        ASSERT_EQ(GdipCreateFontFamilyFromName(
+                      std::u16string(request.begin(), request.end()).c_str(), nullptr, &family),
+                  Ok);
+        EXPECT_EQ(familyName(family), std::u16string(installed.begin(), installed.end()));
+        // The alias draws with the very faces of the real family: a bold font
+        // of it is a bold face, not a synthesised one.
+        GpFont* font = nullptr;
+        EXPECT_EQ(GdipCreateFont(family, 12.0f, FontStyleBold, UnitPixel, &font), Ok);
+        GdipDeleteFont(font);
+        GdipDeleteFontFamily(family);
+        ++checked;
+    }
+    if (checked == 0) {
+        GTEST_SKIP() << "fonts-liberation2 and fonts-urw-base35 are not installed";
+    }
+}
+
 TEST_F(FontFamilyTest, FontconfigSubstitutesAreNotMatches) {
-    // fontconfig answers FcFontMatch("Arial") with Liberation Sans and
-    // "Helvetica" with Nimbus Sans; neither font is named so.
-    for (const char* name : {"Arial", "Helvetica", "Times New Roman", "Courier New"}) {
+    // fontconfig answers FcFontMatch for each of these with some sans-serif
+    // font (weak bindings); none is a metric-compatible alias of any font.
+    for (const char* name : {"NoSuchFamily", "Helvetica Bold", "Arial Black", "Arial Narrow",
+                             "monospace", "serif", "cursive"}) {
         if (fontconfigHasFamily(name)) {
             continue; // a real font of that name is installed here
         }
@@ -63,6 +105,7 @@ TEST_F(FontFamilyTest, FontconfigSubstitutesAreNotMatches) {
         GpFontFamily* family = nullptr;
         EXPECT_EQ(GdipCreateFontFamilyFromName(wide.c_str(), nullptr, &family), FontFamilyNotFound)
             << name;
+        EXPECT_EQ(family, nullptr);
     }
     if (!fontconfigHasFamily("Liberation Sans")) {
         GTEST_SKIP() << "fonts-liberation2 is not installed";
@@ -183,8 +226,11 @@ TEST_F(FontFamilyTest, DesignMetricsComeFromTheFont) {
     if (!fontconfigHasFamily("Liberation Sans")) {
         GTEST_SKIP() << "fonts-liberation2 is not installed";
     }
-    // Liberation Sans shares Arial's metrics; GDI+ reports these for Arial.
+    // Liberation Sans shares Arial's metrics; GDI+ reports these for Arial,
+    // and asking for Arial by name gives them too.
     const FontFamily liberation(u"Liberation Sans");
+    const FontFamily arial(u"Arial");
+    ASSERT_EQ(arial.GetLastStatus(), Ok);
     struct Case {
         UINT16 (FontFamily::*get)(INT) const;
         UINT16 expected;
@@ -196,6 +242,7 @@ TEST_F(FontFamilyTest, DesignMetricsComeFromTheFont) {
     for (const Case& k : cases) {
         EXPECT_EQ((liberation.*k.get)(FontStyleRegular), k.expected);
         EXPECT_EQ((liberation.*k.get)(FontStyleBold), k.expected);
+        EXPECT_EQ((arial.*k.get)(FontStyleRegular), k.expected);
     }
 }
 
