@@ -6,10 +6,18 @@
 
 #include "platform/Gdiplus.h"
 
+#include <malloc.h>
+
 #include <cstdio>
 #include <exception>
 
 int main(int argc, char** argv) {
+    // Pages allocate and free page-sized buffers (the page bitmap, the
+    // encoder's copies). A fixed mapping threshold keeps every such buffer in
+    // a mapping of its own that goes back to the system when freed; glibc's
+    // moving threshold would put them in the heap after the first page,
+    // where pages of different sizes fragment it and the peak grows.
+    mallopt(M_MMAP_THRESHOLD, 1024 * 1024);
     std::string error;
     const std::optional<PdfRender::RenderOptions> options =
         PdfRender::parseOptions(argc, argv, error);
