@@ -1,8 +1,11 @@
 // GdipDrawDriverString: glyphs at caller positions, filled like a path.
 //
-// The glyph outlines are built first, in Cairo device coordinates, on a
-// scratch context; then the usual drawing bracket fills them with the brush,
-// so clip, compositing mode and every brush type behave exactly as for fills.
+// The glyphs are laid out first, in Cairo device coordinates, on a scratch
+// context; then the usual drawing bracket paints them with the brush as a
+// mask, so clip, compositing mode and every brush type behave as for fills.
+// Hinted upright text of ordinary sizes is shown from Cairo's glyph cache
+// (a glyph is rasterised once per size, as every text renderer does); every
+// other case fills the glyph outlines as one path.
 
 #include "../Api.h"
 #include "../GpBitmap.h"
@@ -17,6 +20,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <memory>
 #include <vector>
 
 namespace Gdiplus {
@@ -64,6 +68,10 @@ Affine linearPart(const Affine& m) {
     return {m.m11, m.m12, m.m21, m.m22, 0.0, 0.0};
 }
 
+// Above this many device pixels per em, glyphs are filled as outlines: Cairo's
+// glyph cache would hold a mask per glyph of that size.
+constexpr double kMaxCachedGlyphPixelsPerEm = 256.0;
+
 struct Request {
     const UINT16* text;
     std::size_t count;
@@ -73,23 +81,38 @@ struct Request {
     Affine glyphMatrix; // per-glyph matrix, identity without one
 };
 
-// Outlines in Cairo device coordinates; NULL path with Ok when nothing is to
-// be drawn, a failure status when the font cannot be drawn.
-Status buildOutlines(const Request& r, const GpGraphics& graphics, detail::CairoPathPtr& out) {
+// The glyphs of a request placed in Cairo device coordinates (pixel offset
+// not applied: glyph origins are GDI+ device points).
+struct Layout {
+    std::vector<cairo_glyph_t> glyphs;
+    Affine fontMatrix; // one em → glyph-local world units (synthetic slant included)
+    Affine linear;     // glyph-local world units → device, without translation
+    Affine emToDevice; // fontMatrix · linear
+    detail::TextRasterMode mode;
+    // Origins on whole pixels and glyphs upright and unsheared, at a size the
+    // glyph cache serves: Cairo can show the glyphs from its cache, which puts
+    // them exactly where the outlines would go.
+    bool cacheable = false;
+};
+
+// Fills layout; Ok with no glyphs when nothing is to be drawn, a failure
+// status when the font cannot be drawn.
+Status layOut(const Request& r, const GpGraphics& graphics, Layout& layout) {
     const Affine toDevice = graphics.worldToDevice();
-    const Affine linear = linearPart(r.glyphMatrix) * linearPart(toDevice);
+    layout.linear = linearPart(r.glyphMatrix) * linearPart(toDevice);
     const double em = emInWorldUnits(r.font, graphics);
-    const Affine fontMatrix{em, 0.0, r.font.face.slant ? -detail::kSyntheticSlant * em : 0.0,
-                            em, 0.0, 0.0};
-    const Affine emToDevice = fontMatrix * linear;
+    layout.fontMatrix =
+        Affine{em, 0.0, r.font.face.slant ? -detail::kSyntheticSlant * em : 0.0, em, 0.0, 0.0};
+    layout.emToDevice = layout.fontMatrix * layout.linear;
+    const Affine& emToDevice = layout.emToDevice;
     if (!emToDevice.isFinite() || !emToDevice.isInvertible() ||
         largestScale(emToDevice) > kMaxDevicePixelsPerEm ||
         largestScale(emToDevice) < kMinDevicePixelsPerEm) {
         return Ok;
     }
-    const detail::TextRasterMode mode = detail::textRasterMode(graphics.state.textHint);
-    detail::GlyphOutlines outlines(r.font.cairoFace(), fontMatrix.toCairo(), linear.toCairo(),
-                                   mode);
+    layout.mode = detail::textRasterMode(graphics.state.textHint);
+    detail::GlyphOutlines outlines(r.font.cairoFace(), layout.fontMatrix.toCairo(),
+                                   layout.linear.toCairo(), layout.mode);
     std::vector<unsigned long> glyphs;
     std::vector<double> advances;
     const bool realized = (r.flags & DriverStringOptionsRealizedAdvance) != 0;
@@ -99,8 +122,10 @@ Status buildOutlines(const Request& r, const GpGraphics& graphics, detail::Cairo
         return GenericError;
     }
     // Snapping origins to pixels only helps hinted glyphs on the pixel grid.
-    const bool snap = mode.gridFit && linear.m12 == 0.0 && linear.m21 == 0.0;
+    const bool snap = layout.mode.gridFit && layout.linear.m12 == 0.0 && layout.linear.m21 == 0.0;
+    layout.cacheable = snap && largestScale(emToDevice) <= kMaxCachedGlyphPixelsPerEm;
     const Affine glyphLinear = linearPart(r.glyphMatrix);
+    layout.glyphs.reserve(r.count);
     // World origin of the current glyph (double: advances accumulate).
     double ox = static_cast<double>(r.positions[0].X);
     double oy = static_cast<double>(r.positions[0].Y);
@@ -125,10 +150,41 @@ Status buildOutlines(const Request& r, const GpGraphics& graphics, detail::Cairo
             x = std::round(x);
             y = std::round(y);
         }
-        outlines.add(glyphs[i], x, y);
+        layout.glyphs.push_back({glyphs[i], x, y});
     }
-    out = outlines.takePath();
-    return out != nullptr ? Ok : GenericError;
+    return Ok;
+}
+
+// The outlines of the laid-out glyphs in Cairo device coordinates; NULL on a
+// Cairo failure.
+detail::CairoPathPtr outlinesOf(const Layout& layout, const GpFont& font) {
+    detail::GlyphOutlines outlines(font.cairoFace(), layout.fontMatrix.toCairo(),
+                                   layout.linear.toCairo(), layout.mode);
+    for (const cairo_glyph_t& g : layout.glyphs) {
+        outlines.add(g.index, g.x, g.y);
+    }
+    return outlines.takePath();
+}
+
+struct FontOptionsDeleter {
+    void operator()(cairo_font_options_t* o) const { cairo_font_options_destroy(o); }
+};
+
+// Shows the glyphs from Cairo's glyph cache on cr, whose source is set: the
+// same hinted outlines as outlinesOf, rasterised once per glyph and size.
+void showCachedGlyphs(cairo_t* cr, const Layout& layout, const GpFont& font) {
+    const std::unique_ptr<cairo_font_options_t, FontOptionsDeleter> options(
+        cairo_font_options_create());
+    cairo_font_options_set_antialias(options.get(), layout.mode.antialias);
+    cairo_font_options_set_hint_style(options.get(), layout.mode.hintStyle);
+    cairo_font_options_set_hint_metrics(options.get(), layout.mode.hintMetrics);
+    // Device space is user space: the em maps straight to device pixels.
+    cairo_identity_matrix(cr);
+    cairo_set_font_options(cr, options.get());
+    cairo_set_font_face(cr, font.cairoFace());
+    const cairo_matrix_t fontMatrix = layout.emToDevice.toCairo();
+    cairo_set_font_matrix(cr, &fontMatrix);
+    cairo_show_glyphs(cr, layout.glyphs.data(), static_cast<int>(layout.glyphs.size()));
 }
 
 } // namespace
@@ -171,28 +227,40 @@ Status WINGDIPAPI GdipDrawDriverString(GpGraphics* graphics, GDIPCONST UINT16* t
             return Ok;
         }
 
-        detail::CairoPathPtr outlines;
+        Layout layout;
         const Request request{text, count, *font, positions, flags, glyphMatrix};
-        if (const Status s = buildOutlines(request, *graphics, outlines); s != Ok) {
+        if (const Status s = layOut(request, *graphics, layout); s != Ok) {
             return s;
         }
-        if (outlines == nullptr) {
+        if (layout.glyphs.empty()) {
             return Ok;
+        }
+        detail::CairoPathPtr outlines;
+        if (!layout.cacheable) {
+            outlines = outlinesOf(layout, *font);
+            if (outlines == nullptr) {
+                return GenericError;
+            }
         }
         detail::DrawScope scope(*graphics);
         if (!scope.ready()) {
             return Ok;
         }
         cairo_t* cr = scope.cr();
-        const detail::TextRasterMode mode = detail::textRasterMode(graphics->state.textHint);
-        cairo_set_antialias(cr, mode.antialias);
-        cairo_identity_matrix(cr);
-        cairo_append_path(cr, outlines.get());
-        // Brush sources are expressed in world space (see BrushImpl::applySource).
+        // Brush sources are expressed in world space (see BrushImpl::applySource):
+        // the source is set under the world matrix, which Cairo then keeps with it.
         const cairo_matrix_t toCairo = graphics->worldToCairo().toCairo();
         cairo_set_matrix(cr, &toCairo);
-        cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
         impl->applySource(cr, detail::sourceContext(*graphics));
+        if (layout.cacheable) {
+            showCachedGlyphs(cr, layout, *font);
+            return Ok;
+        }
+        cairo_set_antialias(cr, layout.mode.antialias);
+        cairo_identity_matrix(cr);
+        cairo_append_path(cr, outlines.get());
+        cairo_set_matrix(cr, &toCairo);
+        cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
         cairo_fill(cr);
         return Ok;
     });

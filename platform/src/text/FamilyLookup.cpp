@@ -114,6 +114,24 @@ std::shared_ptr<const FamilyData> familyNamed(const FcFontSet& fonts, const char
     return family;
 }
 
+// The installed family named name, ignoring case; nullptr when none.
+std::shared_ptr<const FamilyData> installedFamily(const std::string& name) {
+    // fontconfig lists the fonts one of whose family names equals name
+    // ignoring case and blanks: a superset of the exact matches, from which
+    // familyNamed keeps the fonts whose name equals it ignoring case only.
+    const FcPatternPtr pattern(FcPatternCreate());
+    const FcObjectSetPtr objects(FcObjectSetBuild(FC_FAMILY, FC_FILE, FC_INDEX, FC_WEIGHT, FC_SLANT,
+                                                  FC_WIDTH, FC_FONTFORMAT, FC_VARIABLE,
+                                                  static_cast<char*>(nullptr)));
+    if (pattern == nullptr || objects == nullptr ||
+        !FcPatternAddString(pattern.get(), FC_FAMILY,
+                            reinterpret_cast<const FcChar8*>(name.c_str()))) {
+        throw std::bad_alloc();
+    }
+    const FcFontSetPtr fonts(FcFontList(nullptr, pattern.get(), objects.get()));
+    return fonts != nullptr ? familyNamed(*fonts, name.c_str()) : nullptr;
+}
+
 } // namespace
 
 std::vector<std::string> familyCandidates(const std::string& name) {
@@ -156,23 +174,13 @@ std::shared_ptr<const FamilyData> findFamily(std::string_view utf8Name) {
     if (name.empty() || name.find('\0') != std::string::npos) {
         return nullptr;
     }
+    ensureFontconfig();
+    if (auto family = installedFamily(name)) {
+        return family;
+    }
     const std::vector<std::string> candidates = familyCandidates(name);
-    // The listing is unfiltered on purpose: the exact comparison in
-    // familyNamed is the only one that decides, whatever rules fontconfig
-    // uses for listing.
-    const FcPatternPtr all(FcPatternCreate());
-    const FcObjectSetPtr objects(FcObjectSetBuild(FC_FAMILY, FC_FILE, FC_INDEX, FC_WEIGHT, FC_SLANT,
-                                                  FC_WIDTH, FC_FONTFORMAT, FC_VARIABLE,
-                                                  static_cast<char*>(nullptr)));
-    if (all == nullptr || objects == nullptr) {
-        throw std::bad_alloc();
-    }
-    const FcFontSetPtr fonts(FcFontList(nullptr, all.get(), objects.get()));
-    if (fonts == nullptr) {
-        return nullptr;
-    }
-    for (const std::string& candidate : candidates) {
-        if (auto family = familyNamed(*fonts, candidate.c_str())) {
+    for (std::size_t i = 1; i < candidates.size(); ++i) {
+        if (auto family = installedFamily(candidates[i])) {
             return family;
         }
     }
