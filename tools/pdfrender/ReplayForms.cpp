@@ -69,6 +69,9 @@ std::optional<Box> formBox(PDFDoc* doc, Ref id, Affine& formMatrix) {
 
 std::string ReplayOutputDev::formKey(GfxState* state, Ref id, int& pixelX, int& pixelY) {
     const Affine m = userToDevice(state);
+    if (!m.isFinite() || std::fabs(m.e) > 1e9 || std::fabs(m.f) > 1e9) {
+        return {}; // far off any page: not cached
+    }
     const double fx = std::floor(m.e);
     const double fy = std::floor(m.f);
     pixelX = static_cast<int>(fx);
@@ -95,6 +98,9 @@ bool ReplayOutputDev::startFragment(GfxState* state, Ref id, FormFrame& frame) {
     const Box device = Box::transformed(*bbox, formToDevice);
     if (!std::isfinite(device.x0) || !std::isfinite(device.y0) || !std::isfinite(device.x1) ||
         !std::isfinite(device.y1)) {
+        return false;
+    }
+    if (std::fabs(device.x0) > 1e8 || std::fabs(device.y0) > 1e8) {
         return false;
     }
     const double x0 = std::floor(device.x0) - 1.0;
@@ -139,6 +145,10 @@ void ReplayOutputDev::beginForm(Ref id) {
     int pixelX = 0;
     int pixelY = 0;
     frame.key = formKey(state, id, pixelX, pixelY);
+    if (frame.key.empty()) {
+        forms.push_back(frame);
+        return;
+    }
     const int uses = ++formUses[frame.key];
     auto cached = fragments.find(frame.key);
     if (cached != fragments.end()) {
