@@ -293,6 +293,43 @@ TEST_F(DriverStringTest, MatrixTransformsEachGlyphAboutItsOrigin) {
     EXPECT_NEAR(b.top - 40, a.left - 20, 1);
 }
 
+TEST_F(DriverStringTest, GlyphsLandAlikeAtSizesShownFromTheGlyphCacheAndAsOutlines) {
+    // Up to 256 device pixels per em hinted glyphs come from Cairo's glyph
+    // cache, larger ones are filled as outlines: both follow the font.
+    for (const REAL em : {200.0f, 300.0f}) {
+        SCOPED_TRACE(em);
+        const Font big(family.get(), em, FontStyleRegular, UnitPixel);
+        const auto emD = static_cast<double>(em);
+        const int baseline = static_cast<int>(em) + 10;
+        Canvas c(static_cast<INT>(em), baseline + 10);
+        ASSERT_EQ(draw(c, u"H", {PointF(10.0f, static_cast<REAL>(baseline))},
+                       DriverStringOptionsCmapLookup, kBlack, nullptr, &big),
+                  Ok);
+        const InkBox box = inkBox(Pixels(*c.bitmap));
+        ASSERT_FALSE(box.empty());
+        EXPECT_EQ(box.bottom, baseline - 1);
+        EXPECT_NEAR(box.top, baseline - kCapHeightEm * emD, 1.0);
+        EXPECT_NEAR(box.left, 10.0 + kHLeftBearingEm * emD, 1.0);
+    }
+}
+
+TEST_F(DriverStringTest, SourceCopyPutsTheBrushColourUnderTheGlyph) {
+    const Font mid(family.get(), 60.0f, FontStyleRegular, UnitPixel);
+    Canvas c(100, 80);
+    SolidBrush blue{Color(kBlue)};
+    ASSERT_EQ(c.graphics->FillRectangle(&blue, 0, 0, 100, 80), Ok);
+    ASSERT_EQ(c.graphics->SetCompositingMode(CompositingModeSourceCopy), Ok);
+    constexpr ARGB kHalfRed = 0x80FF0000;
+    ASSERT_EQ(
+        draw(c, u"H", {PointF(20, 70)}, DriverStringOptionsCmapLookup, kHalfRed, nullptr, &mid),
+        Ok);
+    // The left stem of the H spans about 26 to 31 (left side bearing 0.098 em,
+    // stem 0.09 em); rows well above the baseline are inside it.
+    EXPECT_EQ(c.at(28, 60), kHalfRed);
+    EXPECT_EQ(c.at(28, 75), kBlue); // below the baseline
+    EXPECT_EQ(c.at(5, 60), kBlue);  // left of the glyph
+}
+
 TEST_F(DriverStringTest, BrushIsTheFillSource) {
     for (const ARGB color : {kRed, kBlue, static_cast<ARGB>(0xFF00FF00)}) {
         Canvas c(100, 60);
