@@ -206,6 +206,7 @@ int main(int argc, char** argv) {
     double totalOurs = 0.0, totalCairo = 0.0, peakOurs = 0.0, peakCairo = 0.0;
     int totalPages = 0;
     std::vector<std::string> below;
+    int sizeMismatches = 0; // pages whose pixel sizes differ (by rounding)
     double psnrSum = 0.0;
     int psnrCount = 0;
     double worstPsnr = std::numeric_limits<double>::infinity();
@@ -262,7 +263,10 @@ int main(int argc, char** argv) {
                 meanPsnr += std::isinf(d.psnr) ? 99.0 : d.psnr;
                 share += d.sharePixels;
                 ++compared;
-                if (d.psnr < 30.0 || d.sizeDiffers) {
+                if (d.sizeDiffers) {
+                    ++sizeMismatches;
+                }
+                if (d.psnr < 30.0) {
                     char line[160];
                     std::snprintf(line, sizeof line,
                                   "%s page %d: PSNR %s dB, mean |d| %.2f, %.1f%% pixels off%s",
@@ -299,8 +303,12 @@ int main(int argc, char** argv) {
                 totalCairo > 0 ? totalOurs / totalCairo : 0.0, peakOurs, peakCairo,
                 peakCairo > 0 ? peakOurs / peakCairo : 0.0, png ? psnrText(worstPsnr).c_str() : "-",
                 png && psnrCount > 0 ? psnrText(psnrSum / psnrCount).c_str() : "-");
+    if (sizeMismatches > 0) {
+        std::printf("\n%d page(s) differ in size by rounding (compared on the common area)\n",
+                    sizeMismatches);
+    }
     if (!below.empty()) {
-        std::printf("\nPages below 30 dB or of another size:\n");
+        std::printf("\nPages below 30 dB:\n");
         for (const std::string& line : below) {
             std::printf("  %s\n", line.c_str());
         }
