@@ -4,9 +4,9 @@
 # fidelity at 96 dpi PNG, then speed and memory at 300 dpi PNG and 300 dpi
 # LZW TIFF. Needs poppler-utils (pdftocairo).
 #
-#   bash bench/compare-pdf.sh [--runs N] [folder-or-PDF ...]
+#   bash bench/pdf/compare-pdf.sh [--runs N] [folder-or-PDF ...]
 set -euo pipefail
-root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 build="$root/build/bench"
 runs=1
 if [ "${1:-}" = "--runs" ]; then
