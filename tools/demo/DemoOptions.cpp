@@ -44,9 +44,9 @@ bool parseSize(const std::string& text, float& w, float& h) {
 const char* usage() {
     return "Usage: plenzo-demo [options] OUTPUT\n"
            "\n"
-           "Renders the built-in four-page document (shapes under a matrix and a clip;\n"
+           "Renders the built-in five-page document (shapes under a matrix and a clip;\n"
            "outlines, a pattern, a fragment and an image; gradients; text and form\n"
-           "fields) through the\n"
+           "fields; form fields in every style) through the\n"
            "library's bitmap contexts. Each page goes to its own file: OUTPUT for the\n"
            "first, OUTPUT with -2, -3 before the extension for the others.\n"
            "\n"

@@ -1,5 +1,6 @@
 #include "DemoPage.h"
 
+#include "Core/Application.h"
 #include "DemoPaint.h"
 #include "Drawing/GradientBrush.h"
 #include "Drawing/Image.h"
@@ -202,6 +203,16 @@ void textPage(Drawing::IOutputContext& context) {
     context.setFont(font(u"Liberation Mono", 14.0f));
     context.drawText(u"and monospaced: 0123456789", 0, 20.0f, 115.0f, 0.0f, false);
 
+    // The same run through the FreeType route, which draws the glyph
+    // outlines back through this context.
+    Core::Application::setConfigValue(u"DrawTTFWithFreetype", u"true");
+    context.setFill(solid(20, 20, 20));
+    context.setFont(font(u"DejaVu Sans", 14.0f));
+    context.drawText(u"Both routes: driver strings,", 0, 20.0f, 140.0f, 0.0f, false);
+    context.setFont(font(u"DejaVu Sans", 14.0f, Drawing::Font::FontStyleItalic));
+    context.drawText(u"and FreeType outlines", 0, 225.0f, 140.0f, 0.0f, false);
+    Core::Application::removeConfigValue(u"DrawTTFWithFreetype");
+
     Drawing::Matrix turned;
     turned.translate(420.0f, 40.0f);
     turned.rotate(90.0f);
@@ -216,24 +227,62 @@ void textPage(Drawing::IOutputContext& context) {
     if (widgets == nullptr) {
         return;
     }
-    Drawing::RectF button(20.0f, 150.0f, 120.0f, 32.0f);
+    Drawing::RectF button(20.0f, 160.0f, 120.0f, 32.0f);
     widgets->drawButton(u"", u"Print", button, SmartPtr<Drawing::Color>(),
                         SmartPtr<Drawing::Color>(), font(u"DejaVu Sans", 14.0f), false, false);
-    Drawing::RectF dimmed(160.0f, 150.0f, 120.0f, 32.0f);
+    Drawing::RectF dimmed(160.0f, 160.0f, 120.0f, 32.0f);
     widgets->drawButton(u"", u"Cancel", dimmed, SmartPtr<Drawing::Color>(), rgb(120, 160, 230),
                         font(u"DejaVu Sans", 14.0f), true, false);
-    Drawing::RectF check(20.0f, 200.0f, 22.0f, 22.0f);
+    Drawing::RectF check(20.0f, 210.0f, 22.0f, 22.0f);
     widgets->drawCheckbox(u"", false, check, SmartPtr<Drawing::Color>(), SmartPtr<Drawing::Color>(),
                           false, false);
-    Drawing::RectF radio(60.0f, 200.0f, 22.0f, 22.0f);
+    Drawing::RectF radio(60.0f, 210.0f, 22.0f, 22.0f);
     widgets->drawRadioButton(u"", u"", radio, SmartPtr<Drawing::Color>(),
                              SmartPtr<Drawing::Color>(), false, false);
-    Drawing::RectF field(100.0f, 200.0f, 180.0f, 24.0f);
+    Drawing::RectF field(100.0f, 210.0f, 180.0f, 24.0f);
     widgets->drawTextField(u"", u"", 0, false, false, field, SmartPtr<Drawing::Color>(),
                            rgb(250, 240, 200), false, false);
     context.setFill(solid(20, 20, 20));
     context.setFont(font(u"DejaVu Sans", 12.0f));
-    context.drawText(u"a text field", 0, 106.0f, 217.0f, 0.0f, false);
+    context.drawText(u"a text field", 0, 106.0f, 227.0f, 0.0f, false);
+}
+
+// Every widget in every combination of dimmed, flat and background.
+void widgetsPage(Drawing::IOutputContext& context) {
+    noMatrixNoClip(context);
+    auto* widgets = dynamic_cast<Drawing::GDIPLUS::GraphicsOutputContext*>(&context);
+    if (widgets == nullptr) {
+        return;
+    }
+    // A pale page, so that the white parts of the widgets show.
+    context.setFill(solid(214, 222, 232));
+    context.drawRectangle(0.0f, 0.0f, 440.0f, 320.0f, 0.0f, 0.0f);
+    const char16_t* headings[] = {u"plain", u"dimmed", u"flat", u"dimmed, flat"};
+    float y = 40.0f;
+    for (const bool tinted : {false, true}) {
+        const SmartPtr<Drawing::Color> background = tinted ? rgb(230, 120, 60) : nullptr;
+        for (int variant = 0; variant < 4; ++variant) {
+            const bool dimmed = (variant & 1) != 0;
+            const bool flat = (variant & 2) != 0;
+            context.setFill(solid(40, 40, 40));
+            context.setFont(font(u"DejaVu Sans", 11.0f));
+            context.drawText(Core::String(headings[variant]) + (tinted ? u", tinted" : u""), 0,
+                             20.0f, y + 15.0f, 0.0f, false);
+            Drawing::RectF button(130.0f, y, 90.0f, 22.0f);
+            widgets->drawButton(u"", u"Button", button, SmartPtr<Drawing::Color>(), background,
+                                font(u"DejaVu Sans", 11.0f), dimmed, flat);
+            Drawing::RectF check(235.0f, y, 22.0f, 22.0f);
+            widgets->drawCheckbox(u"", false, check, SmartPtr<Drawing::Color>(), background, dimmed,
+                                  flat);
+            Drawing::RectF radio(270.0f, y, 22.0f, 22.0f);
+            widgets->drawRadioButton(u"", u"", radio, SmartPtr<Drawing::Color>(), background,
+                                     dimmed, flat);
+            Drawing::RectF field(305.0f, y, 110.0f, 22.0f);
+            widgets->drawTextField(u"", u"", 0, false, false, field, SmartPtr<Drawing::Color>(),
+                                   background, dimmed, flat);
+            y += 34.0f;
+        }
+    }
 }
 
 } // namespace
@@ -244,6 +293,7 @@ const std::vector<DemoPage>& demoDocument() {
         {"outlines, pattern, fragment and image", 480.0f, 360.0f, outlinesPage},
         {"gradients", 400.0f, 400.0f, gradientsPage},
         {"text and form fields", 440.0f, 260.0f, textPage},
+        {"form fields in every style", 440.0f, 320.0f, widgetsPage},
     };
     return pages;
 }
