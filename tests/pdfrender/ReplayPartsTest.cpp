@@ -4,6 +4,7 @@
 #include "NonZeroFill.h"
 #include "OutputNaming.h"
 #include "RenderOptions.h"
+#include "StandardFonts.h"
 
 #include "Drawing/PathCommand.h"
 
@@ -237,3 +238,26 @@ TEST(OutputNaming, NamesFollowPdftocairo) {
 
 } // namespace
 } // namespace PdfRender
+
+TEST(StandardFonts, NamesOfFontsNotEmbeddedFindTheirInstalledFamilies) {
+    struct Case {
+        const char* pdfName;
+        const char* family;
+    };
+    const Case cases[] = {
+        {"Times-Roman", "Times"},
+        {"Times-BoldItalic", "Times"},
+        {"ABCDEF+TimesNewRomanPS-BoldMT", "Times New Roman"},
+        {"Helvetica", "Helvetica"},
+        {"Helvetica-BoldOblique", "Helvetica"},
+        {"Arial,Bold", "Arial"},
+        {"Courier-Oblique", "Courier"},
+        {"CourierNewPSMT", "Courier New"},
+        {"ZapfDingbats", "ZapfDingbats"},
+        {"Garamond-Light", "Garamond-Light"},
+        {"", ""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(PdfRender::standardFamilyFor(c.pdfName), c.family) << c.pdfName;
+    }
+}

@@ -1,5 +1,7 @@
 #include "FontRegistry.h"
 
+#include "StandardFonts.h"
+
 #include "Core/ByteArray.h"
 #include "Core/Exception.h"
 #include "Fonts/ResourceManagerImpl.h"
@@ -66,7 +68,9 @@ std::optional<FontFace> FontRegistry::faceFor(GfxFont& font,
 
     FontFace face;
     const std::string name = pdfName(font);
-    face.family = Core::String::fromUtf8(name);
+    // A font the document does not embed is asked for by the family the
+    // system serves for its name; an embedded one gets its own family below.
+    face.family = Core::String::fromUtf8(standardFamilyFor(name));
     // The standard fonts carry their style in the name only
     // ("Helvetica-BoldOblique"); the subset prefix is no part of it.
     const std::string styleName =
