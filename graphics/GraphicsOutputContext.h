@@ -168,6 +168,9 @@ private:
     AutoPtr<Gdiplus::Brush> getRadialGradientBrush(SmartPtr<Drawing::RadialGradientBrush> brush,
                                                    const Drawing::RectF& bounds);
     AutoPtr<Gdiplus::Pen> getGStroke();
+    // Fills, then outlines, a rectangle or the ellipse inscribed in it.
+    enum class BoxShape { Rectangle, Ellipse };
+    void paintBox(const Drawing::RectF& box, BoxShape shape);
     // The GDI+ font for the current font, by its family name as given or
     // cleaned up from a PDF font name; kept until setFont changes the font.
     AutoPtr<Gdiplus::Font> getGFont();

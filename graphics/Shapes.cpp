@@ -18,25 +18,15 @@ void GraphicsOutputContext::drawLine(float x1, float y1, float x2, float y2) {
 
 void GraphicsOutputContext::drawRectangle(float x, float y, float width, float height, float,
                                           float) {
-    const AutoPtr<Gdiplus::Brush> brush = getGBrush(Drawing::RectF(x, y, width, height));
-    const AutoPtr<Gdiplus::Pen> pen = getGStroke();
-    if (!brush.isUsable() && !pen.isUsable()) {
-        return;
-    }
-    DrawingFrame frame(*this);
-    if (!frame) {
-        return;
-    }
-    if (brush.isUsable()) {
-        frame.surface().FillRectangle(brush.get(), x, y, width, height);
-    }
-    if (pen.isUsable()) {
-        frame.surface().DrawRectangle(pen.get(), x, y, width, height);
-    }
+    paintBox(Drawing::RectF(x, y, width, height), BoxShape::Rectangle);
 }
 
 void GraphicsOutputContext::drawEllipse(float cx, float cy, float rx, float ry) {
-    const Drawing::RectF box(cx - rx, cy - ry, 2.0f * rx, 2.0f * ry);
+    paintBox(Drawing::RectF(cx - rx, cy - ry, 2.0f * rx, 2.0f * ry), BoxShape::Ellipse);
+}
+
+// The box is also the bounds the brush is built for.
+void GraphicsOutputContext::paintBox(const Drawing::RectF& box, BoxShape shape) {
     const AutoPtr<Gdiplus::Brush> brush = getGBrush(box);
     const AutoPtr<Gdiplus::Pen> pen = getGStroke();
     if (!brush.isUsable() && !pen.isUsable()) {
@@ -46,11 +36,20 @@ void GraphicsOutputContext::drawEllipse(float cx, float cy, float rx, float ry) 
     if (!frame) {
         return;
     }
+    Gdiplus::Graphics& surface = frame.surface();
     if (brush.isUsable()) {
-        frame.surface().FillEllipse(brush.get(), box.x, box.y, box.width, box.height);
+        if (shape == BoxShape::Rectangle) {
+            surface.FillRectangle(brush.get(), box.x, box.y, box.width, box.height);
+        } else {
+            surface.FillEllipse(brush.get(), box.x, box.y, box.width, box.height);
+        }
     }
     if (pen.isUsable()) {
-        frame.surface().DrawEllipse(pen.get(), box.x, box.y, box.width, box.height);
+        if (shape == BoxShape::Rectangle) {
+            surface.DrawRectangle(pen.get(), box.x, box.y, box.width, box.height);
+        } else {
+            surface.DrawEllipse(pen.get(), box.x, box.y, box.width, box.height);
+        }
     }
 }
 
