@@ -5,9 +5,11 @@
 # LZW TIFF. Needs poppler-utils (pdftocairo).
 #
 #   bash bench/pdf/compare-pdf.sh [--runs N] [folder-or-PDF ...]
+#   PLENZO_BENCH_BUILD=/tmp/b bash bench/pdf/compare-pdf.sh   (build elsewhere)
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
-build="$root/build/bench"
+# PLENZO_BENCH_BUILD names another build folder (several checkouts or runs at once).
+build="${PLENZO_BENCH_BUILD:-$root/build/bench}"
 runs=1
 if [ "${1:-}" = "--runs" ]; then
   runs=$2
