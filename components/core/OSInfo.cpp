@@ -1,6 +1,6 @@
 #include "Core/OSInfo.h"
 
-#include <cups/cups.h>
+#include "CupsLibrary.h"
 
 #include <chrono>
 #include <memory>
@@ -16,19 +16,24 @@ namespace {
 constexpr auto QueryBudget = std::chrono::seconds(3);
 constexpr double WaitTickSeconds = 0.25;
 
+using Detail::CupsLibrary;
+
 struct HttpClose {
-    void operator()(http_t* http) const noexcept { httpClose(http); }
+    const CupsLibrary* cups;
+    void operator()(http_t* http) const noexcept { cups->httpClose(http); }
 };
 using Connection = std::unique_ptr<http_t, HttpClose>;
 
 // Frees a destination list however the function that made it is left.
 struct DestinationList {
-    int count = 0;
-    cups_dest_t* dests = nullptr;
-    DestinationList() = default;
+    explicit DestinationList(const CupsLibrary& library) : cups(library) {}
     DestinationList(const DestinationList&) = delete;
     DestinationList& operator=(const DestinationList&) = delete;
-    ~DestinationList() { cupsFreeDests(count, dests); }
+    ~DestinationList() { cups.cupsFreeDests(count, dests); }
+
+    const CupsLibrary& cups;
+    int count = 0;
+    cups_dest_t* dests = nullptr;
 };
 
 using Deadline = std::chrono::steady_clock::time_point;
@@ -47,20 +52,26 @@ Vector<String> OSInfo::getSystemPrintersList() {
     // than left to libcups so that both connecting and waiting for the reply
     // are bounded.
     Vector<String> names;
+    // Without libcups there is no spooler to ask (the load logs why, once).
+    const CupsLibrary* cups = CupsLibrary::shared();
+    if (cups == nullptr) {
+        return names;
+    }
     // libcups caches the server name per thread on first use; forget it so
     // that every query honours the environment as it is now.
-    cupsSetServer(nullptr);
+    cups->cupsSetServer(nullptr);
     Deadline deadline = std::chrono::steady_clock::now() + QueryBudget;
     const int connectMs = static_cast<int>(
         std::chrono::duration_cast<std::chrono::milliseconds>(QueryBudget).count());
-    Connection http(httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1,
-                                 connectMs, nullptr));
+    Connection http(cups->httpConnect2(cups->cupsServer(), cups->ippPort(), nullptr, AF_UNSPEC,
+                                       cups->cupsEncryption(), 1, connectMs, nullptr),
+                    HttpClose{cups});
     if (!http) {
         return names;
     }
-    httpSetTimeout(http.get(), WaitTickSeconds, keepWaiting, &deadline);
-    DestinationList list;
-    list.count = cupsGetDests2(http.get(), &list.dests);
+    cups->httpSetTimeout(http.get(), WaitTickSeconds, keepWaiting, &deadline);
+    DestinationList list(*cups);
+    list.count = cups->cupsGetDests2(http.get(), &list.dests);
     for (int i = 0; i < list.count; ++i) {
         const cups_dest_t& dest = list.dests[i];
         // Instances ("queue/instance") are option sets of one queue, not
