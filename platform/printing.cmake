@@ -1,6 +1,8 @@
 # Printing of the platform layer: GDI32, WINSPOOL and KERNEL32 on CUPS, and
 # GDI+ on a printer DC. Pages are PostScript written by Cairo; queues and their
-# PPDs come from libcups (libcups2-dev).
+# PPDs come from libcups, loaded at run time when a printer is first asked for
+# (src/printing/CupsLibrary.h): only the headers of libcups2-dev are needed to
+# build, and processes that never print do not map it.
 # Included at the end of platform/CMakeLists.txt.
 
 find_package(Cups REQUIRED)
@@ -8,6 +10,7 @@ pkg_check_modules(CAIRO_PS REQUIRED IMPORTED_TARGET cairo-ps)
 
 target_sources(plenzo_platform PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/src/printing/CupsConnection.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/src/printing/CupsLibrary.cpp
   ${CMAKE_CURRENT_LIST_DIR}/src/printing/DcMapping.cpp
   ${CMAKE_CURRENT_LIST_DIR}/src/printing/GdiDc.cpp
   ${CMAKE_CURRENT_LIST_DIR}/src/printing/GlobalMemory.cpp
@@ -22,4 +25,6 @@ target_sources(plenzo_platform PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/src/printing/Spooler.cpp
   ${CMAKE_CURRENT_LIST_DIR}/src/printing/WideText.cpp)
 
-target_link_libraries(plenzo_platform PRIVATE Cups::Cups PkgConfig::CAIRO_PS)
+target_include_directories(plenzo_platform PRIVATE
+  $<TARGET_PROPERTY:Cups::Cups,INTERFACE_INCLUDE_DIRECTORIES>)
+target_link_libraries(plenzo_platform PRIVATE PkgConfig::CAIRO_PS ${CMAKE_DL_LIBS})

@@ -14,13 +14,18 @@ constexpr double kReplyTimeoutSeconds = 30.0;
 } // namespace
 
 CupsConnection connectToScheduler() {
+    const CupsLibrary* cups = CupsLibrary::shared();
+    if (cups == nullptr) {
+        return {};
+    }
     // libcups caches the server name per thread on first use; forget it so that
     // the environment as it is now decides.
-    cupsSetServer(nullptr);
-    CupsConnection http(httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(),
-                                     1, kConnectMs, nullptr));
+    cups->cupsSetServer(nullptr);
+    CupsConnection http(*cups,
+                        cups->httpConnect2(cups->cupsServer(), cups->ippPort(), nullptr, AF_UNSPEC,
+                                           cups->cupsEncryption(), 1, kConnectMs, nullptr));
     if (http) {
-        httpSetTimeout(http.get(), kReplyTimeoutSeconds, nullptr, nullptr);
+        cups->httpSetTimeout(http.get(), kReplyTimeoutSeconds, nullptr, nullptr);
     }
     return http;
 }

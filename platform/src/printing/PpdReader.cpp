@@ -5,8 +5,6 @@
 
 #include "PrinterModel.h"
 
-#include <cups/ppd.h>
-
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -20,7 +18,8 @@ namespace Gdiplus::detail::printing {
 namespace {
 
 struct PpdClose {
-    void operator()(ppd_file_t* ppd) const noexcept { ppdClose(ppd); }
+    const CupsLibrary* cups = nullptr;
+    void operator()(ppd_file_t* ppd) const noexcept { cups->ppdClose(ppd); }
 };
 
 // Bin numbers of the input slots that have a standard PPD keyword; the other
@@ -57,8 +56,9 @@ int dpiOf(const char* choice) {
     return end != choice && value > 0 && value <= 9600 ? static_cast<int>(value) : 0;
 }
 
-const char* choiceText(ppd_file_t* ppd, const char* option, const char* choice) {
-    if (ppd_choice_t* c = ppdFindChoice(ppdFindOption(ppd, option), choice)) {
+const char* choiceText(const CupsLibrary& cups, ppd_file_t* ppd, const char* option,
+                       const char* choice) {
+    if (ppd_choice_t* c = cups.ppdFindChoice(cups.ppdFindOption(ppd, option), choice)) {
         if (c->text[0] != '\0') {
             return c->text;
         }
@@ -66,8 +66,8 @@ const char* choiceText(ppd_file_t* ppd, const char* option, const char* choice) 
     return choice;
 }
 
-void readSizes(ppd_file_t* ppd, PrinterModel& model) {
-    ppd_option_t* option = ppdFindOption(ppd, "PageSize");
+void readSizes(const CupsLibrary& cups, ppd_file_t* ppd, PrinterModel& model) {
+    ppd_option_t* option = cups.ppdFindOption(ppd, "PageSize");
     const char* defaultName = option != nullptr ? option->defchoice : "";
     for (int i = 0; i < ppd->num_sizes && model.sizes.size() < 256; ++i) {
         const ppd_size_t& s = ppd->sizes[i];
@@ -76,7 +76,7 @@ void readSizes(ppd_file_t* ppd, PrinterModel& model) {
         }
         PaperSize paper;
         paper.keyword = s.name;
-        paper.text = choiceText(ppd, "PageSize", s.name);
+        paper.text = choiceText(cups, ppd, "PageSize", s.name);
         paper.width = static_cast<double>(s.width);
         paper.length = static_cast<double>(s.length);
         paper.left = static_cast<double>(s.left);
@@ -90,8 +90,8 @@ void readSizes(ppd_file_t* ppd, PrinterModel& model) {
     }
 }
 
-void readSlots(ppd_file_t* ppd, PrinterModel& model) {
-    ppd_option_t* option = ppdFindOption(ppd, "InputSlot");
+void readSlots(const CupsLibrary& cups, ppd_file_t* ppd, PrinterModel& model) {
+    ppd_option_t* option = cups.ppdFindOption(ppd, "InputSlot");
     if (option == nullptr) {
         return;
     }
@@ -108,14 +108,14 @@ void readSlots(ppd_file_t* ppd, PrinterModel& model) {
     }
 }
 
-void readDuplex(ppd_file_t* ppd, PrinterModel& model) {
-    ppd_option_t* option = ppdFindOption(ppd, "Duplex");
+void readDuplex(const CupsLibrary& cups, ppd_file_t* ppd, PrinterModel& model) {
+    ppd_option_t* option = cups.ppdFindOption(ppd, "Duplex");
     if (option == nullptr) {
         return;
     }
     const char* const choices[3] = {"None", "DuplexNoTumble", "DuplexTumble"};
     for (int k = 0; k < 3; ++k) {
-        if (ppdFindChoice(option, choices[k]) != nullptr) {
+        if (cups.ppdFindChoice(option, choices[k]) != nullptr) {
             model.duplexKeywords[k] = choices[k];
         }
     }
@@ -126,8 +126,8 @@ void readDuplex(ppd_file_t* ppd, PrinterModel& model) {
     }
 }
 
-void readResolutions(ppd_file_t* ppd, PrinterModel& model) {
-    if (ppd_option_t* option = ppdFindOption(ppd, "Resolution")) {
+void readResolutions(const CupsLibrary& cups, ppd_file_t* ppd, PrinterModel& model) {
+    if (ppd_option_t* option = cups.ppdFindOption(ppd, "Resolution")) {
         for (int i = 0; i < option->num_choices; ++i) {
             if (const int dpi = dpiOf(option->choices[i].choice); dpi > 0) {
                 model.resolutions.push_back(dpi);
@@ -136,7 +136,7 @@ void readResolutions(ppd_file_t* ppd, PrinterModel& model) {
         if (const int dpi = dpiOf(option->defchoice); dpi > 0) {
             model.defaultResolution = dpi;
         }
-    } else if (ppd_attr_t* attr = ppdFindAttr(ppd, "DefaultResolution", nullptr)) {
+    } else if (ppd_attr_t* attr = cups.ppdFindAttr(ppd, "DefaultResolution", nullptr)) {
         if (const int dpi = attr->value != nullptr ? dpiOf(attr->value) : 0; dpi > 0) {
             model.defaultResolution = dpi;
         }
@@ -149,14 +149,16 @@ void readResolutions(ppd_file_t* ppd, PrinterModel& model) {
 
 } // namespace
 
-bool readPpd(http_t* http, const std::string& queue, PrinterModel& model) {
-    const char* file = cupsGetPPD2(http, queue.c_str());
+bool readPpd(const CupsConnection& http, const std::string& queue, PrinterModel& model) {
+    const CupsLibrary& cups = http.cups();
+    const char* file = cups.cupsGetPPD2(http.get(), queue.c_str());
     if (file == nullptr) {
         return false;
     }
     // The name lives in a per-thread buffer of libcups: copy it before the next call.
     const std::string path(file);
-    const std::unique_ptr<ppd_file_t, PpdClose> ppd(ppdOpenFile(path.c_str()));
+    const std::unique_ptr<ppd_file_t, PpdClose> ppd(cups.ppdOpenFile(path.c_str()),
+                                                    PpdClose{&cups});
     unlink(path.c_str());
     if (!ppd) {
         return false;
@@ -167,14 +169,14 @@ bool readPpd(http_t* http, const std::string& queue, PrinterModel& model) {
     if (model.makeAndModel.empty() && ppd->nickname != nullptr) {
         model.makeAndModel = ppd->nickname;
     }
-    if (ppd_attr_t* id = ppdFindAttr(ppd.get(), "1284DeviceID", nullptr);
+    if (ppd_attr_t* id = cups.ppdFindAttr(ppd.get(), "1284DeviceID", nullptr);
         id != nullptr && id->value != nullptr) {
         model.deviceId = id->value;
     }
-    readSizes(ppd.get(), model);
-    readSlots(ppd.get(), model);
-    readDuplex(ppd.get(), model);
-    readResolutions(ppd.get(), model);
+    readSizes(cups, ppd.get(), model);
+    readSlots(cups, ppd.get(), model);
+    readDuplex(cups, ppd.get(), model);
+    readResolutions(cups, ppd.get(), model);
     return true;
 }
 

@@ -57,9 +57,10 @@ std::unique_ptr<PrintJob> PrintJob::toQueue(const std::string& queue, const std:
     }
     job->queue_ = queue;
     job->name_ = name;
-    job->id_ = cupsCreateJob(job->http_.get(), queue.c_str(), name.c_str(), 0, nullptr);
+    const CupsLibrary& cups = job->http_.cups();
+    job->id_ = cups.cupsCreateJob(job->http_.get(), queue.c_str(), name.c_str(), 0, nullptr);
     if (job->id_ == 0) {
-        error = errorForIppStatus(cupsLastError());
+        error = errorForIppStatus(cups.cupsLastError());
         return nullptr;
     }
     return job;
@@ -75,7 +76,7 @@ bool PrintJob::finish(int copies, bool collate, DWORD& error) {
     if (path_.empty()) {
         // Copies first: once the data is in, the scheduler may start the job.
         if (!setCopies(copies, collate)) {
-            error = errorForIppStatus(cupsLastError());
+            error = errorForIppStatus(http_.cups().cupsLastError());
             cancel();
             return false;
         }
@@ -102,19 +103,20 @@ bool PrintJob::setCopies(int copies, bool collate) {
     if (copies == 1) {
         return true;
     }
+    const CupsLibrary& cups = http_.cups();
     char uri[256];
-    httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", ippPort(),
-                     "/jobs/%d", id_);
-    ipp_t* request = ippNewRequest(IPP_OP_SET_JOB_ATTRIBUTES);
-    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "job-uri", nullptr, uri);
-    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr,
-                 cupsUser());
-    ippAddInteger(request, IPP_TAG_JOB, IPP_TAG_INTEGER, "copies", copies);
-    ippAddString(request, IPP_TAG_JOB, IPP_TAG_KEYWORD, "multiple-document-handling", nullptr,
-                 collate ? "separate-documents-collated-copies"
-                         : "separate-documents-uncollated-copies");
-    ippDelete(cupsDoRequest(http_.get(), request, "/jobs"));
-    return ippSucceeded(cupsLastError());
+    cups.httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost",
+                          cups.ippPort(), "/jobs/%d", id_);
+    ipp_t* request = cups.ippNewRequest(IPP_OP_SET_JOB_ATTRIBUTES);
+    cups.ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "job-uri", nullptr, uri);
+    cups.ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr,
+                      cups.cupsUser());
+    cups.ippAddInteger(request, IPP_TAG_JOB, IPP_TAG_INTEGER, "copies", copies);
+    cups.ippAddString(request, IPP_TAG_JOB, IPP_TAG_KEYWORD, "multiple-document-handling", nullptr,
+                      collate ? "separate-documents-collated-copies"
+                              : "separate-documents-uncollated-copies");
+    cups.ippDelete(cups.cupsDoRequest(http_.get(), request, "/jobs"));
+    return ippSucceeded(cups.cupsLastError());
 }
 
 bool PrintJob::send(DWORD& error) {
@@ -124,20 +126,21 @@ bool PrintJob::send(DWORD& error) {
         error = ERROR_WRITE_FAULT;
         return false;
     }
-    if (cupsStartDocument(http_.get(), queue_.c_str(), id_, name_.c_str(), CUPS_FORMAT_POSTSCRIPT,
-                          1) != HTTP_STATUS_CONTINUE) {
-        error = errorForIppStatus(cupsLastError());
+    const CupsLibrary& cups = http_.cups();
+    if (cups.cupsStartDocument(http_.get(), queue_.c_str(), id_, name_.c_str(),
+                               CUPS_FORMAT_POSTSCRIPT, 1) != HTTP_STATUS_CONTINUE) {
+        error = errorForIppStatus(cups.cupsLastError());
         return false;
     }
     char buffer[32768];
     bool streamed = true;
     for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, data)) > 0;) {
-        if (cupsWriteRequestData(http_.get(), buffer, n) != HTTP_STATUS_CONTINUE) {
+        if (cups.cupsWriteRequestData(http_.get(), buffer, n) != HTTP_STATUS_CONTINUE) {
             streamed = false;
             break;
         }
     }
-    const ipp_status_t status = cupsFinishDocument(http_.get(), queue_.c_str());
+    const ipp_status_t status = cups.cupsFinishDocument(http_.get(), queue_.c_str());
     if (!streamed || !ippSucceeded(status)) {
         error = streamed ? errorForIppStatus(status) : ERROR_WRITE_FAULT;
         return false;
@@ -153,7 +156,7 @@ void PrintJob::cancel() {
         return;
     }
     if (id_ != 0 && http_) {
-        cupsCancelJob2(http_.get(), queue_.c_str(), id_, 0);
+        http_.cups().cupsCancelJob2(http_.get(), queue_.c_str(), id_, 0);
     }
 }
 

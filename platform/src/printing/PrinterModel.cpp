@@ -15,10 +15,12 @@ namespace Gdiplus::detail::printing {
 namespace {
 
 struct DestFree {
-    void operator()(cups_dest_t* dest) const noexcept { cupsFreeDests(1, dest); }
+    const CupsLibrary* cups = nullptr;
+    void operator()(cups_dest_t* dest) const noexcept { cups->cupsFreeDests(1, dest); }
 };
 struct DestInfoFree {
-    void operator()(cups_dinfo_t* info) const noexcept { cupsFreeDestInfo(info); }
+    const CupsLibrary* cups = nullptr;
+    void operator()(cups_dinfo_t* info) const noexcept { cups->cupsFreeDestInfo(info); }
 };
 
 // IPP lengths are hundredths of a millimetre.
@@ -26,22 +28,25 @@ double pointsFromHundredthsMm(int value) {
     return value * 72.0 / 2540.0;
 }
 
-void readIpp(http_t* http, cups_dest_t* dest, PrinterModel& model) {
-    const std::unique_ptr<cups_dinfo_t, DestInfoFree> info(cupsCopyDestInfo(http, dest));
+void readIpp(const CupsConnection& connection, cups_dest_t* dest, PrinterModel& model) {
+    const CupsLibrary& cups = connection.cups();
+    http_t* http = connection.get();
+    const std::unique_ptr<cups_dinfo_t, DestInfoFree> info(cups.cupsCopyDestInfo(http, dest),
+                                                           DestInfoFree{&cups});
     if (!info) {
         return;
     }
     std::string defaultMedia;
-    if (ipp_attribute_t* media = cupsFindDestDefault(http, dest, info.get(), CUPS_MEDIA)) {
-        if (const char* value = ippGetString(media, 0, nullptr)) {
+    if (ipp_attribute_t* media = cups.cupsFindDestDefault(http, dest, info.get(), CUPS_MEDIA)) {
+        if (const char* value = cups.ippGetString(media, 0, nullptr)) {
             defaultMedia = value;
         }
     }
-    const int count = cupsGetDestMediaCount(http, dest, info.get(), CUPS_MEDIA_FLAGS_DEFAULT);
+    const int count = cups.cupsGetDestMediaCount(http, dest, info.get(), CUPS_MEDIA_FLAGS_DEFAULT);
     for (int i = 0; i < count && model.sizes.size() < 256; ++i) {
         cups_size_t size{};
-        if (cupsGetDestMediaByIndex(http, dest, info.get(), i, CUPS_MEDIA_FLAGS_DEFAULT, &size) ==
-            0) {
+        if (cups.cupsGetDestMediaByIndex(http, dest, info.get(), i, CUPS_MEDIA_FLAGS_DEFAULT,
+                                         &size) == 0) {
             continue;
         }
         PaperSize paper;
@@ -58,18 +63,19 @@ void readIpp(http_t* http, cups_dest_t* dest, PrinterModel& model) {
         }
         model.sizes.push_back(paper);
     }
-    if (cupsCheckDestSupported(http, dest, info.get(), CUPS_SIDES, CUPS_SIDES_TWO_SIDED_PORTRAIT) &&
-        cupsCheckDestSupported(http, dest, info.get(), CUPS_SIDES,
-                               CUPS_SIDES_TWO_SIDED_LANDSCAPE)) {
+    if (cups.cupsCheckDestSupported(http, dest, info.get(), CUPS_SIDES,
+                                    CUPS_SIDES_TWO_SIDED_PORTRAIT) &&
+        cups.cupsCheckDestSupported(http, dest, info.get(), CUPS_SIDES,
+                                    CUPS_SIDES_TWO_SIDED_LANDSCAPE)) {
         model.duplexKeywords[0] = CUPS_SIDES_ONE_SIDED;
         model.duplexKeywords[1] = CUPS_SIDES_TWO_SIDED_PORTRAIT;
         model.duplexKeywords[2] = CUPS_SIDES_TWO_SIDED_LANDSCAPE;
     }
     if (ipp_attribute_t* resolution =
-            cupsFindDestDefault(http, dest, info.get(), "printer-resolution")) {
+            cups.cupsFindDestDefault(http, dest, info.get(), "printer-resolution")) {
         int y = 0;
         ipp_res_t units = IPP_RES_PER_INCH;
-        const int x = ippGetResolution(resolution, 0, &y, &units);
+        const int x = cups.ippGetResolution(resolution, 0, &y, &units);
         if (x > 0 && units == IPP_RES_PER_INCH) {
             model.defaultResolution = x;
             model.resolutions = {x};
@@ -140,10 +146,11 @@ std::optional<PrinterModel> loadPrinterModel(const std::string& queue, DWORD& er
         error = ERROR_NOT_READY;
         return std::nullopt;
     }
+    const CupsLibrary& cups = http.cups();
     const std::unique_ptr<cups_dest_t, DestFree> dest(
-        cupsGetNamedDest(http.get(), queue.c_str(), nullptr));
+        cups.cupsGetNamedDest(http.get(), queue.c_str(), nullptr), DestFree{&cups});
     if (!dest) {
-        const ipp_status_t status = cupsLastError();
+        const ipp_status_t status = cups.cupsLastError();
         error = status <= IPP_STATUS_OK_EVENTS_COMPLETE || status == IPP_STATUS_ERROR_NOT_FOUND
                     ? ERROR_INVALID_PRINTER_NAME
                     : errorForIppStatus(status);
@@ -152,12 +159,12 @@ std::optional<PrinterModel> loadPrinterModel(const std::string& queue, DWORD& er
     PrinterModel model;
     model.queue = queue;
     if (const char* make =
-            cupsGetOption("printer-make-and-model", dest->num_options, dest->options)) {
+            cups.cupsGetOption("printer-make-and-model", dest->num_options, dest->options)) {
         model.makeAndModel = make;
     }
-    model.fromPpd = readPpd(http.get(), queue, model);
+    model.fromPpd = readPpd(http, queue, model);
     if (!model.fromPpd) {
-        readIpp(http.get(), dest.get(), model);
+        readIpp(http, dest.get(), model);
     }
     if (model.sizes.empty()) {
         model.sizes.push_back(fallbackPaper());

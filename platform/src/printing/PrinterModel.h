@@ -7,7 +7,7 @@
 
 #include "platform/WinTypes.h"
 
-#include <cups/cups.h>
+#include "CupsConnection.h"
 
 #include <cstddef>
 #include <optional>
@@ -72,7 +72,7 @@ constexpr std::size_t kMaxBins = 170;
 std::optional<PrinterModel> loadPrinterModel(const std::string& queue, DWORD& error);
 
 // Reads the PPD part of a model; false when the queue has no PPD.
-bool readPpd(http_t* http, const std::string& queue, PrinterModel& model);
+bool readPpd(const CupsConnection& http, const std::string& queue, PrinterModel& model);
 
 // MFG and MDL values of an IEEE 1284 device id ("MFG:x;MDL:y;..."), also in
 // their long spellings; empty when absent.
