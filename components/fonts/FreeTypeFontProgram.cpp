@@ -138,6 +138,13 @@ double FreeTypeFontProgram::kerningBetween(FT_UInt left, FT_UInt right) const {
     return static_cast<double>(kerning.x);
 }
 
+LayoutCache::Glyph FreeTypeFontProgram::cachedGlyph(char32_t codePoint) const {
+    return layoutCache.glyphOf(codePoint, [this](char32_t c) {
+        const FT_UInt glyph = glyphOf(c);
+        return LayoutCache::Glyph{glyph, advanceOf(glyph)};
+    });
+}
+
 template <class Place>
 double FreeTypeFontProgram::layOut(const Core::String& text, double scale, double adjustment,
                                    Place&& place) const {
@@ -148,13 +155,17 @@ double FreeTypeFontProgram::layOut(const Core::String& text, double scale, doubl
     FT_UInt previous = 0;
     for (int i = 0; i < length;) {
         const CodePointAt character = codePointAt(units, length, i);
-        const FT_UInt glyph = glyphOf(character.codePoint);
-        if (i > 0) {
-            pen += kerningBetween(previous, glyph) * scale;
+        const LayoutCache::Glyph glyph = cachedGlyph(character.codePoint);
+        if (i > 0 && hasKerning) {
+            pen += layoutCache.kerningOf(previous, glyph.index,
+                                         [this](std::uint32_t left, std::uint32_t right) {
+                                             return kerningBetween(left, right);
+                                         }) *
+                   scale;
         }
         place(i, character.units, pen);
-        pen += advanceOf(glyph) * scale + adjustment;
-        previous = glyph;
+        pen += glyph.advance * scale + adjustment;
+        previous = glyph.index;
         i += character.units;
     }
     return pen;
@@ -184,7 +195,7 @@ SizeF FreeTypeFontProgram::measureString(const Core::String& text, float fontSiz
 
 unsigned int FreeTypeFontProgram::getGlyphIndex(char32_t codePoint) const {
     const std::lock_guard<std::mutex> lock(faceMutex);
-    return glyphOf(codePoint);
+    return cachedGlyph(codePoint).index;
 }
 
 bool FreeTypeFontProgram::decomposeGlyph(unsigned int glyphIndex, int synthesisBits,

@@ -2,6 +2,7 @@
 
 #include "Fonts/FontProgram.h"
 #include "FreeTypeLibrary.h"
+#include "LayoutCache.h"
 
 #include <mutex>
 #include <vector>
@@ -43,7 +44,8 @@ private:
     // pen) for each character; returns the pen after the last one.
     template <class Place>
     double layOut(const Core::String& text, double scale, double adjustment, Place&& place) const;
-    // These three expect faceMutex held.
+    // These expect faceMutex held.
+    LayoutCache::Glyph cachedGlyph(char32_t codePoint) const;
     FT_UInt glyphOf(char32_t codePoint) const;
     double advanceOf(FT_UInt glyph) const;
     double kerningBetween(FT_UInt left, FT_UInt right) const;
@@ -52,6 +54,7 @@ private:
     std::vector<FT_Byte> bytes;
     FreeTypeLibrary::FaceHandle face;
     mutable std::mutex faceMutex;
+    mutable LayoutCache layoutCache; // guarded by faceMutex
 
     FontOrigin source;
     int synthesis;

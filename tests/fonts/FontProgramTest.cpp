@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -129,6 +130,41 @@ TEST_F(DejaVuSansProgram, CharactersTheFontLacksAdvanceAsNotdef) {
         EXPECT_NEAR(got[1].x, notdef + facts.kerning(0, U'i'), positionTolerance);
     }
     EXPECT_EQ(program->getGlyphIndex(0x4E00), 0u);
+}
+
+// The program remembers glyphs, advances and pair kerning: a text asked for a
+// second time, and texts mixing low and high glyph indices (Latin, Greek,
+// Cyrillic, a character beyond the 16-bit range), lay out as the font says.
+TEST_F(DejaVuSansProgram, RepeatedAndMixedTextsLayOutAsTheFontSays) {
+    const std::u32string texts[] = {U"AVAT To", U"\u0393\u0391 \u0413\u0430 AV", U"Wa\U0001F600Va"};
+    for (const std::u32string& text : texts) {
+        std::u16string units;
+        std::vector<double> expected;
+        double pen = 0.0;
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            if (i > 0) {
+                pen += facts.kerning(text[i - 1], text[i]);
+            }
+            const char32_t c = text[i];
+            if (c >= 0x10000) {
+                units += static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10));
+                units += static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF));
+                expected.push_back(pen);
+            } else {
+                units += static_cast<char16_t>(c);
+            }
+            expected.push_back(pen);
+            pen += facts.advance(c);
+        }
+        for (int round = 0; round < 2; ++round) {
+            const Core::Vector<PointF> got = positions(Core::String(units.c_str()), 2048.0f);
+            ASSERT_EQ(static_cast<std::size_t>(got.size()), expected.size());
+            for (std::size_t i = 0; i < expected.size(); ++i) {
+                EXPECT_NEAR(got[static_cast<int>(i)].x, expected[i], positionTolerance)
+                    << "round " << round << ", unit " << i;
+            }
+        }
+    }
 }
 
 TEST_F(DejaVuSansProgram, EmptyTextClearsThePositions) {

@@ -111,15 +111,19 @@ Status layOut(const Request& r, const GpGraphics& graphics, Layout& layout) {
         return Ok;
     }
     layout.mode = detail::textRasterMode(graphics.state.textHint);
-    detail::GlyphOutlines outlines(r.font.cairoFace(), layout.fontMatrix.toCairo(),
-                                   layout.linear.toCairo(), layout.mode);
     std::vector<unsigned long> glyphs;
+    if (!r.font.glyphMap().map(r.text, r.count, (r.flags & DriverStringOptionsCmapLookup) != 0,
+                               glyphs)) {
+        return GenericError;
+    }
     std::vector<double> advances;
     const bool realized = (r.flags & DriverStringOptionsRealizedAdvance) != 0;
-    if (!outlines.ok() ||
-        !outlines.mapGlyphs(r.text, r.count, (r.flags & DriverStringOptionsCmapLookup) != 0, glyphs,
-                            realized ? &advances : nullptr)) {
-        return GenericError;
+    if (realized) {
+        detail::GlyphOutlines outlines(r.font.cairoFace(), layout.fontMatrix.toCairo(),
+                                       layout.linear.toCairo(), layout.mode);
+        if (!outlines.ok() || !outlines.advancesOf(glyphs, advances)) {
+            return GenericError;
+        }
     }
     // Snapping origins to pixels only helps hinted glyphs on the pixel grid.
     const bool snap = layout.mode.gridFit && layout.linear.m12 == 0.0 && layout.linear.m21 == 0.0;
@@ -170,20 +174,37 @@ struct FontOptionsDeleter {
     void operator()(cairo_font_options_t* o) const { cairo_font_options_destroy(o); }
 };
 
-// Shows the glyphs from Cairo's glyph cache on cr, whose source is set: the
-// same hinted outlines as outlinesOf, rasterised once per glyph and size.
-void showCachedGlyphs(cairo_t* cr, const Layout& layout, const GpFont& font) {
+struct ScaledFontDeleter {
+    void operator()(cairo_scaled_font_t* f) const { cairo_scaled_font_destroy(f); }
+};
+using ScaledFontPtr = std::unique_ptr<cairo_scaled_font_t, ScaledFontDeleter>;
+
+// The font that shows the laid-out glyphs from Cairo's glyph cache, the em
+// mapped straight to device pixels; NULL when Cairo cannot make it at this
+// size (then nothing must reach the Graphics' context, whose errors stick).
+ScaledFontPtr cachedGlyphFont(const Layout& layout, const GpFont& font) {
     const std::unique_ptr<cairo_font_options_t, FontOptionsDeleter> options(
         cairo_font_options_create());
     cairo_font_options_set_antialias(options.get(), layout.mode.antialias);
     cairo_font_options_set_hint_style(options.get(), layout.mode.hintStyle);
     cairo_font_options_set_hint_metrics(options.get(), layout.mode.hintMetrics);
-    // Device space is user space: the em maps straight to device pixels.
-    cairo_identity_matrix(cr);
-    cairo_set_font_options(cr, options.get());
-    cairo_set_font_face(cr, font.cairoFace());
     const cairo_matrix_t fontMatrix = layout.emToDevice.toCairo();
-    cairo_set_font_matrix(cr, &fontMatrix);
+    cairo_matrix_t identity;
+    cairo_matrix_init_identity(&identity);
+    ScaledFontPtr scaled(
+        cairo_scaled_font_create(font.cairoFace(), &fontMatrix, &identity, options.get()));
+    if (cairo_scaled_font_status(scaled.get()) != CAIRO_STATUS_SUCCESS) {
+        return nullptr;
+    }
+    return scaled;
+}
+
+// Shows the glyphs on cr, whose source is set: the same hinted outlines as
+// outlinesOf, rasterised once per glyph and size.
+void showCachedGlyphs(cairo_t* cr, const Layout& layout, cairo_scaled_font_t* scaled) {
+    // Device space is user space.
+    cairo_identity_matrix(cr);
+    cairo_set_scaled_font(cr, scaled);
     cairo_show_glyphs(cr, layout.glyphs.data(), static_cast<int>(layout.glyphs.size()));
 }
 
@@ -236,7 +257,13 @@ Status WINGDIPAPI GdipDrawDriverString(GpGraphics* graphics, GDIPCONST UINT16* t
             return Ok;
         }
         detail::CairoPathPtr outlines;
-        if (!layout.cacheable) {
+        ScaledFontPtr scaled;
+        if (layout.cacheable) {
+            scaled = cachedGlyphFont(layout, *font);
+            if (scaled == nullptr) {
+                return GenericError;
+            }
+        } else {
             outlines = outlinesOf(layout, *font);
             if (outlines == nullptr) {
                 return GenericError;
@@ -253,7 +280,7 @@ Status WINGDIPAPI GdipDrawDriverString(GpGraphics* graphics, GDIPCONST UINT16* t
         cairo_set_matrix(cr, &toCairo);
         impl->applySource(cr, detail::sourceContext(*graphics));
         if (layout.cacheable) {
-            showCachedGlyphs(cr, layout, *font);
+            showCachedGlyphs(cr, layout, scaled.get());
             return Ok;
         }
         cairo_set_antialias(cr, layout.mode.antialias);

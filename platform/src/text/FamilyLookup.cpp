@@ -13,6 +13,7 @@
 #include <new>
 #include <string>
 #include <tuple>
+#include <unordered_map>
 #include <vector>
 
 namespace Gdiplus::detail {
@@ -169,12 +170,9 @@ std::vector<std::string> familyCandidates(const std::string& name) {
     return names;
 }
 
-std::shared_ptr<const FamilyData> findFamily(std::string_view utf8Name) {
-    const std::string name(utf8Name);
-    if (name.empty() || name.find('\0') != std::string::npos) {
-        return nullptr;
-    }
-    ensureFontconfig();
+namespace {
+
+std::shared_ptr<const FamilyData> lookUpFamily(const std::string& name) {
     if (auto family = installedFamily(name)) {
         return family;
     }
@@ -185,6 +183,31 @@ std::shared_ptr<const FamilyData> findFamily(std::string_view utf8Name) {
         }
     }
     return nullptr;
+}
+
+} // namespace
+
+std::shared_ptr<const FamilyData> findFamily(std::string_view utf8Name) {
+    const std::string name(utf8Name);
+    if (name.empty() || name.find('\0') != std::string::npos) {
+        return nullptr;
+    }
+    ensureFontconfig();
+    // The process's fonts are those of fontconfig's configuration at start:
+    // what a name resolves to, or that it resolves to nothing, is asked once.
+    // A renderer makes a font per font change, and listing fonts costs far
+    // more than drawing a line of text.
+    static std::mutex mutex;
+    static std::unordered_map<std::string, std::shared_ptr<const FamilyData>> known;
+    {
+        const std::lock_guard<std::mutex> lock(mutex);
+        if (const auto it = known.find(name); it != known.end()) {
+            return it->second;
+        }
+    }
+    std::shared_ptr<const FamilyData> family = lookUpFamily(name);
+    const std::lock_guard<std::mutex> lock(mutex);
+    return known.emplace(name, std::move(family)).first->second;
 }
 
 std::shared_ptr<const FamilyData> findGenericFamily(const char* alias) {

@@ -14,32 +14,6 @@ struct FontOptionsDeleter {
     void operator()(cairo_font_options_t* o) const { cairo_font_options_destroy(o); }
 };
 
-// Selects the cmap the lookup uses on a locked face and puts the face's own
-// selection back afterwards (Cairo shares the face with other users).
-class CmapSelection {
-public:
-    explicit CmapSelection(FT_Face face) : face_(face), previous_(face->charmap) {
-        if (FT_Select_Charmap(face, FT_ENCODING_UNICODE) == 0) {
-            kind_ = CmapKind::Unicode;
-        } else if (FT_Select_Charmap(face, FT_ENCODING_MS_SYMBOL) == 0) {
-            kind_ = CmapKind::Symbol;
-        }
-    }
-    CmapSelection(const CmapSelection&) = delete;
-    CmapSelection& operator=(const CmapSelection&) = delete;
-    ~CmapSelection() {
-        if (previous_ != nullptr) {
-            FT_Set_Charmap(face_, previous_);
-        }
-    }
-    CmapKind kind() const { return kind_; }
-
-private:
-    FT_Face face_;
-    FT_CharMap previous_;
-    CmapKind kind_ = CmapKind::None;
-};
-
 class FaceLock {
 public:
     explicit FaceLock(cairo_scaled_font_t* font)
@@ -85,36 +59,21 @@ bool GlyphOutlines::ok() const {
            cairo_scaled_font_status(cairo_get_scaled_font(cr_.get())) == CAIRO_STATUS_SUCCESS;
 }
 
-bool GlyphOutlines::mapGlyphs(const std::uint16_t* units, std::size_t count, bool cmapLookup,
-                              std::vector<unsigned long>& glyphs, std::vector<double>* advances) {
+bool GlyphOutlines::advancesOf(const std::vector<unsigned long>& glyphs,
+                               std::vector<double>& advances) {
     const FaceLock lock(cairo_get_scaled_font(cr_.get()));
     const FT_Face face = lock.face();
-    if (face == nullptr || face->num_glyphs <= 0 || face->units_per_EM == 0) {
+    if (face == nullptr || face->units_per_EM == 0) {
         return false;
     }
-    const CmapSelection cmap(face);
-    const auto glyphOfCode = [face](std::uint32_t code) {
-        return static_cast<std::uint32_t>(FT_Get_Char_Index(face, code));
-    };
-    glyphs.resize(count);
-    if (advances != nullptr) {
-        advances->resize(count);
-    }
-    const auto glyphCount = static_cast<unsigned long>(face->num_glyphs);
-    for (std::size_t i = 0; i < count; ++i) {
-        unsigned long g =
-            cmapLookup ? glyphForCodeUnit(units[i], cmap.kind(), glyphOfCode) : units[i];
-        if (g >= glyphCount) {
-            g = 0;
+    advances.resize(glyphs.size());
+    for (std::size_t i = 0; i < glyphs.size(); ++i) {
+        FT_Fixed advance = 0;
+        if (FT_Get_Advance(face, static_cast<FT_UInt>(glyphs[i]), FT_LOAD_NO_SCALE, &advance) !=
+            0) {
+            advance = 0;
         }
-        glyphs[i] = g;
-        if (advances != nullptr) {
-            FT_Fixed advance = 0;
-            if (FT_Get_Advance(face, static_cast<FT_UInt>(g), FT_LOAD_NO_SCALE, &advance) != 0) {
-                advance = 0;
-            }
-            (*advances)[i] = static_cast<double>(advance) / face->units_per_EM;
-        }
+        advances[i] = static_cast<double>(advance) / face->units_per_EM;
     }
     return true;
 }

@@ -4,7 +4,6 @@
 // Graphics' own context untouched (Cairo errors are sticky on a context).
 
 #include "../CairoPtr.h"
-#include "CmapLookup.h"
 #include "TextRasterMode.h"
 
 #include <cairo.h>
@@ -27,12 +26,8 @@ public:
     // False when Cairo cannot make this font at this size.
     bool ok() const;
 
-    // Glyph indices for the code units: through the cmap when cmapLookup, else
-    // the units themselves; indices the face lacks become 0 (.notdef).
-    // advances (may be NULL) receives each glyph's design advance in ems.
-    bool mapGlyphs(const std::uint16_t* units, std::size_t count, bool cmapLookup,
-                   std::vector<unsigned long>& glyphs, std::vector<double>* advances);
-
+    // Each glyph's design advance in ems; false when the face cannot be read.
+    bool advancesOf(const std::vector<unsigned long>& glyphs, std::vector<double>& advances);
     // Adds glyph's outline with its origin at the device point (x, y).
     void add(unsigned long glyph, double x, double y);
 

@@ -10,6 +10,7 @@
 #include "FaceChoice.h"
 #include "FamilyData.h"
 #include "FontFace.h"
+#include "GlyphMap.h"
 #include "platform/GdiplusEnums.h"
 #include "platform/GdiplusGpTypes.h"
 #include "platform/WinTypes.h"
@@ -39,14 +40,19 @@ public:
     GpFont(std::shared_ptr<const detail::FamilyData> f, REAL size, INT s, Unit u,
            detail::FaceChoice choice, detail::FontFacePtr cairoFace)
         : family(std::move(f)), emSize(size), style(s), unit(u), face(choice),
-          cairoFace_(std::move(cairoFace)) {}
+          cairoFace_(std::move(cairoFace)),
+          glyphMap_(std::make_shared<detail::GlyphMap>(cairoFace_.get())) {}
 
+    // A clone draws the same face: it shares the face and the glyphs looked up.
     std::unique_ptr<GpFont> clone() const {
-        return std::make_unique<GpFont>(family, emSize, style, unit, face,
-                                        detail::shareFontFace(cairoFace_.get()));
+        auto copy = std::make_unique<GpFont>(family, emSize, style, unit, face,
+                                             detail::shareFontFace(cairoFace_.get()));
+        copy->glyphMap_ = glyphMap_;
+        return copy;
     }
     const detail::FaceEntry& faceEntry() const { return family->faces[face.face]; }
     cairo_font_face_t* cairoFace() const { return cairoFace_.get(); }
+    detail::GlyphMap& glyphMap() const { return *glyphMap_; }
 
     const std::shared_ptr<const detail::FamilyData> family; // never NULL
     const REAL emSize;                                      // > 0, finite, in unit
@@ -55,7 +61,8 @@ public:
     const detail::FaceChoice face;                          // face of family drawing style
 
 private:
-    detail::FontFacePtr cairoFace_; // never NULL, status success
+    detail::FontFacePtr cairoFace_;              // never NULL, status success
+    std::shared_ptr<detail::GlyphMap> glyphMap_; // never NULL
 };
 
 } // namespace Gdiplus
