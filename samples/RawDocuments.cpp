@@ -50,7 +50,42 @@ const char* const kStandardFontResources =
     "/ItalicAngle 0 /Ascent 905 /Descent -212 /CapHeight 716 /StemV 165 >> >> "
     "/F5 << /Type /Font /Subtype /Type1 /BaseFont /Helvetica-Oblique >> >> >>";
 
+// Glyph placement and glyph matrices, at 72 dpi one pixel per point: rows of
+// the same glyph whose origins step by an eighth of a point along both axes
+// (a font the FreeType route draws, and one that driver strings draw), then
+// bars ("I") upright, turned by 30 degrees and slanted by half their height,
+// and an "H" at horizontal scalings 100 and 200.
+std::string glyphContent() {
+    std::string c;
+    const char* fonts[] = {"F1", "F2"};
+    for (int row = 0; row < 2; ++row) {
+        for (int i = 0; i < 8; ++i) {
+            char op[96];
+            std::snprintf(op, sizeof op, "0 g BT /%s 20 Tf %.3f %.3f Td (H) Tj ET\n", fonts[row],
+                          20.0 + i * 40 + i / 8.0, 250.0 - row * 50 - i / 8.0);
+            c += op;
+        }
+    }
+    c += "0 0 0.5 rg BT /F1 40 Tf 30 60 Td (I) Tj ET\n";
+    c += "BT /F1 40 Tf 0.8660 0.5 -0.5 0.8660 100 60 Tm (I) Tj ET\n";
+    c += "BT /F1 40 Tf 1 0 0.5 1 160 60 Tm (I) Tj ET\n";
+    c += "0.5 0 0 rg BT /F1 30 Tf 230 60 Td (H) Tj ET\n";
+    c += "BT /F1 30 Tf 200 Tz 280 60 Td (H) Tj ET\n";
+    return c;
+}
+
 } // namespace
+
+std::string glyphsDocument() {
+    return onePage("0 0 400 300",
+                   "<< /Font << /F1 << /Type /Font /Subtype /Type1 /BaseFont /Helvetica "
+                   "/Encoding /WinAnsiEncoding >> /F2 << /Type /Font /Subtype /TrueType "
+                   "/BaseFont /ABCDEF+Arial,Bold /Encoding /WinAnsiEncoding /FontDescriptor << "
+                   "/Type /FontDescriptor /FontName /ABCDEF+Arial,Bold /Flags 262176 /FontBBox "
+                   "[-628 -376 2000 1010] /ItalicAngle 0 /Ascent 905 /Descent -212 /CapHeight 716 "
+                   "/StemV 165 >> >> >> >>",
+                   glyphContent());
+}
 
 std::string standardFontsDocument() {
     return onePage("0 0 300 300", kStandardFontResources, standardFontContent());

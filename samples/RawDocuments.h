@@ -14,6 +14,9 @@ std::string formsDocument();
 std::string masksDocument();
 std::string type3Document();
 std::string rotatedDocument();
+// Glyph origins at fractions of a point in both text routes; turned,
+// slanted and horizontally scaled glyphs.
+std::string glyphsDocument();
 
 // The objects of the standard-font page, for PdfWriter's appendPage: the
 // page first, with "{PARENT}" and "{n}" references.

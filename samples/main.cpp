@@ -53,7 +53,8 @@ bool writeTestSet(const std::string& folder) {
          writeFile(base + "forms.pdf", Samples::formsDocument()) &&
          writeFile(base + "masks.pdf", Samples::masksDocument()) &&
          writeFile(base + "type3.pdf", Samples::type3Document()) &&
-         writeFile(base + "rotated.pdf", Samples::rotatedDocument());
+         writeFile(base + "rotated.pdf", Samples::rotatedDocument()) &&
+         writeFile(base + "glyphs.pdf", Samples::glyphsDocument());
     return ok;
 }
 

@@ -114,7 +114,8 @@ std::optional<FontFace> FontRegistry::faceFor(GfxFont& font,
     std::optional<FontFace> result;
     try {
         auto probe = Core::makeSmart<Drawing::Font>(face.family, 12.0f, face.style, face.weight);
-        if (!impl->getFont(probe).isNull()) {
+        face.program = impl->getFont(probe);
+        if (!face.program.isNull()) {
             result = face;
         }
     } catch (const Core::Exception&) {

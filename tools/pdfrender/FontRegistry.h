@@ -6,6 +6,7 @@
 #include "Core/String.h"
 #include "Drawing/Font.h"
 #include "Drawing/ResourceManager.h"
+#include "Fonts/FontProgram.h"
 
 #include <map>
 #include <memory>
@@ -24,6 +25,9 @@ struct FontFace {
     Drawing::Font::FontStyle style = Drawing::Font::FontStyleNormal;
     Drawing::Font::FontWeight weight = Drawing::Font::FontWeightNormal;
     bool embedded = false; // served by the document's own font program
+    // The program the font library serves for the face (shared with the
+    // output contexts of the same resource manager).
+    Core::SmartPtr<Drawing::FontProgram> program;
 };
 
 // Hands the document's fonts to the font library. An embedded font program is

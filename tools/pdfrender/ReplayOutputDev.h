@@ -205,6 +205,11 @@ private:
                     bool interpolate);
     void drawUnitSquareImage(GfxState* state, DecodedImage image, bool interpolate);
 
+    // Fills the glyphs of text as the program's outlines, laid out as drawText
+    // would, the em square (y up) mapped to the surface by emToSurface.
+    void drawGlyphOutlines(Drawing::IOutputContext& context, const Drawing::FontProgram& program,
+                           const std::u16string& text, const Affine& emToSurface);
+
     bool fillAxial(GfxState* state, GfxAxialShading* shading);
     bool fillRadialGradient(GfxState* state, GfxRadialShading* shading);
     bool fillRadialSampled(GfxState* state, GfxRadialShading* shading);

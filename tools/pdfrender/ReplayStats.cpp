@@ -48,6 +48,7 @@ void ReplayStats::add(const ReplayStats& other) {
     rasterShadings += other.rasterShadings;
     embeddedFonts += other.embeddedFonts;
     nonzeroConversions += other.nonzeroConversions;
+    outlinedGlyphs += other.outlinedGlyphs;
 }
 
 bool ReplayStats::empty() const {
@@ -79,6 +80,7 @@ std::string ReplayStats::report() const {
     line("shadings sampled to images", rasterShadings);
     line("embedded fonts registered", embeddedFonts);
     line("nonzero paths rewritten", nonzeroConversions);
+    line("glyphs filled as outlines", outlinedGlyphs);
     return text;
 }
 

@@ -46,6 +46,7 @@ public:
     std::int64_t rasterShadings = 0;     // shadings sampled into an image
     std::int64_t embeddedFonts = 0;      // embedded font programs registered
     std::int64_t nonzeroConversions = 0; // nonzero paths rewritten for the even-odd model
+    std::int64_t outlinedGlyphs = 0;     // glyphs filled as outlines: drawText cannot set them
 
 private:
     std::array<std::int64_t, static_cast<std::size_t>(Approximation::Count)> counts{};

@@ -1,8 +1,12 @@
 // Text: one drawText call per glyph, at the glyph's own origin, so that the
 // positions are the document's and not the font library's layout.
+#include "GlyphOutlinePath.h"
+#include "GlyphPlacement.h"
 #include "ReplayOutputDev.h"
+#include "TextRoute.h"
 
 #include "Core/Exception.h"
+#include "Fonts/CodePoints.h"
 
 #include "GfxFont.h"
 #include "GfxState.h"
@@ -85,7 +89,7 @@ void ReplayOutputDev::drawChar(GfxState* state, double x, double y, double, doub
     const Affine glyphToUser{
         tm[0] * size * hs, tm[1] * size * hs, tm[2] * size, tm[3] * size, 0.0, 0.0};
     const Affine toSurface = userToSurface(state);
-    Affine linear = Affine::then(glyphToUser, toSurface);
+    const Affine linear = Affine::then(glyphToUser, toSurface);
     double px = 0.0;
     double py = 0.0;
     toSurface.apply(x - originX, y - originY, px, py);
@@ -95,21 +99,80 @@ void ReplayOutputDev::drawChar(GfxState* state, double x, double y, double, doub
     }
     // The context draws text y down at an em size of `em` surface units:
     // undo the em scale and the y flip, keep rotation and shear.
-    const Affine textToSurface{
-        linear.a / em, linear.b / em, -linear.c / em, -linear.d / em, px, py};
+    const Affine unit{linear.a / em, linear.b / em, -linear.c / em, -linear.d / em, 0.0, 0.0};
+    const TextRoute route = textRouteOf(*face->program);
+    // Driver strings take any matrix; the FreeType route sets glyphs upright
+    // or turned by quarter turns at one size, so that stretched, slanted,
+    // mirrored or obliquely turned text is filled as outlines instead.
+    const bool asOutlines = route == TextRoute::FreeType && !isQuarterTurn(unit);
+    snapGlyphOrigin(px, py, t.pixelsX, t.pixelsY,
+                    route == TextRoute::DriverString && !asOutlines
+                        ? GlyphOriginConvention::PixelCorner
+                        : GlyphOriginConvention::LikePaths);
 
     const bool outlined = (render & 3) == 1;
     const GfxRGB rgb = outlined ? strokeColor(state) : fillColor(state);
     const double opacity = outlined ? state->getStrokeOpacity() : state->getFillOpacity();
 
     Drawing::IOutputContext& context = *t.context;
-    context.setTransform(textToSurface.toModel());
     context.setFill(solidBrush(rgb, opacity));
+    if (asOutlines) {
+        context.setStroke(nullptr);
+        drawGlyphOutlines(context, *face->program, text,
+                          Affine{linear.a, linear.b, linear.c, linear.d, px, py});
+        return;
+    }
+    context.setTransform(Affine{unit.a, unit.b, unit.c, unit.d, px, py}.toModel());
     context.setFont(fonts.modelFont(*face, static_cast<float>(em)));
     try {
         context.drawText(Core::String(text), 0, 0.0f, 0.0f, 0.0f, false);
     } catch (const Core::Exception&) {
         stats.count(Approximation::MissingGlyph);
+    }
+}
+
+void ReplayOutputDev::drawGlyphOutlines(Drawing::IOutputContext& context,
+                                        const Drawing::FontProgram& program,
+                                        const std::u16string& text, const Affine& emToSurface) {
+    const Drawing::FontMetrics metrics = program.getMetrics();
+    if (metrics.unitsPerEm <= 0) {
+        stats.count(Approximation::MissingGlyph);
+        return;
+    }
+    const double perUnit = 1.0 / metrics.unitsPerEm;
+    // The pen positions of the characters in design units, as drawText lays
+    // them out (a character may stand for several, "fi" for a ligature).
+    Core::Vector<Drawing::PointF> positions;
+    const Core::String run(text);
+    program.computeGlyphsPositions(run, Drawing::PointF(0.0f, 0.0f),
+                                   static_cast<float>(metrics.unitsPerEm), positions, 0.0f);
+    const int length = static_cast<int>(text.size());
+    if (static_cast<int>(positions.size()) < length) {
+        stats.count(Approximation::MissingGlyph);
+        return;
+    }
+    const int synthesis = program.getSynthesis();
+    for (int i = 0; i < length;) {
+        const Drawing::CodePointAt character = Drawing::codePointAt(text.data(), length, i);
+        const double penX = static_cast<double>(positions[i].x);
+        i += character.units;
+        GlyphOutlinePath outline;
+        if (!program.decomposeGlyph(program.getGlyphIndex(character.codePoint), synthesis,
+                                    outline)) {
+            stats.count(Approximation::MissingGlyph);
+            continue;
+        }
+        if (!outline.finished()) {
+            continue; // a blank glyph, or an outline out of all proportion
+        }
+        const Affine designToSurface =
+            Affine::then(Affine{perUnit, 0.0, 0.0, perUnit, penX * perUnit, 0.0}, emToSurface);
+        if (!designToSurface.isFinite()) {
+            return;
+        }
+        context.setTransform(designToSurface.toModel());
+        context.drawPath(outline.path());
+        ++stats.outlinedGlyphs;
     }
 }
 
