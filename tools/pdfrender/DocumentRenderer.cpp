@@ -217,6 +217,8 @@ int renderDocument(const RenderOptions& options, Reporter& reporter) {
     settings.pixelsPerUnitX = options.resolutionX / kUnitsPerInch * options.zoom / 100.0;
     settings.pixelsPerUnitY = options.resolutionY / kUnitsPerInch * options.zoom / 100.0;
     settings.antialias = options.antialias;
+    // A target size resamples the page: its own pixel size is not written.
+    settings.wholePixelPages = !(properties.targetWidth > 0.0f);
 
     int result = ExitOk;
     ReplayStats stats;

@@ -1,6 +1,7 @@
 #include "ReplayOutputDev.h"
 
 #include "NonZeroFill.h"
+#include "PagePixels.h"
 #include "PathConversion.h"
 #include "StrokeOutline.h"
 
@@ -52,7 +53,7 @@ void ReplayOutputDev::startPage(int, GfxState* state, XRef*) {
     maskedPatternFill = false;
     const double width = state->getPageWidth();
     const double height = state->getPageHeight();
-    pageContext->startPage(Drawing::SizeF(static_cast<float>(width), static_cast<float>(height)));
+    startContextPage(width, height);
     pageStarted = true;
     // The platform puts pixel centres on whole coordinates, as GDI+ does;
     // PDF (and Poppler's other devices) put pixel edges there. Half a pixel
@@ -64,12 +65,19 @@ void ReplayOutputDev::startPage(int, GfxState* state, XRef*) {
     target().antialias = settings.antialias;
 }
 
+void ReplayOutputDev::startContextPage(double width, double height) {
+    if (settings.wholePixelPages) {
+        width = wholePixelSide(width, settings.pixelsPerUnitX);
+        height = wholePixelSide(height, settings.pixelsPerUnitY);
+    }
+    pageContext->startPage(Drawing::SizeF(static_cast<float>(width), static_cast<float>(height)));
+}
+
 void ReplayOutputDev::endPage() {}
 
 void ReplayOutputDev::finishPage(double widthUnits, double heightUnits) {
     if (!pageStarted) {
-        pageContext->startPage(
-            Drawing::SizeF(static_cast<float>(widthUnits), static_cast<float>(heightUnits)));
+        startContextPage(widthUnits, heightUnits);
     }
     pageStarted = false;
     targets.clear();

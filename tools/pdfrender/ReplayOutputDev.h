@@ -35,6 +35,9 @@ struct ReplaySettings {
     // The page context's anti-aliasing value (DrawingProperty), put back
     // after a mesh shading was painted without it.
     int antialias = 2;
+    // Raster pages: give the page context a size of whole pixels rounded up
+    // (wholePixelSide), as Poppler's Cairo output sizes its images.
+    bool wholePixelPages = false;
 };
 
 // A Poppler output device that replays every page as calls on a
@@ -53,7 +56,8 @@ public:
     ~ReplayOutputDev() override;
 
     // Ends the page on the context, starting a blank one first when Poppler
-    // never began it (a page whose content could not be read at all).
+    // never began it (a page whose content could not be read at all); the
+    // sizes are in the page context's units.
     void finishPage(double widthUnits, double heightUnits);
 
     // ----- OutputDev: capabilities
@@ -228,6 +232,9 @@ private:
     ReplayStats& stats;
     FontRegistry fonts;
     std::vector<std::unique_ptr<Target>> targets;
+    // Starts a page of the context; sides in its units.
+    void startContextPage(double width, double height);
+
     bool pageStarted = false;
     // The state Poppler last reported; beginForm, which gets none, reads it.
     // Cleared whenever the Gfx that owns it may be gone.
