@@ -138,11 +138,17 @@ double FreeTypeFontProgram::kerningBetween(FT_UInt left, FT_UInt right) const {
     return static_cast<double>(kerning.x);
 }
 
-LayoutCache::Glyph FreeTypeFontProgram::cachedGlyph(char32_t codePoint) const {
-    return layoutCache.glyphOf(codePoint, [this](char32_t c) {
-        const FT_UInt glyph = glyphOf(c);
-        return LayoutCache::Glyph{glyph, advanceOf(glyph)};
-    });
+LayoutCache::Glyph FreeTypeFontProgram::lookUpGlyph(char32_t codePoint) const {
+    const FT_UInt glyph = glyphOf(codePoint);
+    const LayoutCache::Glyph found{glyph, advanceOf(glyph)};
+    layoutCache.rememberGlyph(codePoint, found);
+    return found;
+}
+
+double FreeTypeFontProgram::lookUpKerning(FT_UInt left, FT_UInt right) const {
+    const double units = kerningBetween(left, right);
+    layoutCache.rememberKerning(left, right, units);
+    return units;
 }
 
 template <class Place>
@@ -155,13 +161,15 @@ double FreeTypeFontProgram::layOut(const Core::String& text, double scale, doubl
     FT_UInt previous = 0;
     for (int i = 0; i < length;) {
         const CodePointAt character = codePointAt(units, length, i);
-        const LayoutCache::Glyph glyph = cachedGlyph(character.codePoint);
+        const LayoutCache::Glyph* known = layoutCache.knownGlyph(character.codePoint);
+        const LayoutCache::Glyph glyph =
+            known != nullptr ? *known : lookUpGlyph(character.codePoint);
         if (i > 0 && hasKerning) {
-            pen += layoutCache.kerningOf(previous, glyph.index,
-                                         [this](std::uint32_t left, std::uint32_t right) {
-                                             return kerningBetween(left, right);
-                                         }) *
-                   scale;
+            double kerning = 0.0;
+            if (!layoutCache.knownKerning(previous, glyph.index, kerning)) {
+                kerning = lookUpKerning(previous, glyph.index);
+            }
+            pen += kerning * scale;
         }
         place(i, character.units, pen);
         pen += glyph.advance * scale + adjustment;
@@ -195,7 +203,8 @@ SizeF FreeTypeFontProgram::measureString(const Core::String& text, float fontSiz
 
 unsigned int FreeTypeFontProgram::getGlyphIndex(char32_t codePoint) const {
     const std::lock_guard<std::mutex> lock(faceMutex);
-    return cachedGlyph(codePoint).index;
+    const LayoutCache::Glyph* known = layoutCache.knownGlyph(codePoint);
+    return known != nullptr ? known->index : lookUpGlyph(codePoint).index;
 }
 
 bool FreeTypeFontProgram::decomposeGlyph(unsigned int glyphIndex, int synthesisBits,

@@ -45,7 +45,9 @@ private:
     template <class Place>
     double layOut(const Core::String& text, double scale, double adjustment, Place&& place) const;
     // These expect faceMutex held.
-    LayoutCache::Glyph cachedGlyph(char32_t codePoint) const;
+    // Ask the face and remember the answer.
+    LayoutCache::Glyph lookUpGlyph(char32_t codePoint) const;
+    double lookUpKerning(FT_UInt left, FT_UInt right) const;
     FT_UInt glyphOf(char32_t codePoint) const;
     double advanceOf(FT_UInt glyph) const;
     double kerningBetween(FT_UInt left, FT_UInt right) const;

@@ -234,6 +234,33 @@ void Clip::install(cairo_t* cr) const {
     cairo_set_fill_rule(cr, rule);
 }
 
+bool Clip::installsAs(const Clip& other) const {
+    if (this == &other) {
+        return true;
+    }
+    if (kind_ != other.kind_) {
+        return false;
+    }
+    switch (kind_) {
+    case Kind::Infinite:
+        return true;
+    case Kind::Mask:
+        return false;
+    case Kind::Shapes:
+        break;
+    }
+    auto samePoints = [](const PathData& a, const PathData& b) {
+        return a.points.size() == b.points.size() &&
+               std::equal(
+                   a.points.begin(), a.points.end(), b.points.begin(),
+                   [](const PointF& p, const PointF& q) { return p.X == q.X && p.Y == q.Y; });
+    };
+    return std::equal(shapes_.begin(), shapes_.end(), other.shapes_.begin(), other.shapes_.end(),
+                      [&](const PathData& a, const PathData& b) {
+                          return a.fillMode == b.fillMode && a.types == b.types && samePoints(a, b);
+                      });
+}
+
 bool Clip::containsPixel(int px, int py) const {
     switch (kind_) {
     case Kind::Infinite:

@@ -36,6 +36,10 @@ public:
     // Replaces cr's clip by this one (masks: by their bounding box; the caller
     // composites through mask()).
     void install(cairo_t* cr) const;
+    // Whether installing other would clip exactly as installing this does:
+    // the same shapes, or the very same mask. Drawing calls set the same clip
+    // again and again; an installed clip that is the same need not be redone.
+    bool installsAs(const Clip& other) const;
     cairo_surface_t* mask() const { return mask_.get(); }
     // Bounds in GDI+ device coordinates.
     RectF deviceBounds() const { return bounds_; }

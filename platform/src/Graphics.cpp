@@ -68,7 +68,9 @@ void GpGraphics::syncClip() {
     if (installedClip_ == state.clip) {
         return;
     }
-    state.clip->install(cr_.get());
+    if (installedClip_ == nullptr || !installedClip_->installsAs(*state.clip)) {
+        state.clip->install(cr_.get());
+    }
     installedClip_ = state.clip;
 }
 

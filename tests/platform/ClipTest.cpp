@@ -2,6 +2,8 @@
 
 #include "PlatformTestSupport.h"
 
+#include <functional>
+
 namespace platform_test {
 namespace {
 
@@ -54,6 +56,42 @@ TEST_F(ClipTest, ClipIsAliasedEvenWhenSmoothing) {
     EXPECT_EQ(c.at(30, 30), kBlack);
     EXPECT_EQ(c.at(12, 12), kWhite);
     writePng(c.bitmap->GetNativeBitmap(), "platform_clip_aliased");
+}
+
+// Each fill runs under the clip set just before it: the same rectangle again,
+// another of the same size elsewhere, a path of the same points with the other
+// fill rule, and back. A clip set again equal to the one in force may be kept,
+// a different one never.
+TEST_F(ClipTest, EveryDrawingCallTakesTheClipSetLast) {
+    Canvas c(60, 20);
+    SolidBrush red{Color(kRed)};
+    // Two nested squares over columns 40..59, both drawn the same way round:
+    // alternate leaves the inner one out, nonzero keeps it.
+    GraphicsPath holed(FillModeAlternate);
+    holed.AddRectangle(RectF(40, 0, 20, 20));
+    holed.AddRectangle(RectF(45, 5, 10, 10));
+    GraphicsPath filled(FillModeWinding);
+    filled.AddRectangle(RectF(40, 0, 20, 20));
+    filled.AddRectangle(RectF(45, 5, 10, 10));
+    const struct Step {
+        const char* what;
+        std::function<void()> clip;
+        INT x, y; // a pixel this step alone paints
+    } steps[] = {
+        {"first rectangle", [&] { c.graphics->SetClip(RectF(0, 0, 10, 20)); }, 5, 10},
+        {"same rectangle", [&] { c.graphics->SetClip(RectF(0, 0, 10, 20)); }, 5, 10},
+        {"moved rectangle", [&] { c.graphics->SetClip(RectF(20, 0, 10, 20)); }, 25, 10},
+        {"square with a hole", [&] { c.graphics->SetClip(&holed); }, 42, 10},
+        {"same points, nonzero", [&] { c.graphics->SetClip(&filled); }, 50, 10},
+    };
+    for (const Step& step : steps) {
+        c.graphics->Clear(Color(kWhite));
+        step.clip();
+        c.graphics->FillRectangle(&red, 0.0f, 0.0f, 60.0f, 20.0f);
+        EXPECT_EQ(c.at(step.x, step.y), kRed) << step.what;
+        const int inside = &step == &steps[3] ? 20 * 20 - 10 * 10 : &step == &steps[4] ? 400 : 200;
+        EXPECT_EQ(countPixels(c.bitmap->GetNativeBitmap(), kRed), inside) << step.what;
+    }
 }
 
 TEST_F(ClipTest, EmptyRectangleGivesEmptyClip) {

@@ -170,35 +170,6 @@ detail::CairoPathPtr outlinesOf(const Layout& layout, const GpFont& font) {
     return outlines.takePath();
 }
 
-struct FontOptionsDeleter {
-    void operator()(cairo_font_options_t* o) const { cairo_font_options_destroy(o); }
-};
-
-struct ScaledFontDeleter {
-    void operator()(cairo_scaled_font_t* f) const { cairo_scaled_font_destroy(f); }
-};
-using ScaledFontPtr = std::unique_ptr<cairo_scaled_font_t, ScaledFontDeleter>;
-
-// The font that shows the laid-out glyphs from Cairo's glyph cache, the em
-// mapped straight to device pixels; NULL when Cairo cannot make it at this
-// size (then nothing must reach the Graphics' context, whose errors stick).
-ScaledFontPtr cachedGlyphFont(const Layout& layout, const GpFont& font) {
-    const std::unique_ptr<cairo_font_options_t, FontOptionsDeleter> options(
-        cairo_font_options_create());
-    cairo_font_options_set_antialias(options.get(), layout.mode.antialias);
-    cairo_font_options_set_hint_style(options.get(), layout.mode.hintStyle);
-    cairo_font_options_set_hint_metrics(options.get(), layout.mode.hintMetrics);
-    const cairo_matrix_t fontMatrix = layout.emToDevice.toCairo();
-    cairo_matrix_t identity;
-    cairo_matrix_init_identity(&identity);
-    ScaledFontPtr scaled(
-        cairo_scaled_font_create(font.cairoFace(), &fontMatrix, &identity, options.get()));
-    if (cairo_scaled_font_status(scaled.get()) != CAIRO_STATUS_SUCCESS) {
-        return nullptr;
-    }
-    return scaled;
-}
-
 // Shows the glyphs on cr, whose source is set: the same hinted outlines as
 // outlinesOf, rasterised once per glyph and size.
 void showCachedGlyphs(cairo_t* cr, const Layout& layout, cairo_scaled_font_t* scaled) {
@@ -257,9 +228,9 @@ Status WINGDIPAPI GdipDrawDriverString(GpGraphics* graphics, GDIPCONST UINT16* t
             return Ok;
         }
         detail::CairoPathPtr outlines;
-        ScaledFontPtr scaled;
+        detail::ScaledFontPtr scaled;
         if (layout.cacheable) {
-            scaled = cachedGlyphFont(layout, *font);
+            scaled = font->drawnFace().scaledFont(layout.emToDevice.toCairo(), layout.mode);
             if (scaled == nullptr) {
                 return GenericError;
             }

@@ -44,8 +44,8 @@ Status WINGDIPAPI GdipCreateFont(GDIPCONST GpFontFamily* fontFamily, REAL emSize
         if (!choice || !detail::designMetrics(family->faces[choice->face])) {
             return FontStyleNotFound;
         }
-        detail::FontFacePtr face =
-            detail::createFontFace(family->faces[choice->face], choice->embolden);
+        std::shared_ptr<detail::DrawnFace> face =
+            detail::drawnFace(family->faces[choice->face], choice->embolden);
         if (face == nullptr) {
             return OutOfMemory;
         }

@@ -10,7 +10,6 @@
 #include "FaceChoice.h"
 #include "FamilyData.h"
 #include "FontFace.h"
-#include "GlyphMap.h"
 #include "platform/GdiplusEnums.h"
 #include "platform/GdiplusGpTypes.h"
 #include "platform/WinTypes.h"
@@ -38,21 +37,17 @@ public:
     GpFont(const GpFont&) = delete;
     GpFont& operator=(const GpFont&) = delete;
     GpFont(std::shared_ptr<const detail::FamilyData> f, REAL size, INT s, Unit u,
-           detail::FaceChoice choice, detail::FontFacePtr cairoFace)
+           detail::FaceChoice choice, std::shared_ptr<detail::DrawnFace> drawn)
         : family(std::move(f)), emSize(size), style(s), unit(u), face(choice),
-          cairoFace_(std::move(cairoFace)),
-          glyphMap_(std::make_shared<detail::GlyphMap>(cairoFace_.get())) {}
+          drawn_(std::move(drawn)) {}
 
-    // A clone draws the same face: it shares the face and the glyphs looked up.
     std::unique_ptr<GpFont> clone() const {
-        auto copy = std::make_unique<GpFont>(family, emSize, style, unit, face,
-                                             detail::shareFontFace(cairoFace_.get()));
-        copy->glyphMap_ = glyphMap_;
-        return copy;
+        return std::make_unique<GpFont>(family, emSize, style, unit, face, drawn_);
     }
     const detail::FaceEntry& faceEntry() const { return family->faces[face.face]; }
-    cairo_font_face_t* cairoFace() const { return cairoFace_.get(); }
-    detail::GlyphMap& glyphMap() const { return *glyphMap_; }
+    cairo_font_face_t* cairoFace() const { return drawn_->cairoFace(); }
+    detail::GlyphMap& glyphMap() const { return drawn_->glyphs(); }
+    detail::DrawnFace& drawnFace() const { return *drawn_; }
 
     const std::shared_ptr<const detail::FamilyData> family; // never NULL
     const REAL emSize;                                      // > 0, finite, in unit
@@ -61,8 +56,7 @@ public:
     const detail::FaceChoice face;                          // face of family drawing style
 
 private:
-    detail::FontFacePtr cairoFace_;              // never NULL, status success
-    std::shared_ptr<detail::GlyphMap> glyphMap_; // never NULL
+    std::shared_ptr<detail::DrawnFace> drawn_; // never NULL
 };
 
 } // namespace Gdiplus
