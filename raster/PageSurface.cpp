@@ -2,29 +2,29 @@
 // background and the Graphics that paints on it.
 #include "Core/Log.h"
 #include "Core/StringFormatStream.h"
+#include "Drawing/Bitmap.h"
 #include "platform/Gdiplus.h"
 #include "raster/BitmapOutputContext.h"
-#include "raster/LockedBits.h"
 #include "raster/PageGeometry.h"
-
-#include <cstring>
 
 namespace Drawing::GDIPLUS {
 
 namespace {
 
 constexpr ARGB kOpaqueWhite = 0xFFFFFFFFu;
+constexpr ARGB kTransparentBlack = 0x00000000u;
 
-// Every pixel transparent black, through one lock of the whole bitmap.
-void clearToTransparent(Gdiplus::Bitmap& bitmap, int width, int height) {
-    const Raster::LockedBits bits(bitmap, width, height, Gdiplus::ImageLockModeWrite,
-                                  Gdiplus::PixelFormat32bppARGB);
-    if (!bits.ok()) {
-        return;
+// Whether the last page's bitmap can carry the next page: nothing else holds
+// it (a copy of the context shares it, and keeps its pixels), and it has the
+// size and format the next page needs.
+bool reusable(const AutoPtr<Gdiplus::Bitmap>& page, int width, int height,
+              Gdiplus::PixelFormat format) {
+    if (width <= 0 || height <= 0 || !page.isUsable() || page.useCount() != 1) {
+        return false;
     }
-    for (int y = 0; y < height; ++y) {
-        std::memset(bits.row(y), 0, static_cast<std::size_t>(width) * 4u);
-    }
+    Gdiplus::Bitmap& bitmap = *page;
+    return static_cast<int>(bitmap.GetWidth()) == width &&
+           static_cast<int>(bitmap.GetHeight()) == height && bitmap.GetPixelFormat() == format;
 }
 
 void traceUnusableSize(float pixelWidth, float pixelHeight) {
@@ -59,12 +59,16 @@ void BitmapOutputContext::createGraphicsOnBitmap(float width, float height) {
     const Gdiplus::PixelFormat format =
         transparent ? Gdiplus::PixelFormat32bppARGB : Gdiplus::PixelFormat24bppRGB;
 
-    // The old Graphics goes before the bitmap it painted on.
+    // The old Graphics goes before the bitmap it painted on. A page of the
+    // same size paints on the last page's pixels (cleared below): one page
+    // buffer for a whole document. Otherwise the last page goes before the
+    // new one is made, so that two pages are never held at once.
     graphics.reset();
-    pageBitmap = AutoPtr<Gdiplus::Bitmap>(new Gdiplus::Bitmap(bitmapWidth, bitmapHeight, format),
-                                          Core::Ownership::Owned);
-    if (transparent) {
-        clearToTransparent(*pageBitmap, bitmapWidth, bitmapHeight);
+    resampledPixels.reset();
+    if (!reusable(pageBitmap, bitmapWidth, bitmapHeight, format)) {
+        pageBitmap.reset();
+        pageBitmap = AutoPtr<Gdiplus::Bitmap>(
+            new Gdiplus::Bitmap(bitmapWidth, bitmapHeight, format), Core::Ownership::Owned);
     }
     pageBitmap->SetResolution(resolutionX, resolutionY);
 
@@ -81,9 +85,9 @@ void BitmapOutputContext::createGraphicsOnBitmap(float width, float height) {
     if (zoom != 100.0f) {
         graphics->ScaleTransform(zoom / 100.0f, zoom / 100.0f, Gdiplus::MatrixOrderPrepend);
     }
-    if (!transparent) {
-        graphics->Clear(Gdiplus::Color(kOpaqueWhite));
-    }
+    // Every pixel replaced (Clear copies the colour, alpha included), also on
+    // a reused bitmap.
+    graphics->Clear(Gdiplus::Color(transparent ? kTransparentBlack : kOpaqueWhite));
 }
 
 } // namespace Drawing::GDIPLUS

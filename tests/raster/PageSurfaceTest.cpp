@@ -19,6 +19,7 @@ class InspectableContext : public BitmapOutputContext {
 public:
     using BitmapOutputContext::BitmapOutputContext;
     Gdiplus::Graphics& surface() { return *graphics; }
+    Gdiplus::Bitmap* page() const { return pageBitmap.get(); }
 };
 
 struct SizeCase {
@@ -264,6 +265,54 @@ TEST(PageSurface, DrawingStateCarriesOverToTheNextPage) {
     ASSERT_TRUE(second);
     EXPECT_EQ(second->pixel(0, 0), kWhite);
     EXPECT_EQ(second->pixel(7, 7), kRed);
+}
+
+// One page buffer serves a document whose pages have one size: every page
+// still starts blank, and a buffer that a copy of the context still holds is
+// never painted over.
+TEST(PageSurface, PagesOfOneSizeReuseTheBufferAndStillStartBlank) {
+    for (const bool transparent : {false, true}) {
+        SCOPED_TRACE(transparent ? "transparent" : "opaque");
+        auto properties = crispProperties();
+        properties.transparentBackground = transparent;
+        const auto stream = newStream();
+        SmartPtr<InspectableContext> context(
+            new InspectableContext("image/png", stream, properties, -1));
+        drawPage(*context, 40.0f, 30.0f,
+                 [](Drawing::IOutputContext& page) { fillRect(page, 0.0f, 0.0f, 40.0f, 30.0f); });
+        const Gdiplus::Bitmap* first = context->page();
+        drawPage(*context, 40.0f, 30.0f, [](Drawing::IOutputContext&) {});
+        EXPECT_EQ(context->page(), first);
+        drawPage(*context, 30.0f, 40.0f, [](Drawing::IOutputContext&) {});
+        EXPECT_NE(context->page(), first);
+
+        const auto pngs = splitPngs(bytesOf(stream));
+        ASSERT_EQ(pngs.size(), 3u);
+        const ARGB background = transparent ? kTransparent : kWhite;
+        for (std::size_t i = 1; i < pngs.size(); ++i) {
+            SCOPED_TRACE(i);
+            const auto png = decodePng(pngs[i]);
+            ASSERT_TRUE(png);
+            for (const auto& [x, y] : {std::pair{0, 0}, {15, 15}, {29, 29}}) {
+                EXPECT_EQ(png->pixel(x, y), background);
+            }
+        }
+    }
+}
+
+TEST(PageSurface, APageThatACopyStillHoldsIsNotReused) {
+    const auto stream = newStream();
+    SmartPtr<InspectableContext> context(
+        new InspectableContext("image/png", stream, crispProperties(), -1));
+    drawPage(*context, 20.0f, 20.0f,
+             [](Drawing::IOutputContext& page) { fillRect(page, 0.0f, 0.0f, 20.0f, 20.0f); });
+    const InspectableContext copy(*context);
+    drawPage(*context, 20.0f, 20.0f, [](Drawing::IOutputContext&) {});
+    ASSERT_NE(copy.page(), nullptr);
+    EXPECT_NE(context->page(), copy.page());
+    Gdiplus::Color kept;
+    ASSERT_EQ(copy.page()->GetPixel(10, 10, &kept), Gdiplus::Ok);
+    EXPECT_EQ(kept.GetValue(), kRed);
 }
 
 } // namespace
