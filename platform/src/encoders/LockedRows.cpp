@@ -6,8 +6,12 @@
 namespace Gdiplus::Encoders {
 namespace {
 
-// About one megabyte of converted pixels per lock.
-constexpr std::size_t bandBytes = std::size_t{1} << 20;
+// About 64 KiB of converted pixels per lock: the copy stays a small part of
+// the peak memory next to the page being written (a megabyte was a quarter of
+// a 96 dpi page), and below glibc's mmap threshold (128 KiB), so each band's
+// buffer is reused from the heap instead of being mapped and faulted in anew.
+// Rows wider than that are locked one at a time.
+constexpr std::size_t bandBytes = std::size_t{64} << 10;
 
 } // namespace
 
