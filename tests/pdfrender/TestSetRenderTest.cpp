@@ -76,8 +76,9 @@ TEST(TestSetRender, RotatedPageTurnsTheOutput) {
 }
 
 TEST(TestSetRender, EveryDocumentOfTheSetRenders) {
-    const char* names[] = {"shapes", "gradients", "patterns", "images", "text",  "transparency",
-                           "mesh",   "stdfonts",  "forms",    "masks",  "type3", "rotated"};
+    const char* names[] = {"shapes",       "gradients", "patterns", "images", "text",
+                           "transparency", "mesh",      "stdfonts", "forms",  "masks",
+                           "type3",        "rotated",   "glyphs"};
     const std::string folder = scratchFolder("all");
     for (const char* name : names) {
         const ToolResult run = runTool({"-r", "24", testSetPdf(name), folder + "/" + name});

@@ -7,9 +7,11 @@ namespace PdfRender {
 
 namespace {
 
-// Cairo rounds a glyph's device position half up.
+// Cairo rounds a glyph's device position half up. Halves reach here with
+// the rounding errors of the maps in between, so that a millionth of a
+// pixel below one counts as one.
 double nearestPixel(double devicePixels) {
-    return std::floor(devicePixels + 0.5);
+    return std::floor(devicePixels + 0.5 + 1e-6);
 }
 
 // Within this of a quarter turn a matrix counts as one: the output context
