@@ -6,21 +6,18 @@
 #include "SystemFonts.h"
 
 #include <mutex>
+#include <unordered_map>
 #include <utility>
-#include <vector>
 
 namespace Drawing {
 
-// The programs registered from a document's bytes, newest last. System fonts
-// live in the process-wide Detail::SystemFonts, not here.
+// The programs registered from a document's bytes by family name in lower
+// case, the newest for each name. A document registers a program per
+// embedded font, and every text run asks for one. System fonts live in the
+// process-wide Detail::SystemFonts, not here.
 struct ResourceManagerImpl::State {
-    struct Registered {
-        Core::String family;
-        Core::SmartPtr<FontProgram> program;
-    };
-
     std::mutex mutex;
-    std::vector<Registered> registered;
+    std::unordered_map<Core::String, Core::SmartPtr<FontProgram>> registered;
 };
 
 ResourceManagerImpl::ResourceManagerImpl() : state(std::make_unique<State>()) {}
@@ -34,9 +31,10 @@ Core::SmartPtr<FontProgram> ResourceManagerImpl::getFont(Core::SmartPtr<Font> fo
     const Core::String& family = font->getFontFamily();
     {
         const std::lock_guard<std::mutex> lock(state->mutex);
-        for (auto it = state->registered.rbegin(); it != state->registered.rend(); ++it) {
-            if (it->family.compareNoCase(family) == 0) {
-                return it->program;
+        if (!state->registered.empty()) {
+            if (const auto it = state->registered.find(family.toLower());
+                it != state->registered.end()) {
+                return it->second;
             }
         }
     }
@@ -51,7 +49,7 @@ Core::SmartPtr<FontProgram> ResourceManagerImpl::registerFont(const Core::String
                                                               const Core::ByteArray& fontFile) {
     Core::SmartPtr<FontProgram> program = Detail::openDocumentFont(familyName, fontFile);
     const std::lock_guard<std::mutex> lock(state->mutex);
-    state->registered.push_back({familyName, program});
+    state->registered[familyName.toLower()] = program;
     return program;
 }
 
