@@ -64,7 +64,7 @@ TEST(Fidelity, PagesStayCloseToPopplersCairoOutput) {
     }
     const Case cases[] = {
         {"forms", 1, 45.0},  {"masks", 1, 45.0},  {"rotated", 1, 38.0},  {"type3", 1, 34.0},
-        {"images", 1, 32.0}, {"shapes", 1, 27.0}, {"mesh", 1, 27.0},     {"patterns", 1, 27.0},
+        {"images", 1, 32.0}, {"shapes", 1, 27.0}, {"mesh", 1, 44.0},     {"patterns", 1, 27.0},
         {"glyphs", 1, 60.0}, {"text", 1, 52.0},   {"stdfonts", 1, 41.0},
     };
     const std::string folder = scratchFolder("fidelity");

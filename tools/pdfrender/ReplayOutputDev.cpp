@@ -1,5 +1,6 @@
 #include "ReplayOutputDev.h"
 
+#include "MeshPixelCover.h"
 #include "NonZeroFill.h"
 #include "PagePixels.h"
 #include "PathConversion.h"
@@ -205,8 +206,25 @@ void ReplayOutputDev::fillPath(GfxState* state, Core::SmartPtr<Drawing::Path> us
     context.drawPath(userPath);
 }
 
+bool ReplayOutputDev::fillMeshPiece(GfxState* state) {
+    Target& t = target();
+    if (t.meshLevel == 0) {
+        return false;
+    }
+    const std::vector<Polygon> cover = meshPixelCover(state->getPath(), userToDevice(state));
+    const Affine deviceToSurface = Affine::scale(1.0 / t.pixelsX, 1.0 / t.pixelsY);
+    Core::SmartPtr<Drawing::Path> path = polygonsToModelPath(cover, deviceToSurface);
+    if (!path.isNull() && path->getCommandCount() > 0) {
+        t.context->setTransform(Drawing::Matrix());
+        t.context->setStroke(nullptr);
+        t.context->setFill(solidBrush(fillColor(state), state->getFillOpacity()));
+        t.context->drawPath(path);
+    }
+    return true;
+}
+
 void ReplayOutputDev::fill(GfxState* state) {
-    if (!beginPaint(state)) {
+    if (!beginPaint(state) || fillMeshPiece(state)) {
         return;
     }
 
@@ -218,7 +236,7 @@ void ReplayOutputDev::fill(GfxState* state) {
 }
 
 void ReplayOutputDev::eoFill(GfxState* state) {
-    if (!beginPaint(state)) {
+    if (!beginPaint(state) || fillMeshPiece(state)) {
         return;
     }
     fillPath(state, toModelPath(state->getPath()));

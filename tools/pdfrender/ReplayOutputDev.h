@@ -198,6 +198,10 @@ private:
     GfxRGB strokeColor(GfxState* state);
     Core::SmartPtr<Drawing::Brush> solidBrush(const GfxRGB& rgb, double opacity);
     void fillPath(GfxState* state, Core::SmartPtr<Drawing::Path> userPath);
+    // While a mesh shading is painted: fills the current path, one of
+    // Poppler's pieces of the mesh, over every pixel it touches (see
+    // MeshPixelCover.h) and returns true; false at any other time.
+    bool fillMeshPiece(GfxState* state);
     void addClip(GfxState* state, bool evenOdd);
 
     // Draws pixels whose (0, 0) .. (w, h) image square maps to the page by
