@@ -35,7 +35,9 @@ PngLayout layoutFor(PixelFormat format) {
         if (IsAlphaPixelFormat(format)) {
             return {PixelFormat32bppARGB, PNG_COLOR_TYPE_RGB_ALPHA, 8};
         }
-        return {PixelFormat24bppRGB, PNG_COLOR_TYPE_RGB, 8};
+        // Read as 32bppRGB, the layer's own store of 24-bit pages (a view, not
+        // a converted copy); libpng drops the fourth byte (png_set_filler).
+        return {PixelFormat32bppRGB, PNG_COLOR_TYPE_RGB, 8};
     }
 }
 
@@ -119,7 +121,10 @@ bool writeImage(PngJob& job) {
                  PNG_RESOLUTION_METER);
     png_write_info(png, info);
     if (job.layout.colorType != PNG_COLOR_TYPE_PALETTE) {
-        png_set_bgr(png); // locked rows are B,G,R(,A)
+        png_set_bgr(png); // locked rows are B,G,R,x or B,G,R,A
+    }
+    if (job.layout.colorType == PNG_COLOR_TYPE_RGB) {
+        png_set_filler(png, 0, PNG_FILLER_AFTER); // written as R,G,B
     }
     for (UINT y = 0; y < job.image.height; ++y) {
         const BYTE* row = job.rows.row(y);

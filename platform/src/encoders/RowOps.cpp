@@ -4,8 +4,8 @@
 
 namespace Gdiplus::Encoders {
 
-void bgrToRgb(const BYTE* src, BYTE* dst, UINT width) {
-    for (UINT x = 0; x < width; ++x, src += 3, dst += 3) {
+void bgrxToRgb(const BYTE* src, BYTE* dst, UINT width) {
+    for (UINT x = 0; x < width; ++x, src += 4, dst += 3) {
         dst[0] = src[2];
         dst[1] = src[1];
         dst[2] = src[0];

@@ -19,8 +19,9 @@ inline unsigned indexAt(const BYTE* row, unsigned bits, UINT x) {
     }
 }
 
-// B,G,R → R,G,B and B,G,R,A → R,G,B,A (src and dst must not overlap).
-void bgrToRgb(const BYTE* src, BYTE* dst, UINT width);
+// B,G,R,x → R,G,B (32bppRGB rows) and B,G,R,A → R,G,B,A (src and dst must not
+// overlap).
+void bgrxToRgb(const BYTE* src, BYTE* dst, UINT width);
 void bgraToRgba(const BYTE* src, BYTE* dst, UINT width);
 
 // One byte per pixel ↔ packed 1, 4 or 8 bits per pixel (MSB first). Packing

@@ -100,7 +100,9 @@ public:
                                       : rowBytesChecked(image.width, plan.indexBits);
         out_.resize(bytes);
         if (plan.layout == Layout::Rgb || plan.layout == Layout::Rgba) {
-            pixels_.emplace(image, plan.layout == Layout::Rgb ? PixelFormat24bppRGB
+            // Colour rows are read as 32bppRGB: the layer stores 24-bit pages
+            // so, and such a lock is a view of the pixels, not a converted copy.
+            pixels_.emplace(image, plan.layout == Layout::Rgb ? PixelFormat32bppRGB
                                                               : PixelFormat32bppARGB);
         } else {
             indices_.emplace(image, plan.mapping, plan.remap ? &*plan.remap : nullptr);
@@ -114,7 +116,7 @@ public:
                 return nullptr;
             }
             if (plan_.layout == Layout::Rgb) {
-                bgrToRgb(src, out_.data(), width_);
+                bgrxToRgb(src, out_.data(), width_);
             } else {
                 bgraToRgba(src, out_.data(), width_);
             }

@@ -1,8 +1,9 @@
-// Encoders read an image in bands of rows converted by LockBits, never as one
-// converted copy. Images here are layer-allocated (so that every band is a
-// conversion, as for a page drawn by Graphics) and several bands tall, with a
-// partial last band, or wider than a band; every decoded row must be the row
-// at its own height, top-down (PNG, TIFF) and bottom-up (BMP) alike.
+// Encoders read an image in bands of rows locked by LockBits, never as one
+// converted copy. Images here are layer-allocated, as a page drawn by Graphics
+// is (24-bit ones are then read in place, 32-bit ones converted band by band),
+// and several bands tall, with a partial last band, or wider than a band;
+// every decoded row must be the row at its own height, top-down (PNG, TIFF)
+// and bottom-up (BMP) alike.
 
 #include "EncoderTestSupport.h"
 
