@@ -161,7 +161,9 @@ int main(int argc, char** argv) {
     std::string format = "png";
     std::string dpi = "96";
     int runs = 1;
-    fs::path work = fs::temp_directory_path() / "plenzo-pdf-compare";
+    // One folder per run: runs side by side (several build folders, several
+    // people) must not delete each other's pages.
+    fs::path work = fs::temp_directory_path() / ("plenzo-pdf-compare-" + std::to_string(getpid()));
     std::vector<fs::path> inputs;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
