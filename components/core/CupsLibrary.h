@@ -19,7 +19,8 @@ public:
     static constexpr const char* SoName = "libcups.so.2";
 
     // The process-wide copy, loaded by the first call of any thread and kept to
-    // the end of the process; nullptr when libcups cannot be loaded, with the
+    // the end of the process (never destroyed, so that threads still running at
+    // exit may use it); nullptr when libcups cannot be loaded, with the
     // reason in loadError() (logged once as a warning).
     static const CupsLibrary* shared();
     static const std::string& loadError();

@@ -16,11 +16,14 @@ struct SharedCopy {
 const SharedCopy& sharedCopy() {
     // A function-local static: the first caller loads, concurrent callers
     // wait for it, later ones find the result (or the failure) as it was.
-    static const SharedCopy copy = [] {
+    // Never destroyed: a thread that outlives main (a detached query of the
+    // printer list) may still be calling libcups while static objects go at
+    // exit. It stays reachable through this reference, so it is no leak.
+    static const SharedCopy& copy = *new SharedCopy([] {
         SharedCopy result;
         result.library = CupsLibrary::load(CupsLibrary::kSoName, result.error);
         return result;
-    }();
+    }());
     return copy;
 }
 
