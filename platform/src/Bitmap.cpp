@@ -124,11 +124,17 @@ cairo_surface_t* BitmapImpl::drawSurface() {
     if (working_) {
         return working_.get();
     }
+    // Straight and premultiplied alpha are the same bytes where every pixel is
+    // opaque: such pixels (a photograph, a sampled shading) are viewed, not
+    // copied, which saves a second image-sized buffer per drawn image.
     const bool cairoLayout =
-        storeFormat_ == PixelFormat32bppPARGB || storeFormat_ == PixelFormat32bppRGB;
+        storeFormat_ == PixelFormat32bppPARGB || storeFormat_ == PixelFormat32bppRGB ||
+        (storeFormat_ == PixelFormat32bppARGB && stride_ > 0 && everyPixelOpaque());
     if (cairoLayout && stride_ > 0) {
-        SurfacePtr view(cairo_image_surface_create_for_data(data_, cairoFormatFor(storeFormat_),
-                                                            width_, height_, stride_));
+        const cairo_format_t viewFormat =
+            storeFormat_ == PixelFormat32bppRGB ? CAIRO_FORMAT_RGB24 : CAIRO_FORMAT_ARGB32;
+        SurfacePtr view(
+            cairo_image_surface_create_for_data(data_, viewFormat, width_, height_, stride_));
         if (cairo_surface_status(view.get()) == CAIRO_STATUS_SUCCESS) {
             direct_ = std::move(view);
             return direct_.get();
@@ -197,17 +203,35 @@ void BitmapImpl::syncOut() {
     }
 }
 
+bool BitmapImpl::everyPixelOpaque() const {
+    for (int y = 0; y < height_; ++y) {
+        const BYTE* pixels = row(y);
+        for (int x = 0; x < width_; ++x) {
+            if (pixels[4 * x + 3] != 0xFF) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
 SurfacePtr BitmapImpl::sourceSurface() {
     if (surface_) {
         cairo_surface_flush(surface_.get());
         cairo_surface_mark_dirty(surface_.get());
         return shareSurface(surface_.get());
     }
+    // Straight and premultiplied alpha are the same bytes where every pixel is
+    // opaque: such pixels (a photograph, a sampled shading) are viewed, not
+    // copied, which saves a second image-sized buffer per drawn image.
     const bool cairoLayout =
-        storeFormat_ == PixelFormat32bppPARGB || storeFormat_ == PixelFormat32bppRGB;
+        storeFormat_ == PixelFormat32bppPARGB || storeFormat_ == PixelFormat32bppRGB ||
+        (storeFormat_ == PixelFormat32bppARGB && stride_ > 0 && everyPixelOpaque());
     if (cairoLayout && stride_ > 0) {
-        SurfacePtr view(cairo_image_surface_create_for_data(data_, cairoFormatFor(storeFormat_),
-                                                            width_, height_, stride_));
+        const cairo_format_t viewFormat =
+            storeFormat_ == PixelFormat32bppRGB ? CAIRO_FORMAT_RGB24 : CAIRO_FORMAT_ARGB32;
+        SurfacePtr view(
+            cairo_image_surface_create_for_data(data_, viewFormat, width_, height_, stride_));
         if (cairo_surface_status(view.get()) == CAIRO_STATUS_SUCCESS) {
             return view;
         }

@@ -72,6 +72,8 @@ private:
     BitmapImpl() = default;
     void syncIn();
     void syncOut();
+    // 32-bit ARGB storage only: whether every alpha byte is 255.
+    bool everyPixelOpaque() const;
 
     INT width_ = 0;
     INT height_ = 0;

@@ -120,5 +120,31 @@ TEST_F(TextureImageTest, DrawingACallerMemoryImage) {
     EXPECT_EQ(c.at(0, 1), kWhite);
 }
 
+// Caller pixels hold straight alpha: opaque ones may be read in place, any
+// other makes the whole image go through premultiplication. A second draw
+// after the caller changed a pixel sees the change.
+TEST_F(TextureImageTest, CallerMemoryImagesKeepStraightAlphaWhateverTheirOpacity) {
+    std::vector<BYTE> pixels = {0x00, 0x00, 0xFF, 0xFF,  // red
+                                0xFF, 0x00, 0x00, 0xFF}; // blue (B,G,R,A)
+    Bitmap view(2, 1, 8, PixelFormat32bppARGB, pixels.data());
+    Canvas c(4, 1);
+    c.graphics->DrawImage(&view, 1, 0, 2, 1);
+    EXPECT_EQ(c.at(1, 0), kRed);
+    EXPECT_EQ(c.at(2, 0), kBlue);
+
+    // Dark red at half opacity, (B,G,R,A) = (0, 0, 0x80, 0x80): over white,
+    // straight alpha gives R = (0x80 + 0xFF) / 2, premultiplied would give 0xFF.
+    pixels[4] = 0x00;
+    pixels[6] = 0x80;
+    pixels[7] = 0x80;
+    c.graphics->Clear(Color(kWhite));
+    c.graphics->DrawImage(&view, 1, 0, 2, 1);
+    EXPECT_EQ(c.at(1, 0), kRed);
+    const Color half(c.at(2, 0));
+    EXPECT_NEAR(half.GetR(), 0xBF, 1);
+    EXPECT_NEAR(half.GetG(), 0x7F, 1);
+    EXPECT_NEAR(half.GetB(), 0x7F, 1);
+}
+
 } // namespace
 } // namespace platform_test
