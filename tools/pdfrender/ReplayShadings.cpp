@@ -220,6 +220,9 @@ bool ReplayOutputDev::fillRadialGradient(GfxState* state, GfxRadialShading* shad
     return true;
 }
 
+// Bytes of samples drawn at once by fillRadialSampled.
+constexpr int kBandBytes = 256 * 1024;
+
 bool ReplayOutputDev::fillRadialSampled(GfxState* state, GfxRadialShading* shading) {
     if (!beginPaint(state)) {
         return true;
@@ -277,9 +280,8 @@ bool ReplayOutputDev::fillRadialSampled(GfxState* state, GfxRadialShading* shadi
     const double dr = r1 - r0;
     const double a = cdx * cdx + cdy * cdy - dr * dr;
 
-    DecodedImage image{w, h, Core::ByteArray(static_cast<std::size_t>(w) * h * 4)};
-    for (int j = 0; j < h; ++j) {
-        std::uint8_t* row = image.pixels.ptr() + static_cast<std::size_t>(j) * w * 4;
+    // One row of samples, j counted from the top of the area.
+    auto sampleRow = [&](int j, std::uint8_t* row) {
         for (int i = 0; i < w; ++i) {
             double ux = 0.0;
             double uy = 0.0;
@@ -327,15 +329,27 @@ bool ReplayOutputDev::fillRadialSampled(GfxState* state, GfxRadialShading* shadi
             row[4 * i + 2] = rgb[0];
             row[4 * i + 3] = alpha;
         }
-    }
-    // Sample (i, j) covers device pixels from (px0 + i * step, py0 + j * step).
-    const Affine imageToSurface =
-        Affine::then(Affine::then(Affine::scale(step, step), Affine::translate(px0, py0)),
-                     Affine::scale(1.0 / target().pixelsX, 1.0 / target().pixelsY));
-    auto model = Core::makeSmart<Drawing::Image>(w, h, image.pixels, Drawing::ColorSpace::rgb());
+    };
+    // Samples one to one with device pixels are drawn in bands of rows, each
+    // on whole pixels, so that the page never holds a second page-sized
+    // image; coarser samples are drawn as one image, whose scaling would
+    // soften the edges between bands.
+    const int bandRows = step == 1.0 ? std::max(1, kBandBytes / (w * 4)) : h;
     Drawing::IOutputContext& context = *target().context;
-    context.setTransform(imageToSurface.toModel());
-    context.drawImage(model, 0.0f, 0.0f, static_cast<float>(w), static_cast<float>(h), 0);
+    for (int top = 0; top < h; top += bandRows) {
+        const int rows = std::min(bandRows, h - top);
+        Core::ByteArray pixels(static_cast<std::size_t>(w) * static_cast<std::size_t>(rows) * 4);
+        for (int j = 0; j < rows; ++j) {
+            sampleRow(top + j, pixels.ptr() + static_cast<std::size_t>(j) * w * 4);
+        }
+        // Sample (i, j) covers device pixels from (px0 + i * step, py0 + j * step).
+        const Affine imageToSurface = Affine::then(
+            Affine::then(Affine::scale(step, step), Affine::translate(px0, py0 + top * step)),
+            Affine::scale(1.0 / target().pixelsX, 1.0 / target().pixelsY));
+        auto model = Core::makeSmart<Drawing::Image>(w, rows, pixels, Drawing::ColorSpace::rgb());
+        context.setTransform(imageToSurface.toModel());
+        context.drawImage(model, 0.0f, 0.0f, static_cast<float>(w), static_cast<float>(rows), 0);
+    }
     ++stats.rasterShadings;
     return true;
 }
