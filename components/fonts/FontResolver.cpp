@@ -14,7 +14,10 @@ using Pattern = std::unique_ptr<FcPattern, PatternDestroyer>;
 
 } // namespace
 
-FontResolver::FontResolver() : config(FcInitLoadConfigAndFonts()) {}
+// The process's current configuration, the one Cairo, the platform's family
+// lookup and a document renderer's own text use as well: a second one would
+// parse the configuration and load the font lists twice.
+FontResolver::FontResolver() : config(FcConfigReference(nullptr)) {}
 
 FontResolver& FontResolver::instance() {
     // The object itself is immortal, so that a late caller during exit still
@@ -30,7 +33,7 @@ FontResolver& FontResolver::instance() {
 void FontResolver::release() {
     const std::lock_guard<std::mutex> lock(mutex);
     if (config != nullptr) {
-        FcConfigDestroy(config);
+        FcConfigDestroy(config); // our reference
         config = nullptr;
     }
 }

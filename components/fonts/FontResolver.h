@@ -11,10 +11,11 @@ namespace Drawing::Detail {
 
 // Matches requests against the system's fonts with fontconfig, whose
 // substitution rules apply: an unknown family gives fontconfig's closest
-// font. One process-wide configuration, loaded on first use and released at
-// process exit (fontconfig keeps some of its memory behind encoded offsets,
-// so a configuration merely kept looks leaked to leak checkers); a match
-// asked for after that finds nothing. Queries are serialised.
+// font. The process's current configuration, referenced on first use and the
+// reference released at process exit (fontconfig keeps some of its memory
+// behind encoded offsets, so a configuration merely kept looks leaked to leak
+// checkers); a match asked for after that finds nothing. Queries are
+// serialised.
 class FontResolver {
 public:
     static FontResolver& instance();
