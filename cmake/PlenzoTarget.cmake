@@ -17,6 +17,12 @@ if(PLENZO_SANITIZE)
   list(APPEND PLENZO_WARNINGS -Wno-maybe-uninitialized)
 endif()
 
+# Leaks of system libraries that sanitizer builds must not count, built into
+# every executable there.
+if(PLENZO_SANITIZE)
+  set(PLENZO_SANITIZER_SOURCES ${CMAKE_CURRENT_LIST_DIR}/../tools/dev/LeakSuppressions.cpp)
+endif()
+
 # plenzo_add_library(<name> SHARED|STATIC|OBJECT SOURCES ... [PUBLIC_INCLUDE dirs]
 #                    [PUBLIC_LIBS ...] [PRIVATE_LIBS ...])
 # Shared libraries hide every symbol that is not marked for export.
@@ -41,7 +47,7 @@ endfunction()
 # plenzo_add_executable(<name> SOURCES ... [LIBS ...])
 function(plenzo_add_executable name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
-  add_executable(${name} ${ARG_SOURCES})
+  add_executable(${name} ${ARG_SOURCES} ${PLENZO_SANITIZER_SOURCES})
   target_compile_options(${name} PRIVATE ${PLENZO_WARNINGS})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS})
 endfunction()
@@ -50,7 +56,7 @@ endfunction()
 # cases are registered with ctest one by one.
 function(plenzo_add_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
-  add_executable(${name} ${ARG_SOURCES})
+  add_executable(${name} ${ARG_SOURCES} ${PLENZO_SANITIZER_SOURCES})
   target_compile_options(${name} PRIVATE ${PLENZO_WARNINGS})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60

@@ -30,25 +30,8 @@ ToolResult runTool(const std::vector<std::string>& arguments) {
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, logPath.c_str(),
                                      O_WRONLY | O_CREAT | O_TRUNC, 0644);
     posix_spawn_file_actions_adddup2(&actions, STDERR_FILENO, STDOUT_FILENO);
-    // Sanitizer builds: the system libraries' own leaks at exit are not the
-    // tool's (see lsan-suppressions.txt).
-    std::vector<std::string> environment;
-    for (char** e = environ; *e != nullptr; ++e) {
-        if (std::strncmp(*e, "LSAN_OPTIONS=", 13) != 0) {
-            environment.emplace_back(*e);
-        }
-    }
-    const char* lsan = std::getenv("LSAN_OPTIONS");
-    environment.push_back(std::string("LSAN_OPTIONS=") + (lsan != nullptr ? lsan : "") +
-                          (lsan != nullptr && *lsan != '\0' ? ":" : "") +
-                          "suppressions=" PLENZO_LSAN_SUPPRESSIONS);
-    std::vector<char*> envp;
-    for (std::string& e : environment) {
-        envp.push_back(e.data());
-    }
-    envp.push_back(nullptr);
     pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
+    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     if (spawned != 0) {
         result.output = "spawn failed";

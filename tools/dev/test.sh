@@ -27,7 +27,8 @@ run_suite() {
 
 mkdir -p build
 run_suite build/release
+# Leaks of system libraries are suppressed inside the binaries themselves
+# (tools/dev/LeakSuppressions.cpp).
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-  LSAN_OPTIONS=suppressions=$root/tools/dev/lsan.supp \
   run_suite build/sanitize -DPLENZO_SANITIZE=address,undefined,float-cast-overflow
 echo "== all tests passed"
