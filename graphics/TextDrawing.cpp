@@ -167,14 +167,24 @@ void GraphicsOutputContext::drawWithFreeType(const Core::String& text,
     transform.isRotationMatrix(angle);
     const FreeType::TextDirection direction = directionOf(angle);
 
-    // The route draws back into this context in page coordinates; the matrix
-    // is put back however the call ends.
-    struct MatrixRestore {
-        Drawing::Matrix& target;
-        Drawing::Matrix saved;
-        ~MatrixRestore() { target = saved; }
-    } restore{transform, transform};
+    // The route draws back into this context in page coordinates, and fills
+    // the glyph outlines only: the current stroke is for the caller's shapes,
+    // not an outline around every glyph. Matrix and stroke (with its cached
+    // pen) are put back however the call ends.
+    struct StateRestore {
+        GraphicsOutputContext& context;
+        Drawing::Matrix savedTransform;
+        SmartPtr<Drawing::Stroke> savedStroke;
+        AutoPtr<Gdiplus::Pen> savedPen;
+        ~StateRestore() {
+            context.transform = savedTransform;
+            context.stroke = savedStroke;
+            context.gStroke = savedPen;
+        }
+    } restore{*this, transform, stroke, gStroke};
     transform.reset();
+    stroke = SmartPtr<Drawing::Stroke>();
+    gStroke = AutoPtr<Gdiplus::Pen>();
     FreeType::drawDriverString(SmartPtr<Drawing::IOutputContext>(this), text.c_str(), text.length(),
                                program, fill, positions.data(), scaledSize,
                                getImageEncodingProperties(), direction);

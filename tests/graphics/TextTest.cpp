@@ -4,6 +4,7 @@
 
 #include "Core/Application.h"
 #include "Core/Exception.h"
+#include "Drawing/Stroke.h"
 #include "Fonts/ResourceManagerImpl.h"
 
 #include <algorithm>
@@ -142,6 +143,37 @@ TEST_F(TextTest, TextIsPaintedWithTheFillAndWithoutOneNotAtAll) {
     counting->setFill(SmartPtr<Drawing::Brush>());
     counting->drawText(u"I", 0, 10.0f, 40.0f, 0.0f, false);
     EXPECT_TRUE(ink().empty());
+}
+
+// Glyphs are filled only: a stroke set for the shapes around the text
+// outlines none of them, on either route, and is still the stroke (its pen
+// kept) after the text.
+TEST_F(TextTest, TextIsNotOutlinedWithTheCurrentStroke) {
+    useFont(u"DejaVu Sans", 24.0f);
+    counting->setFill(solidFill(0, 0, 0));
+    const SmartPtr<Drawing::Stroke> thickBlue(
+        new Drawing::Stroke(SmartPtr<Drawing::Color>(new Drawing::RGBColor(0, 0, 255)), 4.0f));
+    counting->setStroke(thickBlue);
+    counting->drawLine(0.0f, 55.0f, 160.0f, 55.0f);
+    const Core::AutoPtr<Gdiplus::Pen> pen = counting->cachedPen();
+    ASSERT_TRUE(pen.isUsable());
+    for (const bool viaFreeType : {false, true}) {
+        Core::Application::setConfigValue(u"DrawTTFWithFreetype", viaFreeType ? u"true" : u"false");
+        graphics->Clear(Gdiplus::Color(kWhite));
+        counting->drawText(u"HIH", 0, 10.0f, 40.0f, 0.0f, false);
+        const InkBox box = ink();
+        ASSERT_FALSE(box.empty()) << viaFreeType;
+        int blue = 0;
+        for (int y = box.top; y <= box.bottom; ++y) {
+            for (int x = box.left; x <= box.right; ++x) {
+                blue += pixel(x, y) == kBlue ? 1 : 0;
+            }
+        }
+        EXPECT_EQ(blue, 0) << (viaFreeType ? "FreeType route" : "driver strings");
+        EXPECT_EQ(counting->cachedPen().get(), pen.get()) << viaFreeType;
+        counting->drawLine(0.0f, 55.0f, 160.0f, 55.0f);
+        EXPECT_EQ(pixel(80, 55), kBlue) << viaFreeType;
+    }
 }
 
 } // namespace
