@@ -1,10 +1,9 @@
 #include "NonZeroFill.h"
 
+#include "ClipperGrid.h"
 #include "PathConversion.h"
 
 #include "GfxState.h"
-
-#include <clipper.hpp>
 
 #include <algorithm>
 #include <cmath>
@@ -15,9 +14,6 @@ namespace PdfRender {
 namespace {
 
 constexpr double kTolerancePixels = 0.1;
-// Clipper works on integers: device pixels in 1/256 steps.
-constexpr double kGrid = 256.0;
-constexpr double kGridLimit = 1e9; // pixels; keeps products inside Clipper's range
 
 struct Bounds {
     double x0, y0, x1, y1;
@@ -88,23 +84,6 @@ bool sameUnderBothRules(const std::vector<Polygon>& polygons) {
     return true;
 }
 
-ClipperLib::Paths toClipper(const std::vector<Polygon>& polygons) {
-    ClipperLib::Paths paths;
-    paths.reserve(polygons.size());
-    for (const Polygon& polygon : polygons) {
-        ClipperLib::Path p;
-        p.reserve(polygon.size());
-        for (const auto& [x, y] : polygon) {
-            const double cx = std::clamp(x, -kGridLimit, kGridLimit) * kGrid;
-            const double cy = std::clamp(y, -kGridLimit, kGridLimit) * kGrid;
-            p.emplace_back(static_cast<ClipperLib::cInt>(std::llround(cx)),
-                           static_cast<ClipperLib::cInt>(std::llround(cy)));
-        }
-        paths.push_back(std::move(p));
-    }
-    return paths;
-}
-
 double totalArea(const ClipperLib::Paths& paths) {
     double area = 0.0;
     for (const ClipperLib::Path& p : paths) {
@@ -139,20 +118,10 @@ NonZeroOutline nonZeroOutline(const GfxPath* path, const Affine& userToDevice,
     const double areaNonZero = totalArea(nonZero);
     // The nonzero interior contains the even-odd one; equal areas mean equal
     // interiors, and the original (with its exact curves) is kept.
-    if (areaNonZero - areaEvenOdd <= 1e-9 * areaNonZero + kGrid) {
+    if (areaNonZero - areaEvenOdd <= 1e-9 * areaNonZero + kClipperGrid) {
         return result;
     }
-    std::vector<Polygon> outlines;
-    outlines.reserve(nonZero.size());
-    for (const ClipperLib::Path& p : nonZero) {
-        Polygon polygon;
-        polygon.reserve(p.size());
-        for (const ClipperLib::IntPoint& point : p) {
-            polygon.emplace_back(static_cast<double>(point.X) / kGrid,
-                                 static_cast<double>(point.Y) / kGrid);
-        }
-        outlines.push_back(std::move(polygon));
-    }
+    const std::vector<Polygon> outlines = fromClipper(nonZero);
     Core::SmartPtr<Drawing::Path> rewritten =
         polygonsToModelPath(outlines, Affine::then(*deviceToUser, userToOutput));
     if (rewritten.isNull()) {
