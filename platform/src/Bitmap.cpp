@@ -124,17 +124,14 @@ cairo_surface_t* BitmapImpl::drawSurface() {
     if (working_) {
         return working_.get();
     }
-    // Straight and premultiplied alpha are the same bytes where every pixel is
-    // opaque: such pixels (a photograph, a sampled shading) are viewed, not
-    // copied, which saves a second image-sized buffer per drawn image.
+    // Drawing targets are viewed only where Cairo's layout is the caller's:
+    // straight-alpha memory goes through the working surface however opaque
+    // it is now, since a later draw may leave translucent pixels in it.
     const bool cairoLayout =
-        storeFormat_ == PixelFormat32bppPARGB || storeFormat_ == PixelFormat32bppRGB ||
-        (storeFormat_ == PixelFormat32bppARGB && stride_ > 0 && everyPixelOpaque());
+        storeFormat_ == PixelFormat32bppPARGB || storeFormat_ == PixelFormat32bppRGB;
     if (cairoLayout && stride_ > 0) {
-        const cairo_format_t viewFormat =
-            storeFormat_ == PixelFormat32bppRGB ? CAIRO_FORMAT_RGB24 : CAIRO_FORMAT_ARGB32;
-        SurfacePtr view(
-            cairo_image_surface_create_for_data(data_, viewFormat, width_, height_, stride_));
+        SurfacePtr view(cairo_image_surface_create_for_data(data_, cairoFormatFor(storeFormat_),
+                                                            width_, height_, stride_));
         if (cairo_surface_status(view.get()) == CAIRO_STATUS_SUCCESS) {
             direct_ = std::move(view);
             return direct_.get();

@@ -293,6 +293,26 @@ TEST_F(BitmapStorageTest, CallerMemoryIsAliasedNotCopied) {
     }
 }
 
+// Caller memory in 32bppARGB holds straight alpha however opaque it starts:
+// a translucent colour copied onto an opaque buffer is stored as it is, not
+// premultiplied, on the first draw and on a later one.
+TEST_F(BitmapStorageTest, OpaqueCallerMemoryKeepsStraightAlphaWhenDrawnOn) {
+    const INT w = 4, h = 2;
+    std::vector<BYTE> memory(static_cast<size_t>(w * h * 4), 0xFF); // opaque white
+    Bitmap bitmap(w, h, w * 4, PixelFormat32bppARGB, memory.data());
+    ASSERT_EQ(bitmap.GetLastStatus(), Ok);
+    Graphics g(&bitmap);
+    g.SetCompositingMode(CompositingModeSourceCopy);
+    SolidBrush halfRed{Color(0x80, 0xFF, 0x00, 0x00)};
+    for (const INT x : {0, 2}) {
+        ASSERT_EQ(g.FillRectangle(&halfRed, static_cast<REAL>(x), 0.0f, 1.0f, 1.0f), Ok);
+        const BYTE* p = memory.data() + 4 * x;
+        EXPECT_EQ(p[3], 0x80) << x;
+        EXPECT_EQ(p[2], 0xFF) << "red stays full, x = " << x;
+        EXPECT_EQ(p[0], 0x00) << x;
+    }
+}
+
 TEST_F(BitmapStorageTest, CreationRefusesBadAndAbsurdSizesWithoutAllocating) {
     struct Case {
         INT w, h, stride;
