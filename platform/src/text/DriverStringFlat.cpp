@@ -112,8 +112,8 @@ Status layOut(const Request& r, const GpGraphics& graphics, Layout& layout) {
     }
     layout.mode = detail::textRasterMode(graphics.state.textHint);
     std::vector<unsigned long> glyphs;
-    if (!r.font.glyphMap().map(r.text, r.count, (r.flags & DriverStringOptionsCmapLookup) != 0,
-                               glyphs)) {
+    if (!r.font.drawnFace().glyphs().map(r.text, r.count,
+                                         (r.flags & DriverStringOptionsCmapLookup) != 0, glyphs)) {
         return GenericError;
     }
     std::vector<double> advances;

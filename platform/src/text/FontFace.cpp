@@ -32,10 +32,6 @@ FontFacePtr createFontFace(const FaceEntry& face, bool embolden) {
     return result;
 }
 
-struct FontOptionsDeleter {
-    void operator()(cairo_font_options_t* o) const { cairo_font_options_destroy(o); }
-};
-
 bool sameMatrix(const cairo_matrix_t& a, const cairo_matrix_t& b) {
     return a.xx == b.xx && a.yx == b.yx && a.xy == b.xy && a.yy == b.yy && a.x0 == b.x0 &&
            a.y0 == b.y0;
@@ -53,11 +49,10 @@ ScaledFontPtr DrawnFace::scaledFont(const cairo_matrix_t& emToDevice, const Text
     if (last_ != nullptr && sameMatrix(lastMatrix_, emToDevice) && sameMode(lastMode_, mode)) {
         return ScaledFontPtr(cairo_scaled_font_reference(last_.get()));
     }
-    const std::unique_ptr<cairo_font_options_t, FontOptionsDeleter> options(
-        cairo_font_options_create());
-    cairo_font_options_set_antialias(options.get(), mode.antialias);
-    cairo_font_options_set_hint_style(options.get(), mode.hintStyle);
-    cairo_font_options_set_hint_metrics(options.get(), mode.hintMetrics);
+    const FontOptionsPtr options = fontOptions(mode);
+    if (options == nullptr) {
+        return nullptr;
+    }
     cairo_matrix_t identity;
     cairo_matrix_init_identity(&identity);
     ScaledFontPtr scaled(

@@ -27,11 +27,6 @@ struct FontFaceDeleter {
 };
 using FontFacePtr = std::unique_ptr<cairo_font_face_t, FontFaceDeleter>;
 
-struct ScaledFontDeleter {
-    void operator()(cairo_scaled_font_t* f) const { cairo_scaled_font_destroy(f); }
-};
-using ScaledFontPtr = std::unique_ptr<cairo_scaled_font_t, ScaledFontDeleter>;
-
 // Horizontal shift per unit of height of a slanted upright face: tan 12°, the
 // slant FreeType and Cairo use for their own synthetic obliques.
 constexpr double kSyntheticSlant = 0.2126;

@@ -48,16 +48,11 @@ private:
 
 } // namespace
 
-GlyphMap::GlyphMap(cairo_font_face_t* face) : face_(cairo_font_face_reference(face)) {
+GlyphMap::GlyphMap(cairo_font_face_t* face) : face_(face) {
     direct_.fill(kUnknown);
 }
 
-GlyphMap::~GlyphMap() {
-    if (scaled_ != nullptr) {
-        cairo_scaled_font_destroy(scaled_);
-    }
-    cairo_font_face_destroy(face_);
-}
+GlyphMap::~GlyphMap() = default;
 
 bool GlyphMap::load() {
     if (loaded_) {
@@ -66,13 +61,12 @@ bool GlyphMap::load() {
     loaded_ = true;
     cairo_matrix_t identity;
     cairo_matrix_init_identity(&identity);
-    cairo_font_options_t* options = cairo_font_options_create();
-    scaled_ = cairo_scaled_font_create(face_, &identity, &identity, options);
-    cairo_font_options_destroy(options);
-    if (cairo_scaled_font_status(scaled_) != CAIRO_STATUS_SUCCESS) {
+    const FontOptionsPtr options(cairo_font_options_create());
+    scaled_.reset(cairo_scaled_font_create(face_, &identity, &identity, options.get()));
+    if (cairo_scaled_font_status(scaled_.get()) != CAIRO_STATUS_SUCCESS) {
         return false;
     }
-    LockedFace locked(scaled_);
+    LockedFace locked(scaled_.get());
     const FT_Face face = locked.face();
     if (face == nullptr || face->num_glyphs <= 0 || face->units_per_EM == 0) {
         return false;
@@ -84,16 +78,12 @@ bool GlyphMap::load() {
 }
 
 std::uint32_t GlyphMap::lookUp(std::uint16_t unit) {
-    std::uint32_t* slot = nullptr;
-    if (unit < kDirectUnits) {
-        slot = &direct_[unit];
-    } else if (const auto it = others_.find(unit); it != others_.end()) {
-        return it->second;
+    if (unit >= kDirectUnits) {
+        if (const auto it = others_.find(unit); it != others_.end()) {
+            return it->second;
+        }
     }
-    if (slot != nullptr && *slot != kUnknown) {
-        return *slot;
-    }
-    LockedFace locked(scaled_);
+    LockedFace locked(scaled_.get());
     std::uint32_t glyph = 0;
     if (locked.face() != nullptr && locked.selectCmap() == kind_) {
         const FT_Face face = locked.face();
@@ -104,8 +94,8 @@ std::uint32_t GlyphMap::lookUp(std::uint16_t unit) {
     if (glyph >= glyphCount_) {
         glyph = 0;
     }
-    if (slot != nullptr) {
-        *slot = glyph;
+    if (unit < kDirectUnits) {
+        direct_[unit] = glyph;
     } else {
         others_.emplace(unit, glyph);
     }

@@ -1,11 +1,12 @@
 #pragma once
-// The glyphs of one font's code units, looked up through its cmap once and
-// kept for the font's life: driver strings of body text ask the same few
+// The glyphs of one face's code units, looked up through its cmap once and
+// kept for the face's life: driver strings of body text ask the same few
 // dozen characters on every call, and a cmap lookup on a locked, reselected
 // FreeType face costs far more than a table read.
 //
 // Thread-safe: one font may draw on several Graphics at once.
 
+#include "../CairoPtr.h"
 #include "CmapLookup.h"
 
 #include <cairo.h>
@@ -21,7 +22,8 @@ namespace Gdiplus::detail {
 
 class GlyphMap {
 public:
-    // face is the font's own Cairo face; the map keeps a reference to it.
+    // face is the Cairo face of the DrawnFace that holds this map, and
+    // outlives it.
     explicit GlyphMap(cairo_font_face_t* face);
     GlyphMap(const GlyphMap&) = delete;
     GlyphMap& operator=(const GlyphMap&) = delete;
@@ -34,7 +36,7 @@ public:
              std::vector<unsigned long>& glyphs);
 
 private:
-    // Expect mutex_ held.
+    // Expect mutex_ held. lookUp answers a unit not in direct_ yet.
     bool load();
     std::uint32_t lookUp(std::uint16_t unit);
 
@@ -42,8 +44,8 @@ private:
     static constexpr std::size_t kDirectUnits = 256; // Latin-1: most text's units
 
     std::mutex mutex_;
-    cairo_font_face_t* face_;
-    cairo_scaled_font_t* scaled_ = nullptr; // opens the FreeType face for lookups
+    cairo_font_face_t* face_; // not owned
+    ScaledFontPtr scaled_;    // opens the FreeType face for lookups
     bool loaded_ = false;
     bool usable_ = false;
     unsigned long glyphCount_ = 0;

@@ -10,10 +10,6 @@
 namespace Gdiplus::detail {
 namespace {
 
-struct FontOptionsDeleter {
-    void operator()(cairo_font_options_t* o) const { cairo_font_options_destroy(o); }
-};
-
 class FaceLock {
 public:
     explicit FaceLock(cairo_scaled_font_t* font)
@@ -41,14 +37,12 @@ GlyphOutlines::GlyphOutlines(cairo_font_face_t* face, const cairo_matrix_t& font
     // surface would lose every glyph far from the origin.
     : surface_(cairo_recording_surface_create(CAIRO_CONTENT_ALPHA, nullptr)),
       cr_(cairo_create(surface_.get())), linear_(linear) {
-    const std::unique_ptr<cairo_font_options_t, FontOptionsDeleter> options(
-        cairo_font_options_create());
     // The antialias option picks FreeType's hinting target (mono or grey);
-    // the outline itself is filled later with the Graphics' context.
-    cairo_font_options_set_antialias(options.get(), mode.antialias);
-    cairo_font_options_set_hint_style(options.get(), mode.hintStyle);
-    cairo_font_options_set_hint_metrics(options.get(), mode.hintMetrics);
-    cairo_set_font_options(cr_.get(), options.get());
+    // the outline itself is filled later with the Graphics' context. Without
+    // options (no memory) Cairo's defaults apply.
+    if (const FontOptionsPtr options = fontOptions(mode)) {
+        cairo_set_font_options(cr_.get(), options.get());
+    }
     cairo_set_font_face(cr_.get(), face);
     cairo_set_font_matrix(cr_.get(), &fontMatrix);
     cairo_set_matrix(cr_.get(), &linear_);

@@ -46,7 +46,6 @@ public:
     }
     const detail::FaceEntry& faceEntry() const { return family->faces[face.face]; }
     cairo_font_face_t* cairoFace() const { return drawn_->cairoFace(); }
-    detail::GlyphMap& glyphMap() const { return drawn_->glyphs(); }
     detail::DrawnFace& drawnFace() const { return *drawn_; }
 
     const std::shared_ptr<const detail::FamilyData> family; // never NULL

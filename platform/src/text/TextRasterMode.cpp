@@ -28,4 +28,15 @@ TextRasterMode textRasterMode(TextRenderingHint hint) {
     return mode;
 }
 
+FontOptionsPtr fontOptions(const TextRasterMode& mode) {
+    FontOptionsPtr options(cairo_font_options_create());
+    if (cairo_font_options_status(options.get()) != CAIRO_STATUS_SUCCESS) {
+        return nullptr;
+    }
+    cairo_font_options_set_antialias(options.get(), mode.antialias);
+    cairo_font_options_set_hint_style(options.get(), mode.hintStyle);
+    cairo_font_options_set_hint_metrics(options.get(), mode.hintMetrics);
+    return options;
+}
+
 } // namespace Gdiplus::detail

@@ -10,6 +10,7 @@
 //     ClearType would only add colour fringes.
 // SmoothingMode never plays a part.
 
+#include "../CairoPtr.h"
 #include "platform/GdiplusEnums.h"
 
 #include <cairo.h>
@@ -26,5 +27,9 @@ struct TextRasterMode {
 };
 
 TextRasterMode textRasterMode(TextRenderingHint hint);
+
+// Cairo font options carrying the mode's antialias, hint style and hint
+// metrics; NULL when Cairo has no memory for them.
+FontOptionsPtr fontOptions(const TextRasterMode& mode);
 
 } // namespace Gdiplus::detail
