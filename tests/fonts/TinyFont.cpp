@@ -1,5 +1,7 @@
 #include "TinyFont.h"
 
+#include "support/fonts/SfntWriter.h"
+
 #include <algorithm>
 #include <string>
 #include <utility>
@@ -8,22 +10,7 @@ namespace FontsTest {
 
 namespace {
 
-// Big-endian writer for sfnt tables.
-class Table {
-public:
-    Table& u16(std::uint32_t v) {
-        bytes.push_back(static_cast<std::uint8_t>(v >> 8));
-        bytes.push_back(static_cast<std::uint8_t>(v));
-        return *this;
-    }
-    Table& i16(int v) { return u16(static_cast<std::uint16_t>(v)); }
-    Table& u32(std::uint32_t v) { return u16(v >> 16).u16(v & 0xFFFF); }
-    Table& zeros(std::size_t count) {
-        bytes.insert(bytes.end(), count, 0);
-        return *this;
-    }
-    std::vector<std::uint8_t> bytes;
-};
+using Table = TestSupport::SfntTable;
 
 Table head() {
     Table t;
@@ -91,25 +78,13 @@ Table cmap(std::uint16_t platformId, std::uint16_t encodingId, std::uint16_t cod
     return t;
 }
 
-std::uint32_t checksum(const std::vector<std::uint8_t>& bytes) {
-    std::uint32_t sum = 0;
-    for (std::size_t i = 0; i < bytes.size(); i += 4) {
-        std::uint32_t word = 0;
-        for (std::size_t k = 0; k < 4; ++k) {
-            word = (word << 8) | (i + k < bytes.size() ? bytes[i + k] : 0u);
-        }
-        sum += word;
-    }
-    return sum;
-}
-
 } // namespace
 
 std::vector<std::uint8_t> tinyTrueTypeFont(std::uint16_t platformId, std::uint16_t encodingId,
                                            std::uint16_t code) {
     const Table glyphs = glyf();
     // Sorted by tag, as the table directory wants them.
-    std::vector<std::pair<std::string, Table>> tables = {
+    return TestSupport::sfntFile({
         {"cmap", cmap(platformId, encodingId, code)},
         {"glyf", glyphs},
         {"head", head()},
@@ -117,25 +92,7 @@ std::vector<std::uint8_t> tinyTrueTypeFont(std::uint16_t platformId, std::uint16
         {"hmtx", hmtx()},
         {"loca", loca(glyphs.bytes.size())},
         {"maxp", maxp()},
-    };
-    Table font;
-    const auto count = static_cast<std::uint32_t>(tables.size());
-    font.u32(0x00010000).u16(count).u16(64).u16(2).u16(count * 16 - 64);
-    std::uint32_t offset = 12 + 16 * count;
-    for (const auto& [tag, table] : tables) {
-        for (const char c : tag) {
-            font.bytes.push_back(static_cast<std::uint8_t>(c));
-        }
-        const auto length = static_cast<std::uint32_t>(table.bytes.size());
-        font.u32(checksum(table.bytes)).u32(offset).u32(length);
-        offset += (length + 3) & ~3u;
-    }
-    for (const auto& entry : tables) {
-        const std::vector<std::uint8_t>& bytes = entry.second.bytes;
-        font.bytes.insert(font.bytes.end(), bytes.begin(), bytes.end());
-        font.zeros((4 - bytes.size() % 4) % 4);
-    }
-    return font.bytes;
+    });
 }
 
 } // namespace FontsTest

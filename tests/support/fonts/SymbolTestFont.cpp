@@ -3,6 +3,8 @@
 
 #include "SymbolTestFont.h"
 
+#include "SfntWriter.h"
+
 #include <string>
 #include <utility>
 
@@ -11,26 +13,7 @@ namespace {
 
 constexpr std::uint16_t kGlyphCount = kSymbolTestGlyphs.size() + 1; // with .notdef
 
-// Big-endian writer for sfnt tables.
-class Table {
-public:
-    Table& u16(std::uint32_t v) {
-        bytes.push_back(static_cast<std::uint8_t>(v >> 8));
-        bytes.push_back(static_cast<std::uint8_t>(v));
-        return *this;
-    }
-    Table& i16(int v) { return u16(static_cast<std::uint16_t>(v)); }
-    Table& u32(std::uint32_t v) { return u16(v >> 16).u16(v & 0xFFFF); }
-    Table& zeros(std::size_t count) {
-        bytes.insert(bytes.end(), count, 0);
-        return *this;
-    }
-    Table& append(const Table& t) {
-        bytes.insert(bytes.end(), t.bytes.begin(), t.bytes.end());
-        return *this;
-    }
-    std::vector<std::uint8_t> bytes;
-};
+using Table = TestSupport::SfntTable;
 
 int widestBar() {
     int w = 0;
@@ -157,46 +140,21 @@ Table name() {
     return t.append(strings);
 }
 
-std::uint32_t checksum(const std::vector<std::uint8_t>& bytes) {
-    std::uint32_t sum = 0;
-    for (std::size_t i = 0; i < bytes.size(); i += 4) {
-        std::uint32_t word = 0;
-        for (std::size_t k = 0; k < 4; ++k) {
-            word = (word << 8) | (i + k < bytes.size() ? bytes[i + k] : 0u);
-        }
-        sum += word;
-    }
-    return sum;
-}
-
 } // namespace
 
 std::vector<std::uint8_t> symbolTestFont() {
     auto [glyf, loca] = glyfAndLoca();
     // Sorted by tag, as the table directory wants them.
-    const std::pair<std::string, Table> tables[] = {
-        {"cmap", cmap()}, {"glyf", glyf}, {"head", head()}, {"hhea", hhea()},
-        {"hmtx", hmtx()}, {"loca", loca}, {"maxp", maxp()}, {"name", name()},
-    };
-    const auto count = static_cast<std::uint32_t>(std::size(tables));
-    Table font;
-    // 8 tables: search range 128, entry selector 3, range shift 0.
-    font.u32(0x00010000).u16(count).u16(128).u16(3).u16(count * 16 - 128);
-    std::uint32_t offset = 12 + 16 * count;
-    for (const auto& [tag, table] : tables) {
-        for (const char c : tag) {
-            font.bytes.push_back(static_cast<std::uint8_t>(c));
-        }
-        const auto length = static_cast<std::uint32_t>(table.bytes.size());
-        font.u32(checksum(table.bytes)).u32(offset).u32(length);
-        offset += (length + 3) & ~3u;
-    }
-    for (const auto& entry : tables) {
-        const std::vector<std::uint8_t>& bytes = entry.second.bytes;
-        font.bytes.insert(font.bytes.end(), bytes.begin(), bytes.end());
-        font.zeros((4 - bytes.size() % 4) % 4);
-    }
-    return font.bytes;
+    return sfntFile({
+        {"cmap", cmap()},
+        {"glyf", glyf},
+        {"head", head()},
+        {"hhea", hhea()},
+        {"hmtx", hmtx()},
+        {"loca", loca},
+        {"maxp", maxp()},
+        {"name", name()},
+    });
 }
 
 } // namespace TestSupport

@@ -14,7 +14,8 @@ if(NOT TARGET plenzo_test_fonts)
   configure_file(${_fonts_src}/test-fonts.conf.in ${PLENZO_TEST_FONT_DIR}/fonts.conf @ONLY)
 
   plenzo_add_executable(plenzo_make_test_fonts
-    SOURCES ${_fonts_src}/MakeTestFonts.cpp ${_fonts_src}/SymbolTestFont.cpp)
+    SOURCES ${_fonts_src}/MakeTestFonts.cpp ${_fonts_src}/SymbolTestFont.cpp
+            ${_fonts_src}/SfntWriter.cpp)
   set(_symbol_font ${PLENZO_TEST_FONT_DIR}/fonts/PlenzoTestWingdings.ttf)
   add_custom_command(OUTPUT ${_symbol_font}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${PLENZO_TEST_FONT_DIR}/fonts
@@ -24,7 +25,8 @@ if(NOT TARGET plenzo_test_fonts)
   add_custom_target(plenzo_test_font_files DEPENDS ${_symbol_font})
 
   add_library(plenzo_test_fonts STATIC
-    ${PROJECT_SOURCE_DIR}/tests/support/TestFonts.cpp ${_fonts_src}/SymbolTestFont.cpp)
+    ${PROJECT_SOURCE_DIR}/tests/support/TestFonts.cpp ${_fonts_src}/SymbolTestFont.cpp
+    ${_fonts_src}/SfntWriter.cpp)
   target_compile_options(plenzo_test_fonts PRIVATE ${PLENZO_WARNINGS})
   target_compile_definitions(plenzo_test_fonts PRIVATE
     PLENZO_TEST_FONTS_CONF="${PLENZO_TEST_FONT_DIR}/fonts.conf")
