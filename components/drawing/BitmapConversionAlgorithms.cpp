@@ -2,6 +2,7 @@
 
 #include "Core/Exception.h"
 #include "ModelError.h"
+#include "NearestResample.h"
 #include "PixelPacking.h"
 #include "PixmanScaler.h"
 
@@ -16,6 +17,17 @@ Core::SmartPtr<Bitmap> BitmapConversionAlgorithms::resample(Core::SmartPtr<Bitma
     // The result is made first: it checks the target size before any work.
     Core::SmartPtr<Bitmap> result(
         new Bitmap(width, height, source->getBytesPerPixel(), source->getColorSpace()));
+    const int bytesPerPixel = source->getBytesPerPixel();
+    if (bytesPerPixel != 1 && bytesPerPixel != 3 && bytesPerPixel != 4) {
+        Detail::raiseModelError("Resampling supports 1, 3 and 4 bytes per pixel only",
+                                __FILE_NAME__, __LINE__);
+    }
+    // Nearest (and palette indexes, which are never blended) only picks
+    // pixels: no working copies of source and target are needed.
+    if (method == ImageResamplingNearest || bytesPerPixel == 1) {
+        Detail::resampleNearest(*source, *result);
+        return result;
+    }
     const Detail::PixelPlane from = Detail::unpack(*source);
     Detail::PixelPlane to(from.layout, width, height);
     Detail::scale(from, to, method);

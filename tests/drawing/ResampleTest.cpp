@@ -312,6 +312,38 @@ TEST(Resample, NearestRepeatsAndPicksSourcePixels) {
     }
 }
 
+// Nearest copies pixels as they are: partial alpha keeps its exact color
+// (no premultiplied round trip), a transparent pixel comes out as 0, 0, 0, 0,
+// and for any ratio the pick is the pixel under the target pixel's centre.
+TEST(Resample, NearestCopiesExactPixelsForAnyRatio) {
+    const auto value = [](int x, int y) {
+        const auto alpha = static_cast<std::uint8_t>(x == 1 ? 0 : 3 + 40 * y);
+        return Pixel{static_cast<std::uint8_t>(201 + x), static_cast<std::uint8_t>(7 * y),
+                     static_cast<std::uint8_t>(x + 10 * y), alpha};
+    };
+    const auto source = makeBitmap(3, 5, 4, value, 20); // padded source rows
+    struct Size {
+        int width, height;
+    };
+    for (const Size size : {Size{7, 11}, Size{3, 5}, Size{2, 3}, Size{13, 2}}) {
+        SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height));
+        const auto result = resample(source, size.width, size.height, ImageResamplingNearest);
+        ASSERT_EQ(result->getStride(), size.width * 4);
+        for (int y = 0; y < size.height; ++y) {
+            for (int x = 0; x < size.width; ++x) {
+                const double cx = (x + 0.5) * 3.0 / size.width;
+                const double cy = (y + 0.5) * 5.0 / size.height;
+                Pixel expected =
+                    value(static_cast<int>(std::ceil(cx)) - 1, static_cast<int>(std::ceil(cy)) - 1);
+                if (expected[3] == 0) {
+                    expected = Pixel{0, 0, 0, 0};
+                }
+                ASSERT_EQ(pixelAt(*result, x, y), expected) << x << ", " << y;
+            }
+        }
+    }
+}
+
 // One-byte pixels are palette indexes: never blended, whatever the method.
 TEST(Resample, SingleBytePixelsAreNeverBlended) {
     const auto source = makeBitmap(2, 1, 1, [](int x, int) {
@@ -338,8 +370,11 @@ TEST(Resample, RefusesBadInput) {
         BitmapConversionAlgorithms::resample(source, 100000, 100000, ImageResamplingSmooth),
         Core::Exception);
     const auto twoBytes = makeBitmap(4, 4, 2, [](int, int) { return Pixel{}; });
-    EXPECT_THROW(BitmapConversionAlgorithms::resample(twoBytes, 2, 2, ImageResamplingSmooth),
-                 Core::Exception);
+    for (ImageResamplingMethod method : {ImageResamplingNearest, ImageResamplingSmooth}) {
+        EXPECT_THROW(BitmapConversionAlgorithms::resample(twoBytes, 2, 2, method), Core::Exception);
+        EXPECT_THROW(BitmapConversionAlgorithms::resample(source, 100000, 100000, method),
+                     Core::Exception);
+    }
 }
 
 // A page-sized reduction stays quick: the two one-axis passes cost the taps
