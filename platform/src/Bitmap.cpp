@@ -200,11 +200,17 @@ void BitmapImpl::syncOut() {
     }
 }
 
-bool BitmapImpl::everyPixelOpaque() const {
+bool BitmapImpl::holdsPremultipliedBytes() const {
     for (int y = 0; y < height_; ++y) {
         const BYTE* pixels = row(y);
         for (int x = 0; x < width_; ++x) {
-            if (pixels[4 * x + 3] != 0xFF) {
+            const BYTE* p = pixels + 4 * x;
+            if (p[3] == 0xFF) {
+                continue;
+            }
+            ARGB straight;
+            std::memcpy(&straight, p, 4);
+            if (premultiply(straight) != straight) {
                 return false;
             }
         }
@@ -219,11 +225,12 @@ SurfacePtr BitmapImpl::sourceSurface() {
         return shareSurface(surface_.get());
     }
     // Straight and premultiplied alpha are the same bytes where every pixel is
-    // opaque: such pixels (a photograph, a sampled shading) are viewed, not
-    // copied, which saves a second image-sized buffer per drawn image.
+    // opaque or transparent black (a photograph, a sampled shading, a stencil
+    // mask): such pixels are viewed, not copied, which saves a second
+    // image-sized buffer per drawn image.
     const bool cairoLayout =
         storeFormat_ == PixelFormat32bppPARGB || storeFormat_ == PixelFormat32bppRGB ||
-        (storeFormat_ == PixelFormat32bppARGB && stride_ > 0 && everyPixelOpaque());
+        (storeFormat_ == PixelFormat32bppARGB && stride_ > 0 && holdsPremultipliedBytes());
     if (cairoLayout && stride_ > 0) {
         const cairo_format_t viewFormat =
             storeFormat_ == PixelFormat32bppRGB ? CAIRO_FORMAT_RGB24 : CAIRO_FORMAT_ARGB32;

@@ -72,8 +72,10 @@ private:
     BitmapImpl() = default;
     void syncIn();
     void syncOut();
-    // 32-bit ARGB storage only: whether every alpha byte is 255.
-    bool everyPixelOpaque() const;
+    // 32-bit ARGB storage only: whether every pixel's straight bytes are also
+    // its premultiplied bytes (opaque pixels, transparent black, and colors
+    // that premultiplication leaves unchanged).
+    bool holdsPremultipliedBytes() const;
 
     INT width_ = 0;
     INT height_ = 0;

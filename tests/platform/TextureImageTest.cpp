@@ -120,9 +120,9 @@ TEST_F(TextureImageTest, DrawingACallerMemoryImage) {
     EXPECT_EQ(c.at(0, 1), kWhite);
 }
 
-// Caller pixels hold straight alpha: opaque ones may be read in place, any
-// other makes the whole image go through premultiplication. A second draw
-// after the caller changed a pixel sees the change.
+// Caller pixels hold straight alpha: opaque and transparent black ones may be
+// read in place, any other makes the whole image go through premultiplication.
+// A second draw after the caller changed a pixel sees the change.
 TEST_F(TextureImageTest, CallerMemoryImagesKeepStraightAlphaWhateverTheirOpacity) {
     std::vector<BYTE> pixels = {0x00, 0x00, 0xFF, 0xFF,  // red
                                 0xFF, 0x00, 0x00, 0xFF}; // blue (B,G,R,A)
@@ -144,6 +144,22 @@ TEST_F(TextureImageTest, CallerMemoryImagesKeepStraightAlphaWhateverTheirOpacity
     EXPECT_NEAR(half.GetR(), 0xBF, 1);
     EXPECT_NEAR(half.GetG(), 0x7F, 1);
     EXPECT_NEAR(half.GetB(), 0x7F, 1);
+
+    // A stencil: opaque red and transparent black, read in place, leaves the
+    // page white where it is transparent; the caller's bytes are untouched.
+    pixels = {0x00, 0x00, 0xFF, 0xFF, 0x00, 0x00, 0x00, 0x00};
+    const std::vector<BYTE> before = pixels;
+    c.graphics->Clear(Color(kWhite));
+    c.graphics->DrawImage(&view, 1, 0, 2, 1);
+    EXPECT_EQ(c.at(1, 0), kRed);
+    EXPECT_EQ(c.at(2, 0), kWhite);
+    EXPECT_EQ(pixels, before);
+    // A transparent pixel with a color is no stencil: nothing of it shows.
+    pixels[6] = 0xFF;
+    c.graphics->Clear(Color(kWhite));
+    c.graphics->DrawImage(&view, 1, 0, 2, 1);
+    EXPECT_EQ(c.at(1, 0), kRed);
+    EXPECT_EQ(c.at(2, 0), kWhite);
 }
 
 } // namespace

@@ -132,7 +132,13 @@ DecodedImage stencilImage(const Core::ByteArray& coverage, int width, int height
     const std::uint8_t* in = coverage.ptr();
     std::uint8_t* out = image.pixels.ptr();
     const std::size_t n = pixelCount(width, height);
+    // Uncovered pixels stay transparent black (the array starts zeroed): with
+    // opaque covered ones, the platform can draw the pixels without making a
+    // premultiplied copy of them.
     for (std::size_t i = 0; i < n; ++i) {
+        if (in[i] == 0) {
+            continue;
+        }
         out[4 * i] = b;
         out[4 * i + 1] = g;
         out[4 * i + 2] = r;
