@@ -2,6 +2,9 @@
 
 #include "GPImage/GPImage.h"
 
+// xxHash compiled into this library (its header-only form): the process then
+// maps no separate xxHash library for the one hash function used here.
+#define XXH_INLINE_ALL
 #include <xxhash.h>
 
 namespace Drawing::GP::Detail {
