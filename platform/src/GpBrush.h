@@ -8,6 +8,7 @@
 
 #include <cairo.h>
 
+#include <functional>
 #include <memory>
 
 namespace Gdiplus::detail {
@@ -19,6 +20,9 @@ struct SourceContext {
     // their centres at integer coordinates of their own space when it is 0.5.
     double pixelOffset = 0.5;
 };
+
+// Paints with cr's current source: a fill of cr's path, a mask, glyphs.
+using PaintOperation = std::function<void(cairo_t* cr)>;
 
 class BrushImpl {
 public:
@@ -37,6 +41,14 @@ public:
     // Cairo device space at this moment; the source must be expressed so that
     // it follows that matrix.
     virtual void applySource(cairo_t* cr, const SourceContext& context) const = 0;
+    // Paints operation with the brush as cr's source (by default applySource,
+    // then operation once). A brush may paint in parts instead: operation
+    // then runs once per part, each time under a narrower clip and with cr's
+    // path, matrix and other state as they were at this call, so it must not
+    // rely on what an earlier run left behind. Afterwards cr's path is what
+    // one run of operation leaves.
+    virtual void paint(cairo_t* cr, const SourceContext& context,
+                       const PaintOperation& operation) const;
 };
 
 class SolidFillImpl final : public GpSolidFill, public BrushImpl {

@@ -47,8 +47,7 @@ Status fillOutline(GpGraphics* graphics, GpBrush* brush, FillMode mode,
     cairo_t* cr = scope.cr();
     appendOutline(cr);
     cairo_set_fill_rule(cr, detail::cairoFillRule(mode));
-    impl->applySource(cr, detail::sourceContext(*graphics));
-    cairo_fill(cr);
+    impl->paint(cr, detail::sourceContext(*graphics), [](cairo_t* c) { cairo_fill(c); });
     return Ok;
 }
 
@@ -145,11 +144,12 @@ Status WINGDIPAPI GdipFillRegion(GpGraphics* graphics, GpBrush* brush, GpRegion*
             return Ok;
         }
         cairo_t* cr = scope.cr();
-        impl->applySource(cr, detail::sourceContext(
-                                  *graphics)); // locked to world space before the matrix changes
         const detail::SurfacePtr mask = area->toMask(graphics->width(), graphics->height());
-        cairo_identity_matrix(cr);
-        cairo_mask_surface(cr, mask.get(), 0.0, 0.0);
+        // The source is locked to world space before the matrix changes.
+        impl->paint(cr, detail::sourceContext(*graphics), [&](cairo_t* c) {
+            cairo_identity_matrix(c);
+            cairo_mask_surface(c, mask.get(), 0.0, 0.0);
+        });
         return Ok;
     });
 }

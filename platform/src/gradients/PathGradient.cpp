@@ -1,11 +1,13 @@
 #include "PathGradient.h"
 
+#include "DeviceBands.h"
 #include "DeviceSource.h"
 #include "FlatFigures.h"
 #include "PathGradientFan.h"
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace Gdiplus::detail {
 namespace {
@@ -49,6 +51,60 @@ Extent extentOf(const RectF& r) {
     return {x, y, x + static_cast<double>(r.Width), y + static_cast<double>(r.Height)};
 }
 
+// The whole device pixels the brush is rendered for on cr: what a fill can
+// reach, within the boundary's bounds and its anti-aliased edge. nullopt when
+// that is nothing, or more than an image can hold.
+std::optional<PixelBox> frameOf(cairo_t* cr, const Affine& worldToDevice,
+                                const PathData& boundary) {
+    if (!worldToDevice.isInvertible()) {
+        return std::nullopt;
+    }
+    Extent area = reachable(cr);
+    const Extent bounds = extentOf(worldToDevice.applyBounds(boundary.bounds()));
+    area.intersect({bounds.x1 - 1.0, bounds.y1 - 1.0, bounds.x2 + 1.0, bounds.y2 + 1.0});
+    if (area.empty()) {
+        return std::nullopt;
+    }
+    area.x1 = std::floor(area.x1);
+    area.y1 = std::floor(area.y1);
+    area.x2 = std::ceil(area.x2);
+    area.y2 = std::ceil(area.y2);
+    if (area.x2 - area.x1 > kMaxSide || area.y2 - area.y1 > kMaxSide ||
+        std::fabs(area.x1) > kMaxCoordinate || std::fabs(area.y1) > kMaxCoordinate) {
+        return std::nullopt;
+    }
+    return PixelBox{static_cast<int>(area.x1), static_cast<int>(area.y1),
+                    static_cast<int>(area.x2 - area.x1), static_cast<int>(area.y2 - area.y1)};
+}
+
+void setClearSource(cairo_t* cr) {
+    cairo_set_source_rgba(cr, 0.0, 0.0, 0.0, 0.0);
+}
+
+// Installs fan's image of box as cr's source; with no memory for the image,
+// a transparent source (paint nothing rather than put cr in error).
+void installImage(cairo_t* cr, const PathGradientFan& fan, const PixelBox& box) {
+    const SurfacePtr image = fan.paint(box);
+    if (image == nullptr) {
+        setClearSource(cr);
+        return;
+    }
+    // The image is pixel-aligned with the device: an integer translation.
+    PatternPtr pattern(cairo_pattern_create_for_surface(image.get()));
+    cairo_matrix_t m;
+    cairo_matrix_init_translate(&m, -box.x, -box.y);
+    cairo_pattern_set_matrix(pattern.get(), &m);
+    cairo_pattern_set_filter(pattern.get(), CAIRO_FILTER_NEAREST);
+    cairo_pattern_set_extend(pattern.get(), CAIRO_EXTEND_NONE);
+    setDeviceSource(cr, pattern.get());
+}
+
+// Bands pay off where the image would be made only to be composited: on
+// raster targets. Vector targets keep the whole image in the document anyway.
+bool rastersTo(cairo_t* cr) {
+    return cairo_surface_get_type(cairo_get_group_target(cr)) == CAIRO_SURFACE_TYPE_IMAGE;
+}
+
 } // namespace
 
 PointF boundaryCentroid(const PathData& boundary) {
@@ -88,40 +144,39 @@ PointF boundaryCentroid(const PathData& boundary) {
 
 void PathGradientImpl::applySource(cairo_t* cr, const SourceContext&) const {
     const Affine worldToDevice = userToDevice(cr);
-    Extent area = reachable(cr);
-    // Bounding box of the boundary plus the anti-aliased edge's pixel.
-    const Extent bounds = extentOf(worldToDevice.applyBounds(settings.boundary.bounds()));
-    area.intersect({bounds.x1 - 1.0, bounds.y1 - 1.0, bounds.x2 + 1.0, bounds.y2 + 1.0});
-    if (area.empty() || !worldToDevice.isInvertible()) {
-        cairo_set_source_rgba(cr, 0.0, 0.0, 0.0, 0.0);
+    const std::optional<PixelBox> box = frameOf(cr, worldToDevice, settings.boundary);
+    if (!box) {
+        setClearSource(cr);
         return;
     }
-    area.x1 = std::floor(area.x1);
-    area.y1 = std::floor(area.y1);
-    area.x2 = std::ceil(area.x2);
-    area.y2 = std::ceil(area.y2);
-    if (area.x2 - area.x1 > kMaxSide || area.y2 - area.y1 > kMaxSide ||
-        std::fabs(area.x1) > kMaxCoordinate || std::fabs(area.y1) > kMaxCoordinate) {
-        cairo_set_source_rgba(cr, 0.0, 0.0, 0.0, 0.0);
+    const PathGradientFan fan(settings, worldToDevice, cairo_get_antialias(cr));
+    installImage(cr, fan, *box);
+}
+
+void PathGradientImpl::paint(cairo_t* cr, const SourceContext&,
+                             const PaintOperation& operation) const {
+    const Affine worldToDevice = userToDevice(cr);
+    const std::optional<PixelBox> box = frameOf(cr, worldToDevice, settings.boundary);
+    if (!box) {
+        setClearSource(cr);
+        operation(cr);
         return;
     }
-    const PixelBox box{static_cast<int>(area.x1), static_cast<int>(area.y1),
-                       static_cast<int>(area.x2 - area.x1), static_cast<int>(area.y2 - area.y1)};
-    const SurfacePtr image =
-        paintPathGradient(settings, worldToDevice, box, cairo_get_antialias(cr));
-    if (cairo_surface_status(image.get()) != CAIRO_STATUS_SUCCESS) {
-        // No memory for the image: paint nothing rather than put cr in error.
-        cairo_set_source_rgba(cr, 0.0, 0.0, 0.0, 0.0);
+    const PathGradientFan fan(settings, worldToDevice, cairo_get_antialias(cr));
+    const int rows = bandRows(box->width);
+    if (box->height <= rows || !rastersTo(cr)) {
+        installImage(cr, fan, *box);
+        operation(cr);
         return;
     }
-    // The image is pixel-aligned with the device: an integer translation.
-    PatternPtr pattern(cairo_pattern_create_for_surface(image.get()));
-    cairo_matrix_t m;
-    cairo_matrix_init_translate(&m, -box.x, -box.y);
-    cairo_pattern_set_matrix(pattern.get(), &m);
-    cairo_pattern_set_filter(pattern.get(), CAIRO_FILTER_NEAREST);
-    cairo_pattern_set_extend(pattern.get(), CAIRO_EXTEND_NONE);
-    setDeviceSource(cr, pattern.get());
+    const bool banded = paintInBands(cr, *box, rows, [&](const PixelBox& band) {
+        installImage(cr, fan, band);
+        operation(cr);
+    });
+    if (!banded) {
+        setClearSource(cr);
+        operation(cr);
+    }
 }
 
 } // namespace Gdiplus::detail

@@ -49,6 +49,11 @@ public:
     // narrowed to cr's current path when there is one) and installs that image.
     // The boundary's edge is anti-aliased when cr's antialias mode says so.
     void applySource(cairo_t* cr, const SourceContext& context) const override;
+    // As applySource, but a fill that reaches more than one band of device
+    // rows on a raster target renders and paints one band at a time, with
+    // the same pixels as one image of the whole fill would give.
+    void paint(cairo_t* cr, const SourceContext& context,
+               const PaintOperation& operation) const override;
 
     PathGradientSettings settings;
 };

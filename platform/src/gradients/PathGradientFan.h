@@ -10,25 +10,53 @@
 // with the fill's own edge quality (Cairo).
 
 #include "PathGradient.h"
+#include "PixelBox.h"
 
 #include "../Affine.h"
 #include "../CairoPtr.h"
 
+#include <cstdint>
+#include <vector>
+
 namespace Gdiplus::detail {
 
-// Device pixels [x, x + width) × [y, y + height).
-struct PixelBox {
-    int x, y, width, height;
-};
+struct FanTriangle;
 
-// An image of box's size whose pixel (i, j) holds the brush's premultiplied
-// colour at device pixel (box.x + i, box.y + j), transparent outside the
-// boundary. worldToDevice maps world coordinates to device pixels whose
-// centres are at half-integers (Cairo's convention) and must be invertible.
-// A boundary that is not star-shaped around the centre paints its
-// overlapping fan triangles in boundary order, the later on top. The result
-// may be a Cairo error surface (no memory).
-SurfacePtr paintPathGradient(const PathGradientSettings& s, const Affine& worldToDevice,
-                             const PixelBox& box, cairo_antialias_t edge);
+// A path gradient prepared for one world → device mapping, painted box by
+// box. The fan and the boundary are held in device pixels relative to an
+// origin that depends on the boundary alone, so a pixel's colour does not
+// depend on the rows of the box that holds it: boxes of the same columns
+// that tile a fill paint it exactly as one box over the whole fill would.
+// (The fan's ramp does not depend on the columns either, but Cairo's
+// anti-aliasing rasteriser cuts the boundary at an image's sides its own way.)
+class PathGradientFan {
+public:
+    // worldToDevice maps world coordinates to device pixels whose centres are
+    // at half-integers (Cairo's convention) and must be invertible. edge is
+    // the boundary's edge quality. A boundary that is not star-shaped around
+    // the centre paints its overlapping fan triangles in boundary order, the
+    // later on top.
+    PathGradientFan(const PathGradientSettings& s, const Affine& worldToDevice,
+                    cairo_antialias_t edge);
+    PathGradientFan(const PathGradientFan&) = delete;
+    PathGradientFan& operator=(const PathGradientFan&) = delete;
+    ~PathGradientFan();
+
+    // An image of box's size whose pixel (i, j) holds the brush's
+    // premultiplied colour at device pixel (box.x + i, box.y + j),
+    // transparent outside the boundary; null when there is no memory for it.
+    // box lies within Cairo's coordinate range (|x|, |y| < 2^23).
+    SurfacePtr paint(const PixelBox& box) const;
+
+private:
+    // Device pixel (originX_, originY_) is pixel (0, 0) of the fan's space.
+    int originX_ = 0, originY_ = 0;
+    std::vector<std::uint32_t> ramp_;
+    std::vector<FanTriangle> triangles_;
+    // The boundary in the fan's space, on Cairo's fixed-point grid.
+    CairoPathPtr outline_;
+    cairo_fill_rule_t fillRule_;
+    cairo_antialias_t edge_;
+};
 
 } // namespace Gdiplus::detail

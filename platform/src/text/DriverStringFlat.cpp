@@ -249,17 +249,24 @@ Status WINGDIPAPI GdipDrawDriverString(GpGraphics* graphics, GDIPCONST UINT16* t
         // the source is set under the world matrix, which Cairo then keeps with it.
         const cairo_matrix_t toCairo = graphics->worldToCairo().toCairo();
         cairo_set_matrix(cr, &toCairo);
-        impl->applySource(cr, detail::sourceContext(*graphics));
+        const detail::SourceContext context = detail::sourceContext(*graphics);
         if (layout.cacheable) {
-            showCachedGlyphs(cr, layout, scaled.get());
+            impl->paint(cr, context,
+                        [&](cairo_t* c) { showCachedGlyphs(c, layout, scaled.get()); });
             return Ok;
         }
-        cairo_set_antialias(cr, layout.mode.antialias);
+        // The outlines are the current path while the brush is applied, so that
+        // a brush rendered for the pixels a fill reaches renders only these.
         cairo_identity_matrix(cr);
         cairo_append_path(cr, outlines.get());
         cairo_set_matrix(cr, &toCairo);
         cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
-        cairo_fill(cr);
+        // The brush's own edges keep the Graphics' smoothing; the glyphs take
+        // the text's.
+        impl->paint(cr, context, [&](cairo_t* c) {
+            cairo_set_antialias(c, layout.mode.antialias);
+            cairo_fill(c);
+        });
         return Ok;
     });
 }
