@@ -17,7 +17,9 @@ if [ "${1:-}" = "--runs" ]; then
 fi
 command -v pdftocairo >/dev/null || { echo "compare-pdf.sh: pdftocairo is missing (poppler-utils)" >&2; exit 1; }
 
-cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DPLENZO_BUILD_BENCH=ON -DPLENZO_BUILD_TESTS=OFF \
+# The tool is measured as the README builds it (-O2): -O3 makes its code, all
+# of which is resident, about 15% larger for no speed the harness can show.
+cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPLENZO_BUILD_BENCH=ON -DPLENZO_BUILD_TESTS=OFF \
   > "$build.configure.log" 2>&1 || { cat "$build.configure.log"; exit 1; }
 cmake --build "$build" -j "$(nproc)" --target plenzo-pdfrender plenzo-pdf-compare plenzo_samples > "$build.build.log" 2>&1 ||
   { tail -40 "$build.build.log"; exit 1; }
