@@ -2,6 +2,7 @@
 # plenzo_platform. Included at the end of platform/CMakeLists.txt.
 
 target_sources(plenzo_platform PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/src/gradients/DeviceBands.cpp
   ${CMAKE_CURRENT_LIST_DIR}/src/gradients/FlatFigures.cpp
   ${CMAKE_CURRENT_LIST_DIR}/src/gradients/GradientBlend.cpp
   ${CMAKE_CURRENT_LIST_DIR}/src/gradients/LinearGradient.cpp
