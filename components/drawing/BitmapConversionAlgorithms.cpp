@@ -29,8 +29,8 @@ Core::SmartPtr<Bitmap> BitmapConversionAlgorithms::resample(Core::SmartPtr<Bitma
         return result;
     }
     const Detail::PixelPlane from = Detail::unpack(*source);
-    Detail::PixelPlane to(from.layout, width, height);
-    Detail::scale(from, to, method);
+    Detail::PixelPlane to(width, height);
+    Detail::scale(from, to);
     Detail::pack(to, result->getBytesPerPixel(), result->getData().ptr());
     return result;
 }

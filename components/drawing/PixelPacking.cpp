@@ -1,7 +1,5 @@
 #include "PixelPacking.h"
 
-#include "ModelError.h"
-
 #include <algorithm>
 #include <cstring>
 
@@ -36,47 +34,25 @@ void writeStraight(std::uint32_t argb, std::uint8_t* bgra) {
 PixelPlane unpack(const Bitmap& bitmap) {
     const int width = bitmap.getWidth();
     const int height = bitmap.getHeight();
-    const int bytesPerPixel = bitmap.getBytesPerPixel();
+    const bool opaque = bitmap.getBytesPerPixel() == 3;
     const std::size_t stride = static_cast<std::size_t>(bitmap.getStride());
     const std::uint8_t* data = bitmap.getData().ptr();
-    const auto sourceRow = [&](int y) { return data + static_cast<std::size_t>(y) * stride; };
-    switch (bytesPerPixel) {
-    case 1: {
-        PixelPlane plane(PixelPlane::Layout::Byte8, width, height);
-        for (int y = 0; y < height; ++y) {
-            std::memcpy(plane.bytes() +
-                            static_cast<std::size_t>(y) * static_cast<std::size_t>(plane.stride),
-                        sourceRow(y), static_cast<std::size_t>(width));
-        }
-        return plane;
-    }
-    case 3: {
-        PixelPlane plane(PixelPlane::Layout::Argb32, width, height);
-        for (int y = 0; y < height; ++y) {
-            const std::uint8_t* bgr = sourceRow(y);
-            std::uint32_t* row = plane.argbRow(y);
-            for (int x = 0; x < width; ++x, bgr += 3) {
+    PixelPlane plane(width, height);
+    for (int y = 0; y < height; ++y) {
+        const std::uint8_t* in = data + static_cast<std::size_t>(y) * stride;
+        std::uint32_t* row = plane.argbRow(y);
+        if (opaque) {
+            for (int x = 0; x < width; ++x, in += 3) {
                 row[x] =
-                    0xFF000000u | std::uint32_t{bgr[2]} << 16 | std::uint32_t{bgr[1]} << 8 | bgr[0];
+                    0xFF000000u | std::uint32_t{in[2]} << 16 | std::uint32_t{in[1]} << 8 | in[0];
+            }
+        } else {
+            for (int x = 0; x < width; ++x, in += 4) {
+                row[x] = premultiplied(in);
             }
         }
-        return plane;
     }
-    case 4: {
-        PixelPlane plane(PixelPlane::Layout::Argb32, width, height);
-        for (int y = 0; y < height; ++y) {
-            const std::uint8_t* bgra = sourceRow(y);
-            std::uint32_t* row = plane.argbRow(y);
-            for (int x = 0; x < width; ++x, bgra += 4) {
-                row[x] = premultiplied(bgra);
-            }
-        }
-        return plane;
-    }
-    default:
-        raiseModelError("Resampling supports 1, 3 and 4 bytes per pixel only", __FILE_NAME__,
-                        __LINE__);
-    }
+    return plane;
 }
 
 void pack(const PixelPlane& plane, int bytesPerPixel, std::uint8_t* target) {
@@ -84,13 +60,6 @@ void pack(const PixelPlane& plane, int bytesPerPixel, std::uint8_t* target) {
         static_cast<std::size_t>(plane.width) * static_cast<std::size_t>(bytesPerPixel);
     for (int y = 0; y < plane.height; ++y) {
         std::uint8_t* out = target + static_cast<std::size_t>(y) * rowBytes;
-        if (plane.layout == PixelPlane::Layout::Byte8) {
-            std::memcpy(out,
-                        plane.bytes() +
-                            static_cast<std::size_t>(y) * static_cast<std::size_t>(plane.stride),
-                        rowBytes);
-            continue;
-        }
         const std::uint32_t* row = plane.argbRow(y);
         for (int x = 0; x < plane.width; ++x, out += bytesPerPixel) {
             if (bytesPerPixel == 4) {

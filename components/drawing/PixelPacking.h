@@ -7,9 +7,8 @@ namespace Drawing::Detail {
 
 // Moving a bitmap's pixels into the scaler's working layout and back.
 //
-// Bytes per pixel and what they are taken to mean:
-//   1: one byte that must not be blended (a palette index): Byte8 plane.
-//   3: B, G, R, opaque: an Argb32 plane with alpha 255.
+// Bytes per pixel (3 or 4; the caller checks) and what they are taken to mean:
+//   3: B, G, R, opaque: alpha 255 in the plane.
 //   4: B, G, R, A with straight alpha, as the platform's 32-bit ARGB bitmaps
 //      hold them. Filtering straight colors would let the color of
 //      transparent pixels bleed into their visible neighbours, so the
@@ -18,7 +17,6 @@ namespace Drawing::Detail {
 //      through unchanged; at partial alpha the color keeps the precision
 //      of its premultiplied value (a few units at very low alpha), and a
 //      pixel that ends up fully transparent comes out as 0, 0, 0, 0.
-// Other pixel sizes are refused with a Core::Exception.
 
 PixelPlane unpack(const Bitmap& bitmap);
 // Writes plane into rows of bytesPerPixel * plane.width bytes at target.

@@ -38,11 +38,9 @@ int subsampleBits(double scaleFactor) {
 
 // pixman reads and writes the plane in place; it never frees the storage.
 ImageHandle wrap(const PixelPlane& plane) {
-    const pixman_format_code_t format =
-        plane.layout == PixelPlane::Layout::Argb32 ? PIXMAN_a8r8g8b8 : PIXMAN_a8;
     auto* words = const_cast<std::uint32_t*>(plane.words.data());
     ImageHandle image(
-        pixman_image_create_bits(format, plane.width, plane.height, words, plane.stride));
+        pixman_image_create_bits(PIXMAN_a8r8g8b8, plane.width, plane.height, words, plane.stride));
     if (!image) {
         raiseModelError("Cannot set up pixels for resampling", __FILE_NAME__, __LINE__);
     }
@@ -99,31 +97,23 @@ void setSeparableFilter(pixman_image_t* image, double sx, double sy) {
 
 // One composite from source onto target with the given scale factors
 // (source pixels per target pixel).
-void compose(const PixelPlane& source, PixelPlane& target, bool nearest) {
+void compose(const PixelPlane& source, PixelPlane& target) {
     const double sx = static_cast<double>(source.width) / target.width;
     const double sy = static_cast<double>(source.height) / target.height;
     ImageHandle from = wrap(source);
     ImageHandle to = wrap(target);
     setScale(from.get(), sx, sy, target.width, target.height);
     pixman_image_set_repeat(from.get(), PIXMAN_REPEAT_PAD);
-    if (nearest) {
-        pixman_image_set_filter(from.get(), PIXMAN_FILTER_NEAREST, nullptr, 0);
-    } else {
-        setSeparableFilter(from.get(), sx, sy);
-    }
+    setSeparableFilter(from.get(), sx, sy);
     pixman_image_composite32(PIXMAN_OP_SRC, from.get(), nullptr, to.get(), 0, 0, 0, 0, 0, 0,
                              target.width, target.height);
 }
 
 } // namespace
 
-void scale(const PixelPlane& source, PixelPlane& target, ImageResamplingMethod method) {
-    const bool nearest =
-        method == ImageResamplingNearest || source.layout == PixelPlane::Layout::Byte8;
-    const bool sameWidth = source.width == target.width;
-    const bool sameHeight = source.height == target.height;
-    if (nearest || sameWidth || sameHeight) {
-        compose(source, target, nearest); // an unchanged axis costs one tap in this pass
+void scale(const PixelPlane& source, PixelPlane& target) {
+    if (source.width == target.width || source.height == target.height) {
+        compose(source, target); // an unchanged axis costs one tap in this pass
         return;
     }
     // Two one-axis passes: each target pixel then costs the taps of one axis
@@ -132,11 +122,10 @@ void scale(const PixelPlane& source, PixelPlane& target, ImageResamplingMethod m
     // first; its size is bounded by the larger of source and target.
     const long long widthFirst = static_cast<long long>(target.width) * source.height;
     const long long heightFirst = static_cast<long long>(source.width) * target.height;
-    PixelPlane middle = widthFirst <= heightFirst
-                            ? PixelPlane(source.layout, target.width, source.height)
-                            : PixelPlane(source.layout, source.width, target.height);
-    compose(source, middle, false);
-    compose(middle, target, false);
+    PixelPlane middle = widthFirst <= heightFirst ? PixelPlane(target.width, source.height)
+                                                  : PixelPlane(source.width, target.height);
+    compose(source, middle);
+    compose(middle, target);
 }
 
 } // namespace Drawing::Detail
