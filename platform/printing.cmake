@@ -22,8 +22,7 @@ target_sources(plenzo_platform PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/src/printing/PrinterModel.cpp
   ${CMAKE_CURRENT_LIST_DIR}/src/printing/PrintJob.cpp
   ${CMAKE_CURRENT_LIST_DIR}/src/printing/PsDocument.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/src/printing/Spooler.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/src/printing/WideText.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/src/printing/Spooler.cpp)
 
 target_include_directories(plenzo_platform PRIVATE
   $<TARGET_PROPERTY:Cups::Cups,INTERFACE_INCLUDE_DIRECTORIES>)

@@ -229,9 +229,10 @@ SurfacePtr BitmapImpl::sourceSurface() {
     // mask): such pixels are viewed, not copied, which saves a second
     // image-sized buffer per drawn image.
     const bool cairoLayout =
-        storeFormat_ == PixelFormat32bppPARGB || storeFormat_ == PixelFormat32bppRGB ||
-        (storeFormat_ == PixelFormat32bppARGB && stride_ > 0 && holdsPremultipliedBytes());
-    if (cairoLayout && stride_ > 0) {
+        stride_ > 0 &&
+        (storeFormat_ == PixelFormat32bppPARGB || storeFormat_ == PixelFormat32bppRGB ||
+         (storeFormat_ == PixelFormat32bppARGB && holdsPremultipliedBytes()));
+    if (cairoLayout) {
         const cairo_format_t viewFormat =
             storeFormat_ == PixelFormat32bppRGB ? CAIRO_FORMAT_RGB24 : CAIRO_FORMAT_ARGB32;
         SurfacePtr view(

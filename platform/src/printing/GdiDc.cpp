@@ -2,9 +2,9 @@
 // pages, device capabilities and the mapping. Every function validates its HDC
 // against the live DCs first.
 
+#include "../text/Utf16.h"
 #include "LastError.h"
 #include "PrinterDc.h"
-#include "WideText.h"
 
 #include "platform/WinBase.h"
 #include "platform/WinGdi.h"
@@ -36,8 +36,7 @@ extern "C" {
 HDC WINAPI CreateDCW(LPCWSTR, LPCWSTR device, LPCWSTR, const DEVMODEW* dm) {
     DWORD error = ERROR_SUCCESS;
     std::optional<Gdiplus::detail::printing::PrinterModel> model =
-        Gdiplus::detail::printing::loadPrinterModel(Gdiplus::detail::printing::toUtf8(device),
-                                                    error);
+        Gdiplus::detail::printing::loadPrinterModel(Gdiplus::detail::utf8FromUtf16(device), error);
     if (!model) {
         return fail(error, HDC{nullptr});
     }

@@ -68,12 +68,11 @@ BOOL WINAPI GlobalUnlock(HGLOBAL memory) {
     if (block == nullptr) {
         return fail(ERROR_INVALID_HANDLE, FALSE);
     }
-    if (block->lockCount == 0) {
-        // Not locked: answered as by a block whose count has just reached 0.
-        SetLastError(ERROR_SUCCESS);
-        return FALSE;
+    // A block that was not locked is answered as one whose count has just
+    // reached 0.
+    if (block->lockCount > 0) {
+        --block->lockCount;
     }
-    --block->lockCount;
     if (block->lockCount == 0) {
         SetLastError(NO_ERROR);
         return FALSE;

@@ -1,6 +1,6 @@
 #include "PageSettings.h"
 
-#include "WideText.h"
+#include "../text/Utf16.h"
 
 #include <algorithm>
 #include <cmath>
@@ -26,8 +26,6 @@ constexpr NamedPaper kNamedPapers[] = {
 // Paper dimensions within this many points are the same paper (PPDs round to
 // whole points).
 constexpr double kSizeTolerance = 2.0;
-
-constexpr short kDmbinAuto = DMBIN_AUTO;
 
 bool sameSize(const PaperSize& paper, double width, double length) {
     return std::fabs(paper.width - width) <= kSizeTolerance &&
@@ -98,7 +96,7 @@ int resolutionFor(const PrinterModel& model, short quality) {
 }
 
 void copyName(WCHAR (&to)[32], const std::string& utf8) {
-    const std::u16string wide = toUtf16(utf8);
+    const std::u16string wide = utf16FromUtf8(utf8);
     const std::size_t n = std::min<std::size_t>(wide.size(), 31);
     std::copy_n(wide.begin(), n, to);
     to[n] = 0;
@@ -216,7 +214,7 @@ std::optional<PageSettings> resolveSettings(const PrinterModel& model, const DEV
     }
     if ((f & DM_DEFAULTSOURCE) != 0 && !model.slots.empty()) {
         std::optional<std::size_t> slot = model.slotForBin(dm.dmDefaultSource);
-        if (!slot && (dm.dmDefaultSource == DMBIN_FORMSOURCE || dm.dmDefaultSource == kDmbinAuto)) {
+        if (!slot && (dm.dmDefaultSource == DMBIN_FORMSOURCE || dm.dmDefaultSource == DMBIN_AUTO)) {
             slot = model.formSlot();
         }
         if (!slot) {

@@ -5,6 +5,8 @@
 
 #include "PrinterModel.h"
 
+#include "platform/WinGdi.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -23,16 +25,27 @@ struct PpdClose {
 };
 
 // Bin numbers of the input slots that have a standard PPD keyword; the other
-// slots are numbered DMBIN_USER (256) + their position.
+// slots are numbered DMBIN_USER + their position.
 struct StandardBin {
     const char* keyword;
     short bin;
 };
 constexpr StandardBin kStandardBins[] = {
-    {"Upper", 1},        {"OnlyOne", 1},        {"Lower", 2},     {"Middle", 3},
-    {"Manual", 4},       {"ManualFeed", 4},     {"Envelope", 5},  {"EnvManual", 6},
-    {"Auto", 7},         {"AutoSelect", 7},     {"Tractor", 8},   {"SmallFormat", 9},
-    {"LargeFormat", 10}, {"LargeCapacity", 11}, {"Cassette", 14},
+    {"Upper", DMBIN_UPPER},
+    {"OnlyOne", DMBIN_ONLYONE},
+    {"Lower", DMBIN_LOWER},
+    {"Middle", DMBIN_MIDDLE},
+    {"Manual", DMBIN_MANUAL},
+    {"ManualFeed", DMBIN_MANUAL},
+    {"Envelope", DMBIN_ENVELOPE},
+    {"EnvManual", DMBIN_ENVMANUAL},
+    {"Auto", DMBIN_AUTO},
+    {"AutoSelect", DMBIN_AUTO},
+    {"Tractor", DMBIN_TRACTOR},
+    {"SmallFormat", DMBIN_SMALLFMT},
+    {"LargeFormat", DMBIN_LARGEFMT},
+    {"LargeCapacity", DMBIN_LARGECAPACITY},
+    {"Cassette", DMBIN_CASSETTE},
 };
 
 short binFor(const std::string& keyword, std::size_t index, const std::vector<InputSlot>& taken) {
@@ -46,7 +59,7 @@ short binFor(const std::string& keyword, std::size_t index, const std::vector<In
             }
         }
     }
-    return static_cast<short>(256 + index);
+    return static_cast<short>(DMBIN_USER + index);
 }
 
 // "600dpi", "600x300dpi": the horizontal figure; 0 when unreadable.

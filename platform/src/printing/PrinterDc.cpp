@@ -1,8 +1,8 @@
 #include "PrinterDc.h"
 
+#include "../text/Utf16.h"
 #include "HandleTable.h"
 #include "LastError.h"
-#include "WideText.h"
 
 #include "platform/WinBase.h"
 
@@ -69,8 +69,8 @@ int PrinterDc::startDoc(const DOCINFOW& info) {
     if (info.cbSize < kMinDocInfoSize) {
         return fail(ERROR_INVALID_PARAMETER, SP_ERROR);
     }
-    const std::string name = toUtf8(info.lpszDocName);
-    const std::string output = toUtf8(info.lpszOutput);
+    const std::string name = utf8FromUtf16(info.lpszDocName);
+    const std::string output = utf8FromUtf16(info.lpszOutput);
     DWORD error = ERROR_SUCCESS;
     std::unique_ptr<PrintJob> job = output.empty() ? PrintJob::toQueue(model_.queue, name, error)
                                                    : PrintJob::toFile(output, error);

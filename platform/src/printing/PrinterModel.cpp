@@ -6,6 +6,7 @@
 #include "CupsConnection.h"
 
 #include "platform/WinBase.h"
+#include "platform/WinGdi.h"
 
 #include <algorithm>
 #include <cctype>
@@ -97,7 +98,7 @@ PaperSize fallbackPaper() {
 
 std::optional<std::size_t> PrinterModel::formSlot() const {
     for (std::size_t i = 0; i < slots.size(); ++i) {
-        if (slots[i].bin == 7) { // DMBIN_AUTO
+        if (slots[i].bin == DMBIN_AUTO) {
             return i;
         }
     }

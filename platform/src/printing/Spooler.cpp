@@ -2,11 +2,11 @@
 // information and device capabilities. A printer handle holds the queue's
 // model as it was read when the handle was opened.
 
+#include "../text/Utf16.h"
 #include "HandleTable.h"
 #include "LastError.h"
 #include "PageSettings.h"
 #include "PrinterModel.h"
-#include "WideText.h"
 
 #include "platform/WinBase.h"
 #include "platform/WinSpool.h"
@@ -44,7 +44,7 @@ class DriverInfoWriter {
 public:
     // Each string is NUL-terminated; multi-strings get a second NUL.
     void add(LPWSTR DRIVER_INFO_6W::*member, const std::string& utf8, bool multi = false) {
-        std::u16string text = toUtf16(utf8);
+        std::u16string text = utf16FromUtf8(utf8);
         text.push_back(0);
         if (multi) {
             text.push_back(0);
@@ -92,7 +92,7 @@ int binList(const PrinterModel& model, WORD capability, LPWSTR out) {
             const WORD bin = static_cast<WORD>(model.slots[i].bin);
             std::memcpy(reinterpret_cast<BYTE*>(out) + i * sizeof(WORD), &bin, sizeof bin);
         } else {
-            const std::u16string name = toUtf16(model.slots[i].text);
+            const std::u16string name = utf16FromUtf8(model.slots[i].text);
             WCHAR* slot = out + i * CCHBINNAME;
             std::fill_n(slot, CCHBINNAME, WCHAR{0});
             std::copy_n(name.begin(), std::min<std::size_t>(name.size(), CCHBINNAME), slot);
@@ -116,6 +116,7 @@ int resolutionList(const PrinterModel& model, LPWSTR out) {
 } // namespace Gdiplus::detail::printing
 
 using namespace Gdiplus::detail::printing;
+using Gdiplus::detail::utf8FromUtf16;
 
 extern "C" {
 
@@ -125,7 +126,7 @@ BOOL WINAPI OpenPrinterW(LPCWSTR name, HANDLE* printer, PRINTER_DEFAULTSW*) {
     }
     *printer = nullptr;
     DWORD error = ERROR_SUCCESS;
-    std::optional<PrinterModel> model = loadPrinterModel(toUtf8(name), error);
+    std::optional<PrinterModel> model = loadPrinterModel(utf8FromUtf16(name), error);
     if (!model) {
         return fail(error, FALSE);
     }
@@ -203,7 +204,7 @@ BOOL WINAPI GetPrinterDriverW(HANDLE printer, LPWSTR, DWORD level, BYTE* buffer,
 int WINAPI DeviceCapabilitiesW(LPCWSTR device, LPCWSTR, WORD capability, LPWSTR out,
                                const DEVMODEW*) {
     DWORD error = ERROR_SUCCESS;
-    const std::optional<PrinterModel> model = loadPrinterModel(toUtf8(device), error);
+    const std::optional<PrinterModel> model = loadPrinterModel(utf8FromUtf16(device), error);
     if (!model) {
         return fail(error, -1);
     }

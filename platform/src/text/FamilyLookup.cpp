@@ -133,8 +133,8 @@ std::shared_ptr<const FamilyData> installedFamily(const std::string& name) {
     return fonts != nullptr ? familyNamed(*fonts, name.c_str()) : nullptr;
 }
 
-} // namespace
-
+// name itself, then its metric-compatible aliases in the configuration's
+// order of preference, each once (ignoring case). Installed or not.
 std::vector<std::string> familyCandidates(const std::string& name) {
     std::vector<std::string> names{name};
     ensureFontconfig();
@@ -169,8 +169,6 @@ std::vector<std::string> familyCandidates(const std::string& name) {
     }
     return names;
 }
-
-namespace {
 
 std::shared_ptr<const FamilyData> lookUpFamily(const std::string& name) {
     if (auto family = installedFamily(name)) {

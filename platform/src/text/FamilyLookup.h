@@ -21,10 +21,6 @@ namespace Gdiplus::detail {
 // threads.
 std::shared_ptr<const FamilyData> findFamily(std::string_view utf8Name);
 
-// name itself, then its metric-compatible aliases in the configuration's
-// order of preference, each once (ignoring case). Installed or not.
-std::vector<std::string> familyCandidates(const std::string& name);
-
 // The family fontconfig configures for a generic alias ("sans-serif", "serif",
 // "monospace"): the first sfnt font of its preference list, reported under
 // that font's own family name. nullptr when there is none.

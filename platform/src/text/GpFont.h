@@ -44,7 +44,6 @@ public:
     std::unique_ptr<GpFont> clone() const {
         return std::make_unique<GpFont>(family, emSize, style, unit, face, drawn_);
     }
-    const detail::FaceEntry& faceEntry() const { return family->faces[face.face]; }
     cairo_font_face_t* cairoFace() const { return drawn_->cairoFace(); }
     detail::DrawnFace& drawnFace() const { return *drawn_; }
 

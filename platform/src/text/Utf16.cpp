@@ -63,6 +63,10 @@ std::string utf8FromUtf16(std::u16string_view text) {
     return out;
 }
 
+std::string utf8FromUtf16(const char16_t* text) {
+    return text != nullptr ? utf8FromUtf16(std::u16string_view(text)) : std::string();
+}
+
 std::u16string utf16FromUtf8(std::string_view text) {
     std::u16string out;
     out.reserve(text.size());
