@@ -13,7 +13,6 @@ namespace Drawing::GDIPLUS {
 
 namespace {
 
-constexpr int kFaceNameLength = 32; // LF_FACESIZE, terminator included
 static_assert(kPdfNameBold == Gdiplus::FontStyleBold && kPdfNameItalic == Gdiplus::FontStyleItalic);
 
 // The process-wide generic sans-serif family: made on first need (safely
@@ -68,7 +67,7 @@ std::unique_ptr<Gdiplus::Font> substitute(std::unique_ptr<Gdiplus::Font> font,
     }
     Gdiplus::FontFamily chosen;
     if (font->GetFamily(&chosen) == Gdiplus::Ok) {
-        std::array<WCHAR, kFaceNameLength> buffer{};
+        std::array<WCHAR, LF_FACESIZE> buffer{};
         Core::String chosenName;
         if (chosen.GetFamilyName(buffer.data(), 0) == Gdiplus::Ok) {
             chosenName = Core::String(buffer.data());

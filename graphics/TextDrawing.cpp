@@ -15,8 +15,6 @@ namespace Drawing::GDIPLUS {
 
 namespace {
 
-constexpr int kFaceNameLength = 32; // LF_FACESIZE, terminator included
-
 // Symbols that PDF documents set in ZapfDingbats, as Wingdings codes.
 char16_t wingdingsCode(char16_t c) {
     switch (c) {
@@ -117,7 +115,7 @@ void GraphicsOutputContext::drawText(const Core::String& text, int, float x, flo
     if (gdiFont->GetFamily(&family) != Gdiplus::Ok) {
         return;
     }
-    std::array<WCHAR, kFaceNameLength> name{};
+    std::array<WCHAR, LF_FACESIZE> name{};
     family.GetFamilyName(name.data(), 0);
     if (text.length() == 1 && Core::String(name.data()) == Core::String(u"Wingdings")) {
         Core::String replaced;

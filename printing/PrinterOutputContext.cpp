@@ -80,20 +80,9 @@ PrinterOutputContext::PrinterOutputContext(Core::String printerName_, Core::Stri
     deviceContext = PrinterDeviceContext::create(printerName.c_str());
 }
 
-PrinterOutputContext::PrinterOutputContext(const PrinterOutputContext& other)
-    : GraphicsOutputContext(other), printerName(other.printerName), outputFile(other.outputFile),
-      deviceContext(other.deviceContext), documentName(other.documentName),
-      printingOptions(other.printingOptions) {}
+PrinterOutputContext::PrinterOutputContext(const PrinterOutputContext& other) = default;
 
-PrinterOutputContext& PrinterOutputContext::operator=(const PrinterOutputContext& other) {
-    GraphicsOutputContext::operator=(other);
-    printerName = other.printerName;
-    outputFile = other.outputFile;
-    deviceContext = other.deviceContext;
-    documentName = other.documentName;
-    printingOptions = other.printingOptions;
-    return *this;
-}
+PrinterOutputContext& PrinterOutputContext::operator=(const PrinterOutputContext& other) = default;
 
 PrinterOutputContext::~PrinterOutputContext() = default;
 

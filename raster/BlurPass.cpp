@@ -175,14 +175,17 @@ std::unique_ptr<Gdiplus::Bitmap> BlurFilter::blurPass(Gdiplus::Bitmap* source,
             return nullptr;
         }
         // The new bitmap starts at 0; the bytes the pass leaves alone keep
-        // the source's values when asked to.
-        if (copyOthers) {
+        // the source's values when asked to. A pass over every channel of the
+        // whole bitmap leaves none alone (the filter's usual case).
+        const Gdiplus::Rect area = blurArea(region, width, height);
+        const bool writesEveryByte = (channelMask & 7u) == 7u && area.X == 0 && area.Y == 0 &&
+                                     area.Width == width && area.Height == height;
+        if (copyOthers && !writesEveryByte) {
             const std::size_t rowBytes = static_cast<std::size_t>(width) * kBytesPerPixel;
             for (int y = 0; y < height; ++y) {
                 std::memcpy(out.row(y), in.row(y), rowBytes);
             }
         }
-        const Gdiplus::Rect area = blurArea(region, width, height);
         if (area.Width > 0 && area.Height > 0) {
             const PassLayout pass{in, out, area, kernel, channelMask};
             // Every kernel but the degenerate ones with a huge centre weight
