@@ -254,7 +254,6 @@ void drawPatterns(cairo_t* cr, const PageSize&) {
     cairo_pattern_t* vector = cairo_pattern_create_for_surface(tile);
     cairo_pattern_set_extend(vector, CAIRO_EXTEND_REPEAT);
     cairo_matrix_t m;
-    cairo_matrix_init_identity(&m);
     // cairo_pattern_set_matrix maps user space to pattern space.
     cairo_matrix_init_translate(&m, -40, -70);
     cairo_pattern_set_matrix(vector, &m);

@@ -46,17 +46,6 @@ std::string PdfWriter::finish(int rootId) const {
     return out;
 }
 
-std::string pdfString(const std::string& text) {
-    std::string out = "(";
-    for (const char c : text) {
-        if (c == '\\' || c == '(' || c == ')') {
-            out += '\\';
-        }
-        out += c;
-    }
-    return out + ")";
-}
-
 std::string appendPage(const std::string& pdf, const std::vector<std::string>& pageObjects) {
     std::smatch m;
     // The last startxref and trailer.

@@ -38,7 +38,4 @@ private:
 // Returns the empty string when the input's structure is not understood.
 std::string appendPage(const std::string& pdf, const std::vector<std::string>& pageObjects);
 
-// A content-stream string literal for text (escapes \, ( and )).
-std::string pdfString(const std::string& text);
-
 } // namespace Samples

@@ -1,5 +1,6 @@
 // The library against raw Cairo on the same page, in one run: the ratio of
 // their times is what the speed target is about, whatever the machine.
+#include "../GdiplusSession.h"
 #include "CairoBaseline.h"
 #include "PageScene.h"
 
@@ -19,15 +20,6 @@
 namespace {
 
 using Core::SmartPtr;
-
-struct Platform {
-    Platform() {
-        Gdiplus::GdiplusStartupInput input;
-        Gdiplus::GdiplusStartup(&token, &input, nullptr);
-    }
-    ~Platform() { Gdiplus::GdiplusShutdown(token); }
-    ULONG_PTR token = 0;
-};
 
 // The scene as model objects, made once: the benchmark times the drawing.
 struct ModelScene {
@@ -123,7 +115,7 @@ long peakKilobytes() {
 }
 
 void library(benchmark::State& state, Bench::Encoding encoding) {
-    static Platform platform;
+    static Bench::GdiplusSession platform;
     std::int64_t bytes = 0;
     for (auto _ : state) {
         bytes = renderWithLibrary(encoding);

@@ -200,8 +200,8 @@ int main(int argc, char** argv) {
     std::sort(inputs.begin(), inputs.end());
     const bool png = format == "png";
 
-    std::printf("%d dpi, %s%s, best of %d run(s)\n\n", std::atoi(dpi.c_str()),
-                png ? "PNG" : "TIFF (LZW)", "", runs);
+    std::printf("%d dpi, %s, best of %d run(s)\n\n", std::atoi(dpi.c_str()),
+                png ? "PNG" : "TIFF (LZW)", runs);
     std::printf("%-18s %5s %10s %10s %6s %9s %9s %6s %8s %8s %8s\n", "file", "pages", "ours s/pg",
                 "cairo s/pg", "ratio", "ours MiB", "cairo MiB", "ratio", "PSNR min", "mean dB",
                 "diff px");

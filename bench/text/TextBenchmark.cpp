@@ -4,6 +4,7 @@
 // Cairo, in one run: the ratio of the two times is the figure that counts.
 //
 // TEXT_BENCHMARK_DUMP=folder writes both pages there as PNG.
+#include "../GdiplusSession.h"
 #include "CairoTextBaseline.h"
 #include "TextPage.h"
 
@@ -27,17 +28,8 @@ namespace {
 
 using Core::SmartPtr;
 
-struct Platform {
-    Platform() {
-        Gdiplus::GdiplusStartupInput input;
-        Gdiplus::GdiplusStartup(&token, &input, nullptr);
-    }
-    ~Platform() { Gdiplus::GdiplusShutdown(token); }
-    ULONG_PTR token = 0;
-};
-
-Platform& platform() {
-    static Platform p;
+Bench::GdiplusSession& platform() {
+    static Bench::GdiplusSession p;
     return p;
 }
 
@@ -97,7 +89,6 @@ private:
     Gdiplus::Bitmap bitmap_;
     Gdiplus::Graphics graphics_;
     SmartPtr<Drawing::Font> font_;
-    SmartPtr<Drawing::Brush> fill_;
     SmartPtr<Drawing::Brush> black_;
     std::vector<Core::String> lines_;
 };

@@ -1,5 +1,7 @@
 #include "DemoOptions.h"
 
+#include "DemoFiles.h"
+
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -17,12 +19,6 @@ const std::map<std::string, std::string>& formats() {
         {"bmp", "image/bmp"},  {"iocap", "application/vnd.ibm.iocap"},
     };
     return table;
-}
-
-bool parseNumber(const char* text, double& value) {
-    const char* end = text + std::strlen(text);
-    const auto [ptr, ec] = std::from_chars(text, end, value);
-    return ec == std::errc() && ptr == end && std::isfinite(value);
 }
 
 bool parseSize(const std::string& text, float& w, float& h) {

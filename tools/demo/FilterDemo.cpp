@@ -1,5 +1,6 @@
 // plenzo-filters: pictures of the image filter modes and of the color
 // reduction modes, and their benchmark.
+#include "DemoFiles.h"
 #include "DemoPage.h"
 #include "FilterBench.h"
 #include "FilterPictures.h"
@@ -16,6 +17,8 @@
 #include <vector>
 
 namespace {
+
+using Demo::parseNumber;
 
 const char* usage() {
     return "Usage: plenzo-filters [options] FOLDER\n"
@@ -39,12 +42,6 @@ const char* usage() {
            "               reduction of each demo page on a 300-dpi Letter page, the\n"
            "               reduction against a plain NeuQuant pass over its pixels\n"
            "  --help       this text\n";
-}
-
-bool parseNumber(const char* text, double& value) {
-    const char* end = text + std::strlen(text);
-    const auto [ptr, ec] = std::from_chars(text, end, value);
-    return ec == std::errc() && ptr == end && std::isfinite(value);
 }
 
 struct Options {

@@ -1,5 +1,6 @@
 #include "FilterPictures.h"
 
+#include "DemoFiles.h"
 #include "DemoPage.h"
 #include "DemoPaint.h"
 #include "ReducingOutputContext.h"
@@ -15,11 +16,6 @@ namespace Demo {
 namespace {
 
 using Core::SmartPtr;
-
-SmartPtr<Core::IO::Stream> createFile(const std::string& path) {
-    return SmartPtr<Core::IO::Stream>(
-        new Core::IO::FileStream(Core::String(path.c_str()), Core::IO::FileStream::Create));
-}
 
 std::string radiusText(float radius) {
     std::ostringstream text;

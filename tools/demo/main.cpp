@@ -1,5 +1,6 @@
 // plenzo-demo: renders the built-in demo document through the library's
 // bitmap contexts into image files, or prints it on a printer.
+#include "DemoFiles.h"
 #include "DemoOptions.h"
 #include "DemoPage.h"
 #include "DemoPrint.h"
@@ -16,6 +17,7 @@
 namespace {
 
 using Core::SmartPtr;
+using Demo::createFile;
 
 // OUTPUT for the first page, OUTPUT with "-N" before the extension for page N.
 std::string pagePath(const std::string& output, int pageIndex) {
@@ -28,11 +30,6 @@ std::string pagePath(const std::string& output, int pageIndex) {
         dot = output.size();
     }
     return output.substr(0, dot) + "-" + std::to_string(pageIndex + 1) + output.substr(dot);
-}
-
-SmartPtr<Core::IO::Stream> createFile(const std::string& path) {
-    return SmartPtr<Core::IO::Stream>(
-        new Core::IO::FileStream(Core::String(path.c_str()), Core::IO::FileStream::Create));
 }
 
 void render(const Demo::DemoOptions& options) {

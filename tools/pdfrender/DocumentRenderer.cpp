@@ -1,7 +1,9 @@
 #include "DocumentRenderer.h"
 
+#include "FailureText.h"
 #include "OutputNaming.h"
 #include "PageFileStream.h"
+#include "PageSize.h"
 #include "PopplerSession.h"
 #include "ReplayOutputDev.h"
 
@@ -14,7 +16,6 @@
 #include "raster/MultiframeOutputContext.h"
 
 #include "PDFDoc.h"
-#include "Page.h"
 #include "goo/GooString.h"
 
 #include <unistd.h>
@@ -46,25 +47,6 @@ private:
     bool show;
 };
 
-std::string describe(const std::exception& e) {
-    const char* what = e.what();
-    return what != nullptr && *what != '\0' ? what : "unknown failure";
-}
-
-// The size of a page in page units, rotation applied.
-void pageSizeUnits(PDFDoc& doc, int page, bool cropBox, double& width, double& height) {
-    Page* p = doc.getPage(page);
-    if (p == nullptr) {
-        width = height = 0.0;
-        return;
-    }
-    width = (cropBox ? p->getCropWidth() : p->getMediaWidth()) * kUnitsPerInch / 72.0;
-    height = (cropBox ? p->getCropHeight() : p->getMediaHeight()) * kUnitsPerInch / 72.0;
-    if (p->getRotate() == 90 || p->getRotate() == 270) {
-        std::swap(width, height);
-    }
-}
-
 Drawing::ImageEncodingProperties encodingProperties(const RenderOptions& options, PDFDoc& doc,
                                                     int firstPage) {
     Drawing::ImageEncodingProperties p;
@@ -81,7 +63,7 @@ Drawing::ImageEncodingProperties encodingProperties(const RenderOptions& options
         // to it. A side given as 0 follows the first page's aspect ratio.
         double w = 0.0;
         double h = 0.0;
-        pageSizeUnits(doc, firstPage, options.useCropBox, w, h);
+        pageSizeUnits(doc, firstPage, options.useCropBox, kUnitsPerInch, w, h);
         const double aspect = (w > 0.0 && h > 0.0) ? w / h : 1.0;
         double tx = options.scaleToX;
         double ty = options.scaleToY;
@@ -256,7 +238,7 @@ int renderDocument(const RenderOptions& options, Reporter& reporter) {
             }
             double width = 0.0;
             double height = 0.0;
-            pageSizeUnits(*doc, page, options.useCropBox, width, height);
+            pageSizeUnits(*doc, page, options.useCropBox, kUnitsPerInch, width, height);
             try {
                 doc->displayPage(&device, page, kUnitsPerInch, kUnitsPerInch, 0,
                                  !options.useCropBox, false, false);

@@ -116,6 +116,7 @@ std::optional<FontFace> FontRegistry::faceFor(GfxFont& font,
         auto probe = Core::makeSmart<Drawing::Font>(face.family, 12.0f, face.style, face.weight);
         face.program = impl->getFont(probe);
         if (!face.program.isNull()) {
+            face.route = textRouteOf(*face.program);
             result = face;
         }
     } catch (const Core::Exception&) {

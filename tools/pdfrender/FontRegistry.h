@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ReplayStats.h"
+#include "TextRoute.h"
 
 #include "Core/SmartPtr.h"
 #include "Core/String.h"
@@ -28,6 +29,8 @@ struct FontFace {
     // The program the font library serves for the face (shared with the
     // output contexts of the same resource manager).
     Core::SmartPtr<Drawing::FontProgram> program;
+    // The output context's text route for program, decided once per face.
+    TextRoute route = TextRoute::DriverString;
 };
 
 // Hands the document's fonts to the font library. An embedded font program is

@@ -1,6 +1,8 @@
 #include "PrintJob.h"
 
 #include "DocumentRenderer.h"
+#include "FailureText.h"
+#include "PageSize.h"
 #include "ReplayOutputDev.h"
 
 #include "Core/Exception.h"
@@ -8,7 +10,6 @@
 #include "printing/PrinterOutputContext.h"
 
 #include "PDFDoc.h"
-#include "Page.h"
 
 namespace PdfRender {
 
@@ -19,11 +20,6 @@ constexpr double kPointsPerInch = 72.0;
 // Pattern tiles, fragments and sampled shadings are made for a printer of
 // this resolution (the context does not tell its own).
 constexpr double kAssumedPrinterDpi = 300.0;
-
-std::string describe(const std::exception& e) {
-    const char* what = e.what();
-    return what != nullptr && *what != '\0' ? what : "unknown failure";
-}
 
 } // namespace
 
@@ -61,12 +57,9 @@ int printPages(const RenderOptions& options, PDFDoc& doc, const std::vector<int>
         int done = 0;
         for (const int page : pages) {
             reporter.progress(++done, static_cast<int>(pages.size()), page);
-            Page* p = doc.getPage(page);
-            double width = p != nullptr ? p->getMediaWidth() : 0.0;
-            double height = p != nullptr ? p->getMediaHeight() : 0.0;
-            if (p != nullptr && (p->getRotate() == 90 || p->getRotate() == 270)) {
-                std::swap(width, height);
-            }
+            double width = 0.0;
+            double height = 0.0;
+            pageSizeUnits(doc, page, options.useCropBox, kPointsPerInch, width, height);
             doc.displayPage(&device, page, kPointsPerInch, kPointsPerInch, 0, !options.useCropBox,
                             false, true);
             device.finishPage(width, height);

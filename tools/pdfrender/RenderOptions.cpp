@@ -201,7 +201,7 @@ std::optional<RenderOptions> parseOptions(int argc, const char* const* argv, std
                 return bad(v);
             }
             if (arg == "-scale-to") {
-                options.scaleTo = px == -1 ? -1 : px;
+                options.scaleTo = px;
             } else if (arg == "-scale-to-x") {
                 options.scaleToX = px == -1 ? 0 : px;
                 if (options.scaleToY < 0) {

@@ -100,15 +100,14 @@ void ReplayOutputDev::drawChar(GfxState* state, double x, double y, double, doub
     // The context draws text y down at an em size of `em` surface units:
     // undo the em scale and the y flip, keep rotation and shear.
     const Affine unit{linear.a / em, linear.b / em, -linear.c / em, -linear.d / em, 0.0, 0.0};
-    const TextRoute route = textRouteOf(*face->program);
+    const TextRoute route = face->route;
     // Driver strings take any matrix; the FreeType route sets glyphs upright
     // or turned by quarter turns at one size, so that stretched, slanted,
     // mirrored or obliquely turned text is filled as outlines instead.
     const bool asOutlines = route == TextRoute::FreeType && !isQuarterTurn(unit);
     snapGlyphOrigin(px, py, t.pixelsX, t.pixelsY,
-                    route == TextRoute::DriverString && !asOutlines
-                        ? GlyphOriginConvention::PixelCorner
-                        : GlyphOriginConvention::LikePaths);
+                    route == TextRoute::DriverString ? GlyphOriginConvention::PixelCorner
+                                                     : GlyphOriginConvention::LikePaths);
 
     const bool outlined = (render & 3) == 1;
     const GfxRGB rgb = outlined ? strokeColor(state) : fillColor(state);
