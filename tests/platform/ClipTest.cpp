@@ -76,21 +76,21 @@ TEST_F(ClipTest, EveryDrawingCallTakesTheClipSetLast) {
     const struct Step {
         const char* what;
         std::function<void()> clip;
-        INT x, y; // a pixel this step alone paints
+        INT x, y;   // a pixel this step alone paints
+        int inside; // pixels the clip admits
     } steps[] = {
-        {"first rectangle", [&] { c.graphics->SetClip(RectF(0, 0, 10, 20)); }, 5, 10},
-        {"same rectangle", [&] { c.graphics->SetClip(RectF(0, 0, 10, 20)); }, 5, 10},
-        {"moved rectangle", [&] { c.graphics->SetClip(RectF(20, 0, 10, 20)); }, 25, 10},
-        {"square with a hole", [&] { c.graphics->SetClip(&holed); }, 42, 10},
-        {"same points, nonzero", [&] { c.graphics->SetClip(&filled); }, 50, 10},
+        {"first rectangle", [&] { c.graphics->SetClip(RectF(0, 0, 10, 20)); }, 5, 10, 200},
+        {"same rectangle", [&] { c.graphics->SetClip(RectF(0, 0, 10, 20)); }, 5, 10, 200},
+        {"moved rectangle", [&] { c.graphics->SetClip(RectF(20, 0, 10, 20)); }, 25, 10, 200},
+        {"square with a hole", [&] { c.graphics->SetClip(&holed); }, 42, 10, 20 * 20 - 10 * 10},
+        {"same points, nonzero", [&] { c.graphics->SetClip(&filled); }, 50, 10, 400},
     };
     for (const Step& step : steps) {
         c.graphics->Clear(Color(kWhite));
         step.clip();
         c.graphics->FillRectangle(&red, 0.0f, 0.0f, 60.0f, 20.0f);
         EXPECT_EQ(c.at(step.x, step.y), kRed) << step.what;
-        const int inside = &step == &steps[3] ? 20 * 20 - 10 * 10 : &step == &steps[4] ? 400 : 200;
-        EXPECT_EQ(countPixels(c.bitmap->GetNativeBitmap(), kRed), inside) << step.what;
+        EXPECT_EQ(countPixels(c.bitmap->GetNativeBitmap(), kRed), step.inside) << step.what;
     }
 }
 

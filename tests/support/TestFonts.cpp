@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <memory>
 #include <stdexcept>
+#include <string>
 
 namespace TestSupport {
 namespace {
@@ -35,12 +36,8 @@ bool configurationLoaded(const std::string& file) {
 
 } // namespace
 
-std::string testFontsConfigFile() {
-    return PLENZO_TEST_FONTS_CONF;
-}
-
 void useTestFonts() {
-    const std::string file = testFontsConfigFile();
+    const std::string file = PLENZO_TEST_FONTS_CONF;
     if (!std::filesystem::exists(file)) {
         throw std::runtime_error("test font configuration missing: " + file);
     }

@@ -9,8 +9,6 @@
 // scope initialiser in one of its files:
 //     static const bool kTestFonts = (TestSupport::useTestFonts(), true);
 
-#include <string>
-
 namespace TestSupport {
 
 // Points fontconfig at the test configuration (FONTCONFIG_FILE) and loads it.
@@ -18,8 +16,5 @@ namespace TestSupport {
 // fontconfig had already been started on another configuration. Calling it
 // again is harmless.
 void useTestFonts();
-
-// The configuration file useTestFonts() selects.
-std::string testFontsConfigFile();
 
 } // namespace TestSupport
