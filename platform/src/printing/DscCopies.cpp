@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
-#include <memory>
 #include <optional>
 #include <string>
 #include <sys/types.h>
@@ -11,8 +10,22 @@
 namespace Gdiplus::detail::printing {
 namespace {
 
-struct FreeLine {
-    void operator()(char* line) const noexcept { std::free(line); }
+// The lines of a file, read with getline into a buffer that it owns.
+class LineReader {
+public:
+    explicit LineReader(std::FILE* file) : file_(file) {}
+    LineReader(const LineReader&) = delete;
+    LineReader& operator=(const LineReader&) = delete;
+    ~LineReader() { std::free(line_); }
+
+    // The length of the next line with its line end; 0 or less at the end.
+    ssize_t next() { return getline(&line_, &capacity_, file_); }
+    const char* line() const { return line_; }
+
+private:
+    std::FILE* file_;
+    char* line_ = nullptr;
+    std::size_t capacity_ = 0;
 };
 
 // Where the parts of the document start, as byte offsets.
@@ -41,11 +54,10 @@ std::optional<Outline> outline(std::FILE* document) {
         return std::nullopt;
     }
     Outline o;
-    char* raw = nullptr;
-    std::size_t capacity = 0;
+    LineReader reader(document);
     long at = 0;
-    for (ssize_t n; (n = getline(&raw, &capacity, document)) > 0; at += static_cast<long>(n)) {
-        const char* line = raw;
+    for (ssize_t n; (n = reader.next()) > 0; at += static_cast<long>(n)) {
+        const char* line = reader.line();
         const bool inPages = !o.pages.empty() && o.trailer < 0;
         if (startsWith(line, "%%Page: ") && o.trailer < 0) {
             o.pages.push_back({at, at + static_cast<long>(n), -1});
@@ -57,7 +69,6 @@ std::optional<Outline> outline(std::FILE* document) {
             o.pageCounts.push_back({at, at + static_cast<long>(n)});
         }
     }
-    const std::unique_ptr<char, FreeLine> owned(raw);
     if (std::ferror(document) != 0) {
         return std::nullopt;
     }
@@ -95,15 +106,11 @@ std::string copiesRequest(int copies) {
            " >> setpagedevice\n%%EndFeature\n} stopped cleartomark\n";
 }
 
-struct Printed {
-    std::size_t page; // index into the document's pages
-    int copies;       // the device's NumCopies for it
-};
-
-// Runs of equal settings; a collated run is repeated, an uncollated page is
-// multiplied by the device or repeated.
-std::vector<Printed> printOrder(const std::vector<PageCopies>& pages, CopiesBy by) {
-    std::vector<Printed> order;
+// Calls print(page, numCopies) for each page written, in order: runs of equal
+// settings, a collated run repeated, an uncollated page multiplied by the
+// device or repeated. Stops at the first false.
+template <class Print>
+bool forEachPrinted(const std::vector<PageCopies>& pages, CopiesBy by, Print&& print) {
     for (std::size_t start = 0; start < pages.size();) {
         std::size_t end = start + 1;
         while (end < pages.size() && pages[end] == pages[start]) {
@@ -117,13 +124,15 @@ std::vector<Printed> printOrder(const std::vector<PageCopies>& pages, CopiesBy b
         for (int round = 0; round < rounds; ++round) {
             for (std::size_t page = start; page < end; ++page) {
                 for (int copy = 0; copy < each; ++copy) {
-                    order.push_back({page, byDevice});
+                    if (!print(page, byDevice)) {
+                        return false;
+                    }
                 }
             }
         }
         start = end;
     }
-    return order;
+    return true;
 }
 
 // The part of the document between `from` and `to` with its %%Pages: lines
@@ -155,25 +164,27 @@ bool writeWithCopies(std::FILE* document, std::FILE* sink, const std::vector<Pag
                     [](const PageCopies& p) { return p.copies == 1; })) {
         return copyRange(document, 0, o->end, sink);
     }
-    const std::vector<Printed> order = printOrder(pages, by);
+    std::size_t count = 0;
+    forEachPrinted(pages, by, [&](std::size_t, int) {
+        ++count;
+        return true;
+    });
     const long firstPage = o->pages.empty() ? o->trailer : o->pages.front().start;
-    if (!copyWithPageCount(document, *o, 0, firstPage, order.size(), sink)) {
+    if (!copyWithPageCount(document, *o, 0, firstPage, count, sink)) {
         return false;
     }
-    for (std::size_t ordinal = 0; ordinal < order.size(); ++ordinal) {
-        const std::size_t index = order[ordinal].page;
+    std::size_t ordinal = 0;
+    const bool written = forEachPrinted(pages, by, [&](std::size_t index, int copies) {
         const Outline::Page& page = o->pages[index];
         const long end = index + 1 < o->pages.size() ? o->pages[index + 1].start : o->trailer;
         const long request = page.setupEnd >= 0 ? page.setupEnd : page.body;
-        if (!put(sink, "%%Page: " + std::to_string(index + 1) + " " + std::to_string(ordinal + 1) +
-                           "\n") ||
-            !copyRange(document, page.body, request, sink) ||
-            (by == CopiesBy::Device && !put(sink, copiesRequest(order[ordinal].copies))) ||
-            !copyRange(document, request, end, sink)) {
-            return false;
-        }
-    }
-    return copyWithPageCount(document, *o, o->trailer, o->end, order.size(), sink);
+        return put(sink, "%%Page: " + std::to_string(index + 1) + " " + std::to_string(++ordinal) +
+                             "\n") &&
+               copyRange(document, page.body, request, sink) &&
+               (by == CopiesBy::Pages || put(sink, copiesRequest(copies))) &&
+               copyRange(document, request, end, sink);
+    });
+    return written && copyWithPageCount(document, *o, o->trailer, o->end, count, sink);
 }
 
 } // namespace Gdiplus::detail::printing
