@@ -106,7 +106,15 @@ std::string copiesRequest(int copies) {
            " >> setpagedevice\n%%EndFeature\n} stopped cleartomark\n";
 }
 
-// Calls print(page, numCopies) for each page written, in order: runs of equal
+// What goes into the output: a page of the document, or a blank page with the
+// set-up of a page of the document.
+struct Printed {
+    std::size_t page;
+    int copies; // the device's NumCopies for it
+    bool blank;
+};
+
+// Calls print(Printed) for each page written, in order: runs of equal
 // settings, a collated run repeated, an uncollated page multiplied by the
 // device or repeated. Stops at the first false.
 template <class Print>
@@ -117,17 +125,22 @@ bool forEachPrinted(const std::vector<PageCopies>& pages, CopiesBy by, Print&& p
             ++end;
         }
         const PageCopies& run = pages[start];
-        const int byDevice = by == CopiesBy::Device && !run.collate ? run.copies : 1;
+        const bool collate = run.collate || (by == CopiesBy::Pages && run.twoSided);
+        const int byDevice = by == CopiesBy::Device && !collate ? run.copies : 1;
         const int written = run.copies / byDevice;
-        const int rounds = run.collate ? written : 1;
-        const int each = run.collate ? 1 : written;
+        const int rounds = collate ? written : 1;
+        const int each = collate ? 1 : written;
+        const bool pad = run.twoSided && (end - start) % 2 == 1;
         for (int round = 0; round < rounds; ++round) {
             for (std::size_t page = start; page < end; ++page) {
                 for (int copy = 0; copy < each; ++copy) {
-                    if (!print(page, byDevice)) {
+                    if (!print(Printed{page, byDevice, false})) {
                         return false;
                     }
                 }
+            }
+            if (pad && round + 1 < rounds && !print(Printed{end - 1, 1, true})) {
+                return false;
             }
         }
         start = end;
@@ -165,7 +178,7 @@ bool writeWithCopies(std::FILE* document, std::FILE* sink, const std::vector<Pag
         return copyRange(document, 0, o->end, sink);
     }
     std::size_t count = 0;
-    forEachPrinted(pages, by, [&](std::size_t, int) {
+    forEachPrinted(pages, by, [&](const Printed&) {
         ++count;
         return true;
     });
@@ -174,15 +187,22 @@ bool writeWithCopies(std::FILE* document, std::FILE* sink, const std::vector<Pag
         return false;
     }
     std::size_t ordinal = 0;
-    const bool written = forEachPrinted(pages, by, [&](std::size_t index, int copies) {
-        const Outline::Page& page = o->pages[index];
-        const long end = index + 1 < o->pages.size() ? o->pages[index + 1].start : o->trailer;
+    const bool written = forEachPrinted(pages, by, [&](const Printed& printed) {
+        const Outline::Page& page = o->pages[printed.page];
+        const long end =
+            printed.page + 1 < o->pages.size() ? o->pages[printed.page + 1].start : o->trailer;
         const long request = page.setupEnd >= 0 ? page.setupEnd : page.body;
-        return put(sink, "%%Page: " + std::to_string(index + 1) + " " + std::to_string(++ordinal) +
-                             "\n") &&
-               copyRange(document, page.body, request, sink) &&
-               (by == CopiesBy::Pages || put(sink, copiesRequest(copies))) &&
-               copyRange(document, request, end, sink);
+        const std::string label = printed.blank ? "(blank)" : std::to_string(printed.page + 1);
+        if (!put(sink, "%%Page: " + label + " " + std::to_string(++ordinal) + "\n") ||
+            !copyRange(document, page.body, request, sink) ||
+            (by == CopiesBy::Device && !put(sink, copiesRequest(printed.copies)))) {
+            return false;
+        }
+        // A blank page keeps the set-up (paper, duplex) and draws nothing.
+        if (printed.blank) {
+            return put(sink, page.setupEnd >= 0 ? "%%EndPageSetup\nshowpage\n" : "showpage\n");
+        }
+        return copyRange(document, request, end, sink);
     });
     return written && copyWithPageCount(document, *o, o->trailer, o->end, count, sink);
 }

@@ -11,9 +11,14 @@
 // times (DSC pages are independent, so a page may be repeated as it is), with
 // NumCopies 1. The DSC page count and ordinals follow.
 //
+// On two-sided pages, each copy of a collated run with an odd number of pages
+// is followed by a blank page, so that the next copy starts on a sheet of its
+// own (as a spooler does when it collates).
+//
 // For a spooler that makes copies itself when the printer cannot (CUPS on a
 // PPD with *cupsManualCopies True), a request for the device would be lost:
-// there every copy, collated or not, is a page of its own.
+// there every copy is a page of its own, and uncollated two-sided copies are
+// collated (repeated faces would land on each other's backs).
 
 #include <cstdio>
 #include <vector>
@@ -23,6 +28,7 @@ namespace Gdiplus::detail::printing {
 struct PageCopies {
     int copies = 1;
     bool collate = true;
+    bool twoSided = false;
 
     bool operator==(const PageCopies&) const = default;
 };

@@ -83,11 +83,15 @@ bool PrintJob::finish(const std::vector<PageCopies>& pages, DWORD& error) {
     if (!path_.empty()) {
         return finishFile(pages, error);
     }
-    const bool uniform =
-        std::all_of(pages.begin(), pages.end(), [&](const PageCopies& p) { return p == pages[0]; });
+    // The spooler takes its duplex mode from the job, not from the pages'
+    // set-up: the copies of two-sided pages are written out here, where each
+    // copy can start on a sheet of its own.
+    const bool bySpooler = std::all_of(pages.begin(), pages.end(),
+                                       [&](const PageCopies& p) { return p == pages[0]; }) &&
+                           (pages.empty() || !pages[0].twoSided || pages[0].copies == 1);
     std::FILE* data = sink_.get();
     FilePtr withCopies;
-    if (!uniform) {
+    if (!bySpooler) {
         withCopies.reset(std::tmpfile());
         if (!withCopies ||
             !writeWithCopies(sink_.get(), withCopies.get(), pages, CopiesBy::Pages)) {
@@ -98,7 +102,7 @@ bool PrintJob::finish(const std::vector<PageCopies>& pages, DWORD& error) {
         data = withCopies.get();
     }
     // Copies first: once the data is in, the scheduler may start the job.
-    if (uniform && !pages.empty() && !setCopies(pages[0])) {
+    if (bySpooler && !pages.empty() && !setCopies(pages[0])) {
         error = errorForIppStatus(http_.cups().cupsLastError());
         cancel();
         return false;

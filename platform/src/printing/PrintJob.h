@@ -46,10 +46,10 @@ public:
 
     // Writes the output file, or sends the data to the queue. pages: the
     // copies each page of the document asks for. A queue job whose pages all
-    // ask the same gets them as its copy count; one whose pages differ gets
+    // ask the same, one-sided, gets them as its copy count; any other gets
     // every copy written out in its data and a copy count of 1 (the queue's
     // printer may make no copies itself, and the spooler makes them only per
-    // job).
+    // job, with the job's duplex mode).
     bool finish(const std::vector<PageCopies>& pages, DWORD& error);
     // Drops the job: cancels it on the queue, removes a partly written file.
     void cancel();

@@ -96,7 +96,8 @@ int PrinterDc::startPage() {
     if (inPage_ || rejected_) {
         return fail(ERROR_INVALID_PARAMETER, SP_ERROR);
     }
-    pageCopies_.push_back({settings_.copies, settings_.collate});
+    pageCopies_.push_back(
+        {settings_.copies, settings_.collate, settings_.duplex != Duplex::Simplex});
     document_->beginPage(layout(), pageFeatures(model_, settings_));
     inPage_ = true;
     return 1;

@@ -55,10 +55,11 @@ protected:
 
     // A page whose drawing tells it from the document's other pages: a bar
     // lower down for each later page.
-    void printPage(int index, short copies, bool collate) {
-        dm.dmFields |= DM_COPIES | DM_COLLATE;
+    void printPage(int index, short copies, bool collate, short duplex) {
+        dm.dmFields |= DM_COPIES | DM_COLLATE | DM_DUPLEX;
         dm.dmCopies = copies;
         dm.dmCollate = collate ? DMCOLLATE_TRUE : DMCOLLATE_FALSE;
+        dm.dmDuplex = duplex;
         ASSERT_EQ(ResetDCW(dc, &dm), dc);
         ASSERT_GT(StartPage(dc), 0);
         {
@@ -253,6 +254,7 @@ struct CopiesCase {
     struct Page {
         short copies;
         bool collate;
+        short duplex = DMDUP_SIMPLEX;
     };
     std::vector<Page> pages;
     const char* sheets; // what the printed file gives, a letter per page drawn
@@ -268,6 +270,18 @@ const CopiesCase kCopies[] = {
     {"uncollated then one", {{2, false}, {1, false}, {1, true}}, "AABC", "AABC"},
     {"a collated run, then uncollated", {{2, true}, {2, true}, {3, false}}, "ABABCCC", "ABABCCC"},
     {"one, then a collated run", {{1, true}, {2, true}, {2, true}}, "ABCBC", "ABCBC"},
+    // Each copy of a two-sided run starts on a sheet of its own: a blank page
+    // ("D") after an odd number of pages.
+    {"two-sided, three pages collated",
+     {{2, true, DMDUP_VERTICAL}, {2, true, DMDUP_VERTICAL}, {2, true, DMDUP_VERTICAL}},
+     "ABCDABC",
+     "ABCDABC"},
+    // Repeated faces of one uncollated page would print on each other's
+    // backs: the spooler's copies of a two-sided page are collated.
+    {"two-sided uncollated, then one",
+     {{2, false, DMDUP_VERTICAL}, {1, false, DMDUP_VERTICAL}},
+     "AAB",
+     "ABAC"},
 };
 
 TEST_F(SpoolTest, OutputFilePrintsTheCopiesOfEveryPage) {
@@ -279,7 +293,8 @@ TEST_F(SpoolTest, OutputFilePrintsTheCopiesOfEveryPage) {
         const std::string path = outputFile(std::string(c.name) + ".ps");
         ASSERT_EQ(startDoc(u"copies", path), 1);
         for (std::size_t i = 0; i < c.pages.size(); ++i) {
-            printPage(static_cast<int>(i), c.pages[i].copies, c.pages[i].collate);
+            printPage(static_cast<int>(i), c.pages[i].copies, c.pages[i].collate,
+                      c.pages[i].duplex);
         }
         ASSERT_GT(EndDoc(dc), 0);
         EXPECT_EQ(sheetsOf(path), c.sheets);
@@ -300,7 +315,8 @@ TEST_F(SpoolTest, QueueJobPrintsItsCopiesOnce) {
         const int id = startDoc(u"copies", "");
         ASSERT_GT(id, 0);
         for (std::size_t i = 0; i < c.pages.size(); ++i) {
-            printPage(static_cast<int>(i), c.pages[i].copies, c.pages[i].collate);
+            printPage(static_cast<int>(i), c.pages[i].copies, c.pages[i].collate,
+                      c.pages[i].duplex);
         }
         ASSERT_GT(EndDoc(dc), 0);
         ASSERT_EQ(server->waitForJob(id), "completed");
