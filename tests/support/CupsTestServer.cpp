@@ -287,9 +287,16 @@ std::string CupsTestServer::waitForJob(int id, double timeoutSeconds) const {
                 return job.state;
             }
         }
+        // Seen without reaping it: the destructor still waits for it.
+        siginfo_t info{};
+        if (waitid(P_PID, static_cast<id_t>(pid_), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+            info.si_pid == pid_) {
+            return "(cupsd exited while job " + std::to_string(id) + " was pending)" + logs();
+        }
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
-    return "";
+    return "(job " + std::to_string(id) + " had no final state after " +
+           std::to_string(timeoutSeconds) + " s)" + logs();
 }
 
 std::string CupsTestServer::pageLog() const {

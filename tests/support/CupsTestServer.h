@@ -36,8 +36,9 @@ public:
     // The file the queue's device writes; each job replaces it.
     std::string outputOf(const std::string& queue) const;
     // Waits (at most timeoutSeconds, generous for a busy machine) until the
-    // job has left the queue's pending and processing states; its final
-    // state, or "" on time-out.
+    // job has left the queue's pending and processing states: its final
+    // state ("completed", ...), or, when cupsd exits or the time is up, a
+    // text saying so with cupsd's logs.
     std::string waitForJob(int id, double timeoutSeconds = 120.0) const;
     // Every job the scheduler knows, oldest first.
     std::vector<SpooledJob> jobs() const;
