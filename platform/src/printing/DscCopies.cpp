@@ -41,7 +41,7 @@ struct Outline {
     };
     std::vector<Page> pages;
     long trailer = -1;            // %%Trailer, the end of the last page
-    std::vector<Line> pageCounts; // %%Pages: lines of the header and the trailer
+    std::vector<Line> pageCounts; // %%Pages: lines with a count, in the header or the trailer
     long end = 0;
 };
 
@@ -65,7 +65,8 @@ std::optional<Outline> outline(std::FILE* document) {
             o.pages.back().setupEnd = at;
         } else if (startsWith(line, "%%Trailer") && o.trailer < 0) {
             o.trailer = at;
-        } else if (!inPages && startsWith(line, "%%Pages:")) {
+        } else if (!inPages && startsWith(line, "%%Pages:") &&
+                   std::strstr(line, "(atend)") == nullptr) {
             o.pageCounts.push_back({at, at + static_cast<long>(n)});
         }
     }
