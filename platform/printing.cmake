@@ -12,6 +12,7 @@ target_sources(plenzo_platform PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/src/printing/CupsConnection.cpp
   ${CMAKE_CURRENT_LIST_DIR}/src/printing/CupsLibrary.cpp
   ${CMAKE_CURRENT_LIST_DIR}/src/printing/DcMapping.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/src/printing/DscCopies.cpp
   ${CMAKE_CURRENT_LIST_DIR}/src/printing/GdiDc.cpp
   ${CMAKE_CURRENT_LIST_DIR}/src/printing/GlobalMemory.cpp
   ${CMAKE_CURRENT_LIST_DIR}/src/printing/GraphicsOnDc.cpp

@@ -3,6 +3,7 @@
 // process, on a thread of its own; the first printer output context starts it.
 
 #include "Core/Threading.h"
+#include "graphics/PlenzoExport.h"
 
 class AvailablePrintersLogger : public Core::Threading::Thread {
 public:
@@ -12,4 +13,8 @@ public:
     // Starts the process's logger unless one was started before; the test and
     // the start are one step under the process-wide lock.
     static void startOnce();
+
+    // Returns when the listing of the process's logger, if one was started,
+    // is written: for a program (or a test) that must know the log complete.
+    PLENZO_API static void waitForListing();
 };

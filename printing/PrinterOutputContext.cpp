@@ -51,6 +51,15 @@ void AvailablePrintersLogger::startOnce() {
     printersLogger->start(false);
 }
 
+void AvailablePrintersLogger::waitForListing() {
+    // Under the lock, so that two waiters never join at once; the listing
+    // itself never takes it.
+    const Core::Threading::Lock guard(printersLoggerLock);
+    if (!printersLogger.isNull()) {
+        printersLogger->join();
+    }
+}
+
 namespace Drawing::GDIPLUS {
 namespace {
 

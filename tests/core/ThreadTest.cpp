@@ -9,6 +9,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 #include <stdexcept>
 #include <thread>
@@ -64,11 +65,18 @@ private:
     std::atomic<bool>& finished;
 };
 
-bool waitFor(const std::atomic<bool>& flag) {
-    for (int i = 0; i < 5000 && !flag; ++i) {
+// A detached thread cannot be joined: poll, with a bound generous enough for
+// a busy machine.
+bool waitUntil(const std::function<bool()>& done) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!done() && std::chrono::steady_clock::now() < deadline) {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
-    return flag;
+    return done();
+}
+
+bool waitFor(const std::atomic<bool>& flag) {
+    return waitUntil([&] { return flag.load(); });
 }
 
 TEST(ThreadTest, StartRunsTheBodyOnANewThreadAndJoinWaits) {
@@ -114,9 +122,7 @@ TEST(ThreadTest, DetachedThreadKeepsItsObjectAliveUntilTheBodyReturns) {
     EXPECT_EQ(deletions, 0) << "our reference is gone, the thread's is not";
     gate.open();
     ASSERT_TRUE(waitFor(finished));
-    for (int i = 0; i < 5000 && deletions == 0; ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+    waitUntil([&] { return deletions != 0; });
     EXPECT_EQ(deletions, 1);
 }
 

@@ -2,6 +2,7 @@
 // 72 dpi: the PSNR of whole pages must stay above the levels written here,
 // a few dB under what the replay reaches today. Skipped without pdftocairo.
 #include "RenderFixture.h"
+#include "support/ChildProcess.h"
 
 #include <algorithm>
 #include <cmath>
@@ -43,12 +44,12 @@ std::string pdftocairo() {
     return {};
 }
 
+// Its exit code; -1 when it crashed or was killed at the runner's bound.
 int runReference(const std::string& tool, const std::vector<std::string>& args) {
-    std::string command = tool;
-    for (const std::string& a : args) {
-        command += " '" + a + "'";
-    }
-    return std::system((command + " 2>/dev/null").c_str());
+    std::vector<std::string> argv{tool};
+    argv.insert(argv.end(), args.begin(), args.end());
+    const TestSupport::ProcessResult run = TestSupport::runProcess(argv);
+    return run.exited ? run.exitCode : -1;
 }
 
 struct Case {

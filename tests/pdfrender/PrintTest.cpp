@@ -11,12 +11,7 @@ namespace {
 
 class PrintJob : public ::testing::Test {
 protected:
-    void SetUp() override {
-        server = TestSupport::CupsTestServer::instance();
-        if (server == nullptr) {
-            GTEST_SKIP() << "no private CUPS scheduler: " << TestSupport::CupsTestServer::why();
-        }
-    }
+    void SetUp() override { server = TestSupport::cupsTestServerForTest(); }
     TestSupport::CupsTestServer* server = nullptr;
 };
 

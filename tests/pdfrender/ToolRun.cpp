@@ -1,49 +1,30 @@
 #include "ToolRun.h"
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
+#include "support/ChildProcess.h"
+
 #include <unistd.h>
 
-#include <cstring>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-
-extern char** environ;
+#include <utility>
 
 namespace PdfRenderTests {
 
 ToolResult runTool(const std::vector<std::string>& arguments) {
+    std::vector<std::string> argv{PLENZO_PDFRENDER};
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
+    TestSupport::ProcessResult run = TestSupport::runProcess(argv);
     ToolResult result;
-    const std::string logPath =
-        std::filesystem::temp_directory_path() / ("pdfrender-run-" + std::to_string(getpid()));
-    std::vector<std::string> args{PLENZO_PDFRENDER};
-    args.insert(args.end(), arguments.begin(), arguments.end());
-    std::vector<char*> argv;
-    for (std::string& a : args) {
-        argv.push_back(a.data());
+    result.exited = run.exited;
+    result.exitCode = run.exitCode;
+    result.signal = run.signal;
+    result.timedOut = run.timedOut;
+    result.output = std::move(run.output);
+    if (!run.started || run.timedOut) {
+        result.output += "\n[plenzo-pdfrender " + run.describe() + "]";
     }
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, logPath.c_str(),
-                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_adddup2(&actions, STDERR_FILENO, STDOUT_FILENO);
-    pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0) {
-        result.output = "spawn failed";
-        return result;
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    result.exited = WIFEXITED(status);
-    result.exitCode = result.exited ? WEXITSTATUS(status) : -1;
-    result.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
-    result.output = readBytes(logPath);
-    std::filesystem::remove(logPath);
     return result;
 }
 

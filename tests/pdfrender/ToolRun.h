@@ -7,12 +7,15 @@ namespace PdfRenderTests {
 
 // One run of plenzo-pdfrender as a child process.
 struct ToolResult {
-    bool exited = false; // false: ended by a signal (a crash)
+    bool exited = false; // false: ended by a signal (a crash, or killed at the bound)
     int exitCode = -1;
     int signal = 0;
-    std::string output; // standard error and standard output, merged
+    bool timedOut = false; // killed after TestSupport::kChildSeconds
+    std::string output;    // standard error and standard output, merged; says so when killed
 };
 
+// A run that takes longer than TestSupport::kChildSeconds is killed, so that
+// a hang fails its test with that reason.
 ToolResult runTool(const std::vector<std::string>& arguments);
 
 // A fresh, empty folder for one test's files, under the build's test output

@@ -2,7 +2,6 @@
 
 #include "PlatformTestSupport.h"
 
-#include <chrono>
 #include <vector>
 
 namespace platform_test {
@@ -171,10 +170,10 @@ TEST_F(BitmapPixelTest, IndexedLocksShowIndices) {
     EXPECT_EQ(c.GetValue(), kBlack);
 }
 
-TEST_F(BitmapPixelTest, PagePassOfGetAndSetPixelIsFast) {
+// Its time is measured in bench/platform.
+TEST_F(BitmapPixelTest, PagePassOfGetAndSetPixel) {
     const INT w = 2550, h = 3300;
     Bitmap page(w, h, PixelFormat32bppARGB);
-    const auto start = std::chrono::steady_clock::now();
     GpBitmap* native = page.GetNativeBitmap();
     unsigned long long sum = 0;
     for (INT x = 0; x < w; ++x) {
@@ -185,10 +184,7 @@ TEST_F(BitmapPixelTest, PagePassOfGetAndSetPixelIsFast) {
             GdipBitmapSetPixel(native, x, y, 0xFF000000u | static_cast<ARGB>(x));
         }
     }
-    const double seconds =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     EXPECT_EQ(sum, 0u);
-    EXPECT_LT(seconds, 10.0) << "generous for sanitizer builds; about 0.2 s in release";
     Color c;
     page.GetPixel(300, 17, &c);
     EXPECT_EQ(c.GetValue(), 0xFF00012Cu);

@@ -67,10 +67,7 @@ void fillRect(Drawing::IOutputContext& context, float x, float y, float w, float
 }
 
 void SpoolerTest::SetUp() {
-    server = TestSupport::CupsTestServer::instance();
-    if (server == nullptr) {
-        GTEST_SKIP() << "no private CUPS scheduler: " << TestSupport::CupsTestServer::why();
-    }
+    server = TestSupport::cupsTestServerForTest();
 }
 
 std::string utf8(const Core::String& text) {

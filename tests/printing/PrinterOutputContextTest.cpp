@@ -8,6 +8,7 @@
 #include "Drawing/OutputType.h"
 #include "platform/Windows.h"
 #include "printing/PrinterOutputContext.h"
+#include "support/GhostscriptPages.h"
 #include "support/PostScriptPages.h"
 
 namespace PrintTests {
@@ -119,6 +120,31 @@ TEST_F(PrinterOutputContextTest, EachPageGroupIsOneJobWithItsCopies) {
         }
     }
     EXPECT_NE(server->pageLog().find(kJobName), std::string::npos);
+}
+
+TEST_F(PrinterOutputContextTest, OutputFilePrintsItsCopies) {
+    if (!TestSupport::ghostscriptInstalled()) {
+        GTEST_SKIP() << "Ghostscript is not installed (Debian package ghostscript)";
+    }
+    const std::string folder = server->scratchFolder("context-copies");
+    const std::string path = folder + "/copies.ps";
+    PrinterOutputContext context(printer, Core::String(path.c_str()));
+    context.setPrintingOptions(options("", false, 3));
+    context.startPageGroup();
+    for (int page = 0; page < 2; ++page) {
+        context.startPage(SizeF(595.0f, 842.0f));
+        fillRect(context, 72.0f, 72.0f + 300.0f * static_cast<float>(page), 200.0f, 100.0f);
+        context.endPage();
+    }
+    context.endPageGroup();
+    // The printer's form collates: page 1, page 2, three times over.
+    const TestSupport::PrintedSheets printed = TestSupport::printWithGhostscript(path, folder);
+    ASSERT_TRUE(printed.ok) << printed.error;
+    ASSERT_EQ(printed.sheets.size(), 6u);
+    EXPECT_NE(printed.sheets[0], printed.sheets[1]);
+    for (std::size_t i = 2; i < printed.sheets.size(); ++i) {
+        EXPECT_EQ(printed.sheets[i], printed.sheets[i % 2]) << i;
+    }
 }
 
 TEST_F(PrinterOutputContextTest, CopiesShareThePrinterDeviceContext) {

@@ -4,10 +4,8 @@
 
 #include "printing/PrintTestSupport.h"
 
+#include "printing/AvailablePrintersLogger.h"
 #include "printing/PrinterOutputContext.h"
-
-#include <chrono>
-#include <thread>
 
 namespace PrintTests {
 namespace {
@@ -22,13 +20,11 @@ TEST_F(PrintersLoggerTest, FirstContextLogsThePrintersOnceForTheProcess) {
     {
         PrinterOutputContext first(printer, Core::String());
         PrinterOutputContext second(rejecting, Core::String());
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (!log.has(Core::Log::Trace, line) && std::chrono::steady_clock::now() < deadline) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
+        AvailablePrintersLogger::waitForListing();
     }
+    // A logger that this context started would be the one waited for here.
     PrinterOutputContext third(printer, Core::String());
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    AvailablePrintersLogger::waitForListing();
     EXPECT_EQ(log.count(Core::Log::Trace, "Available printers:"), 1);
     EXPECT_EQ(log.count(Core::Log::Trace, line), 1);
     EXPECT_EQ(log.count(Core::Log::Trace,

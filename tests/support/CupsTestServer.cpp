@@ -1,6 +1,7 @@
 #include "CupsTestServer.h"
 
 #include <cups/cups.h>
+#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <chrono>
@@ -26,6 +27,17 @@ namespace {
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
+
+// Generous: cupsd starts in well under a second on an idle machine.
+constexpr int kReadySeconds = 60;
+constexpr auto kLongestPause = std::chrono::milliseconds(100);
+
+std::string describeStatus(int status) {
+    if (WIFEXITED(status)) {
+        return "exit status " + std::to_string(WEXITSTATUS(status));
+    }
+    return WIFSIGNALED(status) ? "signal " + std::to_string(WTERMSIG(status)) : "stopped";
+}
 
 const char* const kCupsdCandidates[] = {"/usr/sbin/cupsd", "/usr/local/sbin/cupsd"};
 
@@ -75,6 +87,24 @@ CupsTestServer* CupsTestServer::instance() {
 
 const std::string& CupsTestServer::why() {
     return failure();
+}
+
+bool CupsTestServer::cupsdInstalled() {
+    return std::any_of(std::begin(kCupsdCandidates), std::end(kCupsdCandidates),
+                       [](const char* path) { return access(path, X_OK) == 0; });
+}
+
+CupsTestServer* cupsTestServerForTest() {
+    CupsTestServer* server = CupsTestServer::instance();
+    if (server == nullptr) {
+        [] {
+            if (!CupsTestServer::cupsdInstalled()) {
+                GTEST_SKIP() << "no private CUPS scheduler: " << CupsTestServer::why();
+            }
+            FAIL() << "the private CUPS scheduler did not start: " << CupsTestServer::why();
+        }();
+    }
+    return server;
 }
 
 bool CupsTestServer::start(std::string& error) {
@@ -145,28 +175,40 @@ bool CupsTestServer::start(std::string& error) {
     }
     pid_ = pid;
 
-    // Ready when the socket answers a request; give up after 10 s.
-    const auto deadline = Clock::now() + std::chrono::seconds(10);
-    Connection http;
-    while (Clock::now() < deadline) {
-        int status = 0;
-        if (waitpid(pid_, &status, WNOHANG) == pid_) {
-            pid_ = 0;
-            error = "cupsd exited at start: " + readFile(log);
-            return false;
-        }
-        http = connectTo(socket);
-        if (http) {
-            break;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    if (!http) {
-        error = "cupsd did not answer on " + socket;
+    if (!waitUntilReady(socket, error)) {
         return false;
     }
     return addQueue(PrinterQueue, "file:" + outputOf(PrinterQueue), true, error) &&
            addQueue(RejectingQueue, "file:/dev/null", false, error);
+}
+
+// cupsd makes its socket file at bind, before it listens: it is ready when a
+// connection succeeds. A busy machine may take long to get there; a scheduler
+// that exits on the way says why in its logs.
+bool CupsTestServer::waitUntilReady(const std::string& socket, std::string& error) {
+    const auto deadline = Clock::now() + std::chrono::seconds(kReadySeconds);
+    for (auto pause = std::chrono::milliseconds(5);; pause = std::min(pause * 2, kLongestPause)) {
+        int status = 0;
+        if (waitpid(pid_, &status, WNOHANG) == pid_) {
+            pid_ = 0;
+            error = "cupsd exited at start (" + describeStatus(status) + ")" + logs();
+            return false;
+        }
+        if (connectTo(socket)) {
+            return true;
+        }
+        if (Clock::now() >= deadline) {
+            error = "cupsd did not accept a connection on " + socket + " within " +
+                    std::to_string(kReadySeconds) + " s" + logs();
+            return false;
+        }
+        std::this_thread::sleep_for(pause);
+    }
+}
+
+std::string CupsTestServer::logs() const {
+    return "\n--- cupsd output:\n" + readFile(root_ + "/log/cupsd.out") +
+           "\n--- cupsd error_log:\n" + readFile(root_ + "/log/error_log");
 }
 
 bool CupsTestServer::addQueue(const char* name, const std::string& deviceUri, bool accepting,
@@ -184,7 +226,7 @@ bool CupsTestServer::addQueue(const char* name, const std::string& deviceUri, bo
     ippAddInteger(request, IPP_TAG_PRINTER, IPP_TAG_ENUM, "printer-state", IPP_PSTATE_IDLE);
     ippDelete(cupsDoFileRequest(http.get(), request, "/admin/", PLENZO_TEST_PPD));
     if (cupsLastError() > IPP_STATUS_OK_CONFLICTING) {
-        error = std::string("adding queue ") + name + " failed: " + cupsLastErrorString();
+        error = std::string("adding queue ") + name + " failed: " + cupsLastErrorString() + logs();
         return false;
     }
     return true;
@@ -203,7 +245,8 @@ CupsTestServer::~CupsTestServer() {
             waitpid(pid_, &status, 0);
         }
     }
-    if (!root_.empty() && std::getenv("PLENZO_KEEP_CUPS") == nullptr) {
+    // A scheduler that failed keeps its folder and logs for a look.
+    if (!root_.empty() && std::getenv("PLENZO_KEEP_CUPS") == nullptr && failure().empty()) {
         std::error_code ignored;
         fs::remove_all(root_, ignored);
     }
@@ -244,9 +287,16 @@ std::string CupsTestServer::waitForJob(int id, double timeoutSeconds) const {
                 return job.state;
             }
         }
+        // Seen without reaping it: the destructor still waits for it.
+        siginfo_t info{};
+        if (waitid(P_PID, static_cast<id_t>(pid_), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+            info.si_pid == pid_) {
+            return "(cupsd exited while job " + std::to_string(id) + " was pending)" + logs();
+        }
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
-    return "";
+    return "(job " + std::to_string(id) + " had no final state after " +
+           std::to_string(timeoutSeconds) + " s)" + logs();
 }
 
 std::string CupsTestServer::pageLog() const {

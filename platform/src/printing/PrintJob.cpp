@@ -2,6 +2,7 @@
 
 #include "platform/WinBase.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 
@@ -33,12 +34,18 @@ bool ippSucceeded(ipp_status_t status) {
 
 std::unique_ptr<PrintJob> PrintJob::toFile(const std::string& path, DWORD& error) {
     std::unique_ptr<PrintJob> job(new PrintJob());
-    job->sink_.reset(std::fopen(path.c_str(), "wb"));
-    if (!job->sink_) {
+    job->file_.reset(std::fopen(path.c_str(), "wb"));
+    if (!job->file_) {
         error = errorForErrno(errno);
         return nullptr;
     }
     job->path_ = path;
+    job->sink_.reset(std::tmpfile());
+    if (!job->sink_) {
+        error = errorForErrno(errno);
+        job->cancel();
+        return nullptr;
+    }
     return job;
 }
 
@@ -72,35 +79,60 @@ PrintJob::~PrintJob() {
     }
 }
 
-bool PrintJob::finish(int copies, bool collate, DWORD& error) {
-    if (path_.empty()) {
-        // Copies first: once the data is in, the scheduler may start the job.
-        if (!setCopies(copies, collate)) {
-            error = errorForIppStatus(http_.cups().cupsLastError());
-            cancel();
-            return false;
-        }
-        if (!send(error)) {
-            cancel();
-            return false;
-        }
-        open_ = false;
-        return true;
+bool PrintJob::finish(const std::vector<PageCopies>& pages, DWORD& error) {
+    if (!path_.empty()) {
+        return finishFile(pages, error);
     }
-    open_ = false;
-    const bool written = std::fflush(sink_.get()) == 0 && std::ferror(sink_.get()) == 0;
-    const int writeErrno = errno;
-    const bool closed = std::fclose(sink_.release()) == 0;
-    if (!written || !closed) {
-        error = errorForErrno(written ? errno : writeErrno);
-        std::remove(path_.c_str());
+    // The spooler takes its duplex mode from the job, not from the pages'
+    // set-up: the copies of two-sided pages are written out here, where each
+    // copy can start on a sheet of its own.
+    const bool bySpooler = std::all_of(pages.begin(), pages.end(),
+                                       [&](const PageCopies& p) { return p == pages[0]; }) &&
+                           (pages.empty() || !pages[0].twoSided || pages[0].copies == 1);
+    std::FILE* data = sink_.get();
+    FilePtr withCopies;
+    if (!bySpooler) {
+        withCopies.reset(std::tmpfile());
+        if (!withCopies ||
+            !writeWithCopies(sink_.get(), withCopies.get(), pages, CopiesBy::Pages)) {
+            error = ERROR_WRITE_FAULT;
+            cancel();
+            return false;
+        }
+        data = withCopies.get();
+    }
+    // Copies first: once the data is in, the scheduler may start the job.
+    if (bySpooler && !pages.empty() && !setCopies(pages[0])) {
+        error = errorForIppStatus(http_.cups().cupsLastError());
+        cancel();
         return false;
     }
+    if (!send(data, error)) {
+        cancel();
+        return false;
+    }
+    open_ = false;
     return true;
 }
 
-bool PrintJob::setCopies(int copies, bool collate) {
-    if (copies == 1) {
+bool PrintJob::finishFile(const std::vector<PageCopies>& pages, DWORD& error) {
+    std::FILE* file = file_.get();
+    const bool written = writeWithCopies(sink_.get(), file, pages, CopiesBy::Device) &&
+                         std::fflush(file) == 0 && std::ferror(file) == 0;
+    const int writeErrno = errno;
+    const bool closed = std::fclose(file_.release()) == 0;
+    if (!written || !closed) {
+        error = errorForErrno(written ? errno : writeErrno);
+        cancel();
+        return false;
+    }
+    open_ = false;
+    sink_.reset();
+    return true;
+}
+
+bool PrintJob::setCopies(const PageCopies& copies) {
+    if (copies.copies == 1) {
         return true;
     }
     const CupsLibrary& cups = http_.cups();
@@ -111,17 +143,16 @@ bool PrintJob::setCopies(int copies, bool collate) {
     cups.ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "job-uri", nullptr, uri);
     cups.ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr,
                       cups.cupsUser());
-    cups.ippAddInteger(request, IPP_TAG_JOB, IPP_TAG_INTEGER, "copies", copies);
+    cups.ippAddInteger(request, IPP_TAG_JOB, IPP_TAG_INTEGER, "copies", copies.copies);
     cups.ippAddString(request, IPP_TAG_JOB, IPP_TAG_KEYWORD, "multiple-document-handling", nullptr,
-                      collate ? "separate-documents-collated-copies"
-                              : "separate-documents-uncollated-copies");
+                      copies.collate ? "separate-documents-collated-copies"
+                                     : "separate-documents-uncollated-copies");
     cups.ippDelete(cups.cupsDoRequest(http_.get(), request, "/jobs"));
     return ippSucceeded(cups.cupsLastError());
 }
 
-bool PrintJob::send(DWORD& error) {
+bool PrintJob::send(std::FILE* data, DWORD& error) {
     error = ERROR_SUCCESS;
-    std::FILE* data = sink_.get();
     if (std::fflush(data) != 0 || std::fseek(data, 0, SEEK_SET) != 0) {
         error = ERROR_WRITE_FAULT;
         return false;
@@ -152,6 +183,7 @@ void PrintJob::cancel() {
     open_ = false;
     if (!path_.empty()) {
         sink_.reset();
+        file_.reset();
         std::remove(path_.c_str());
         return;
     }

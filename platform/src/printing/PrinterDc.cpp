@@ -85,6 +85,7 @@ int PrinterDc::startDoc(const DOCINFOW& info) {
     const int id = job->id() > 0 ? job->id() : 1;
     job_ = std::move(job);
     document_ = std::move(document);
+    pageCopies_.clear();
     return id;
 }
 
@@ -95,10 +96,8 @@ int PrinterDc::startPage() {
     if (inPage_ || rejected_) {
         return fail(ERROR_INVALID_PARAMETER, SP_ERROR);
     }
-    if (document_->pages() == 0) {
-        jobCopies_ = settings_.copies;
-        jobCollate_ = settings_.collate;
-    }
+    pageCopies_.push_back(
+        {settings_.copies, settings_.collate, settings_.duplex != Duplex::Simplex});
     document_->beginPage(layout(), pageFeatures(model_, settings_));
     inPage_ = true;
     return 1;
@@ -135,7 +134,7 @@ int PrinterDc::endDoc() {
         return fail(ERROR_WRITE_FAULT, SP_ERROR);
     }
     DWORD error = ERROR_SUCCESS;
-    const bool sent = job_->finish(jobCopies_, jobCollate_, error);
+    const bool sent = job_->finish(pageCopies_, error);
     document_.reset();
     job_.reset();
     return sent ? 1 : fail(error, SP_ERROR);

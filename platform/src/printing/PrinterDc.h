@@ -4,8 +4,8 @@
 //
 // Lifecycle: no document → StartDoc → (StartPage → EndPage)* → EndDoc. Settings
 // change only between pages (ResetDC); each page is started with the settings
-// in force, so every page carries its own paper, orientation, bin and duplex.
-// The copy count of the job is the one in force at its first page.
+// in force, so every page carries its own paper, orientation, bin, duplex and
+// copies (PrintJob says where the copies are made).
 
 #include "DcMapping.h"
 #include "PageSettings.h"
@@ -16,6 +16,7 @@
 #include "platform/WinGdi.h"
 
 #include <memory>
+#include <vector>
 
 // The layer's definition of the SDK's opaque HDC target: the base of every
 // device context object.
@@ -61,8 +62,7 @@ private:
     std::unique_ptr<PrintJob> job_;
     std::unique_ptr<PsDocument> document_;
     bool inPage_ = false;
-    int jobCopies_ = 1;
-    bool jobCollate_ = true;
+    std::vector<PageCopies> pageCopies_; // of each page of the document
 };
 
 HDC addDc(std::unique_ptr<PrinterDc> dc);

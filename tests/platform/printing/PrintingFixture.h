@@ -19,10 +19,7 @@ class SpoolerTest : public PlatformTest {
 protected:
     void SetUp() override {
         PlatformTest::SetUp();
-        server = TestSupport::CupsTestServer::instance();
-        if (server == nullptr) {
-            GTEST_SKIP() << "no private CUPS scheduler: " << TestSupport::CupsTestServer::why();
-        }
+        server = TestSupport::cupsTestServerForTest();
     }
 
     TestSupport::CupsTestServer* server = nullptr;

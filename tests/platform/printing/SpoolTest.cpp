@@ -3,9 +3,11 @@
 // GDI+ drawing on a printer DC in points from the paper's corner.
 
 #include "PrintingFixture.h"
+#include "support/GhostscriptPages.h"
 #include "support/PostScriptPages.h"
 
 #include <filesystem>
+#include <map>
 
 namespace platform_test {
 namespace {
@@ -51,8 +53,46 @@ protected:
         return StartDocW(dc, &info);
     }
 
+    // A page whose drawing tells it from the document's other pages: a bar
+    // lower down for each later page.
+    void printPage(int index, short copies, bool collate, short duplex) {
+        dm.dmFields |= DM_COPIES | DM_COLLATE | DM_DUPLEX;
+        dm.dmCopies = copies;
+        dm.dmCollate = collate ? DMCOLLATE_TRUE : DMCOLLATE_FALSE;
+        dm.dmDuplex = duplex;
+        ASSERT_EQ(ResetDCW(dc, &dm), dc);
+        ASSERT_GT(StartPage(dc), 0);
+        {
+            Graphics g(dc);
+            SolidBrush black(Color(255, 0, 0, 0));
+            ASSERT_EQ(g.FillRectangle(&black, 600.0f, 600.0f + 900.0f * static_cast<REAL>(index),
+                                      2400.0f, 600.0f),
+                      Ok);
+        }
+        ASSERT_GT(EndPage(dc), 0);
+    }
+
+    // The sheets Ghostscript prints from the file, as a letter per sheet: "A"
+    // for the first drawing it prints, "B" for the next new one, ...
+    std::string sheetsOf(const std::string& postScript) {
+        const std::string folder = outputFile("sheets-" + std::to_string(++runs));
+        std::filesystem::create_directories(folder);
+        const TestSupport::PrintedSheets printed =
+            TestSupport::printWithGhostscript(postScript, folder);
+        EXPECT_TRUE(printed.ok) << printed.error;
+        std::map<std::string, char> letters;
+        std::string order;
+        for (const std::string& sheet : printed.sheets) {
+            const auto [at, added] =
+                letters.emplace(sheet, static_cast<char>('A' + letters.size()));
+            order += at->second;
+        }
+        return order;
+    }
+
     HDC dc = nullptr;
     DEVMODEW dm{};
+    int runs = 0;
 };
 
 struct PageCase {
@@ -207,6 +247,81 @@ TEST_F(SpoolTest, QueueJobHasItsNameCopiesAndPerPageSlots) {
     const std::string log = server->pageLog();
     EXPECT_NE(log.find(" " + std::to_string(id) + " "), std::string::npos);
     EXPECT_NE(log.find("Plenzo - PRN Export"), std::string::npos);
+}
+
+struct CopiesCase {
+    const char* name;
+    struct Page {
+        short copies;
+        bool collate;
+        short duplex = DMDUP_SIMPLEX;
+    };
+    std::vector<Page> pages;
+    const char* sheets; // what the printed file gives, a letter per page drawn
+    // What the queue's device gets: the test printer makes no copies itself
+    // (*cupsManualCopies), and for such a printer the spooler collates.
+    const char* spooled;
+};
+
+const CopiesCase kCopies[] = {
+    {"one copy", {{1, true}, {1, false}}, "AB", "AB"},
+    {"three collated", {{3, true}, {3, true}}, "ABABAB", "ABABAB"},
+    {"three uncollated", {{3, false}, {3, false}}, "AAABBB", "ABABAB"},
+    {"uncollated then one", {{2, false}, {1, false}, {1, true}}, "AABC", "AABC"},
+    {"a collated run, then uncollated", {{2, true}, {2, true}, {3, false}}, "ABABCCC", "ABABCCC"},
+    {"one, then a collated run", {{1, true}, {2, true}, {2, true}}, "ABCBC", "ABCBC"},
+    // Each copy of a two-sided run starts on a sheet of its own: a blank page
+    // ("D") after an odd number of pages.
+    {"two-sided, three pages collated",
+     {{2, true, DMDUP_VERTICAL}, {2, true, DMDUP_VERTICAL}, {2, true, DMDUP_VERTICAL}},
+     "ABCDABC",
+     "ABCDABC"},
+    // Repeated faces of one uncollated page would print on each other's
+    // backs: the spooler's copies of a two-sided page are collated.
+    {"two-sided uncollated, then one",
+     {{2, false, DMDUP_VERTICAL}, {1, false, DMDUP_VERTICAL}},
+     "AAB",
+     "ABAC"},
+};
+
+TEST_F(SpoolTest, OutputFilePrintsTheCopiesOfEveryPage) {
+    if (!TestSupport::ghostscriptInstalled()) {
+        GTEST_SKIP() << "Ghostscript is not installed (Debian package ghostscript)";
+    }
+    for (const CopiesCase& c : kCopies) {
+        SCOPED_TRACE(c.name);
+        const std::string path = outputFile(std::string(c.name) + ".ps");
+        ASSERT_EQ(startDoc(u"copies", path), 1);
+        for (std::size_t i = 0; i < c.pages.size(); ++i) {
+            printPage(static_cast<int>(i), c.pages[i].copies, c.pages[i].collate,
+                      c.pages[i].duplex);
+        }
+        ASSERT_GT(EndDoc(dc), 0);
+        EXPECT_EQ(sheetsOf(path), c.sheets);
+        // The DSC structure counts the pages written, each copy of a
+        // collated run being a page of its own.
+        const std::string text = readFile(path);
+        const std::size_t pages = parsePostScript(text).pages.size();
+        EXPECT_NE(text.find("%%Pages: " + std::to_string(pages) + "\n"), std::string::npos);
+    }
+}
+
+TEST_F(SpoolTest, QueueJobPrintsItsCopiesOnce) {
+    if (!TestSupport::ghostscriptInstalled()) {
+        GTEST_SKIP() << "Ghostscript is not installed (Debian package ghostscript)";
+    }
+    for (const CopiesCase& c : kCopies) {
+        SCOPED_TRACE(c.name);
+        const int id = startDoc(u"copies", "");
+        ASSERT_GT(id, 0);
+        for (std::size_t i = 0; i < c.pages.size(); ++i) {
+            printPage(static_cast<int>(i), c.pages[i].copies, c.pages[i].collate,
+                      c.pages[i].duplex);
+        }
+        ASSERT_GT(EndDoc(dc), 0);
+        ASSERT_EQ(server->waitForJob(id), "completed");
+        EXPECT_EQ(sheetsOf(server->outputOf(TestSupport::CupsTestServer::PrinterQueue)), c.spooled);
+    }
 }
 
 TEST_F(SpoolTest, RejectingQueueFailsTheDocumentStart) {
