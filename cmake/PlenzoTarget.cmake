@@ -33,9 +33,11 @@ function(plenzo_add_library name kind)
   set_target_properties(${name} PROPERTIES
     CXX_VISIBILITY_PRESET hidden
     VISIBILITY_INLINES_HIDDEN ON)
-  if(ARG_PUBLIC_INCLUDE)
-    target_include_directories(${name} PUBLIC ${ARG_PUBLIC_INCLUDE})
-  endif()
+  # Folders of the source tree are for the build only; installed targets
+  # find their headers under the install prefix (cmake/PlenzoInstall.cmake).
+  foreach(dir IN LISTS ARG_PUBLIC_INCLUDE)
+    target_include_directories(${name} PUBLIC $<BUILD_INTERFACE:${dir}>)
+  endforeach()
   if(ARG_PUBLIC_LIBS)
     target_link_libraries(${name} PUBLIC ${ARG_PUBLIC_LIBS})
   endif()

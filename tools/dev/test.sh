@@ -3,7 +3,8 @@
 # an optimised build, and a build with AddressSanitizer and
 # UndefinedBehaviorSanitizer (with float-to-integer overflow checks, which
 # GCC's "undefined" group leaves out). Also checks the formatting of the
-# sources.
+# sources, and installs the optimised build into a temporary prefix to build
+# the examples and the guide's samples against it.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 cd "$root"
@@ -27,6 +28,8 @@ run_suite() {
 
 mkdir -p build
 run_suite build/release
+echo "== install and use as a dependency"
+bash tools/dev/check-install.sh build/release
 # Leaks of system libraries are suppressed inside the binaries themselves
 # (tools/dev/LeakSuppressions.cpp).
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
