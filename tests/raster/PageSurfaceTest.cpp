@@ -284,7 +284,11 @@ TEST(PageSurface, PagesOfOneSizeReuseTheBufferAndStillStartBlank) {
         drawPage(*context, 40.0f, 30.0f, [](Drawing::IOutputContext&) {});
         EXPECT_EQ(context->page(), first);
         drawPage(*context, 30.0f, 40.0f, [](Drawing::IOutputContext&) {});
-        EXPECT_NE(context->page(), first);
+        // A new bitmap of the new size (the allocator may well give it the
+        // old one's address, so the size is what shows it).
+        ASSERT_NE(context->page(), nullptr);
+        EXPECT_EQ(context->page()->GetWidth(), 30u);
+        EXPECT_EQ(context->page()->GetHeight(), 40u);
 
         const auto pngs = splitPngs(bytesOf(stream));
         ASSERT_EQ(pngs.size(), 3u);
