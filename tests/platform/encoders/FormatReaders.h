@@ -31,7 +31,8 @@ struct PngFile {
     std::vector<PngChunk> chunks;
     UINT width = 0, height = 0;
     int bitDepth = 0, colorType = 0;
-    Pixels pixels; // through libpng's simplified reader (palette and tRNS applied)
+    Pixels pixels;                // through libpng's simplified reader (palette and tRNS applied)
+    std::vector<int> filterTypes; // per row, from the data inflated by zlib
     const PngChunk* find(const std::string& type) const;
 };
 bool readPng(const BYTE* data, std::size_t size, PngFile& out);
