@@ -5,6 +5,7 @@
 #include "IndexRows.h"
 #include "RowOps.h"
 
+#include <algorithm>
 #include <array>
 #include <vector>
 
@@ -139,6 +140,18 @@ private:
     std::optional<IndexRows> indices_;
 };
 
+// Strips of about stripBytes of raw rows. libtiff's own default (8 KiB) made
+// one row per strip of a 300 dpi page: every strip restarts the LZW code
+// table and adds an offset and a count to the directory, and the files were
+// a third larger. Readers hold one strip at a time; a quarter megabyte is
+// nothing next to the page.
+constexpr std::size_t stripBytes = std::size_t{256} << 10;
+
+std::uint32_t rowsPerStrip(std::size_t rowBytes, UINT height) {
+    return static_cast<std::uint32_t>(
+        std::clamp<std::size_t>(stripBytes / rowBytes, 1, std::max<UINT>(height, 1)));
+}
+
 void setLayoutFields(TIFF* tiff, const Plan& plan) {
     switch (plan.layout) {
     case Layout::Rgb:
@@ -234,7 +247,7 @@ Status writeTiffFrame(TIFF* tiff, const SourceImage& image, const TiffSettings& 
     TIFFSetField(tiff, TIFFTAG_XRESOLUTION, static_cast<double>(image.dpiX));
     TIFFSetField(tiff, TIFFTAG_YRESOLUTION, static_cast<double>(image.dpiY));
     TIFFSetField(tiff, TIFFTAG_RESOLUTIONUNIT, RESUNIT_INCH);
-    TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, TIFFDefaultStripSize(tiff, 0));
+    TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, rowsPerStrip(rowBytes, image.height));
 
     for (UINT y = 0; y < image.height; ++y) {
         BYTE* row = rows.row(y);
