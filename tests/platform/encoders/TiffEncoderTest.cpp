@@ -5,6 +5,8 @@
 
 #include <tiffio.h>
 
+#include <algorithm>
+
 namespace encoder_test {
 namespace {
 
@@ -75,6 +77,44 @@ TEST_F(TiffEncoderTest, CompressionParameterSelectsTheTag) {
             EXPECT_EQ(page.samplesPerPixel, 3u);
             expectPixels(page, patternColour);
         }
+    }
+}
+
+// Strips hold many rows: a 300 dpi page row is 7.5 KB, one strip each was
+// libtiff's default. LZW strips of every colour layout decode exactly, at an
+// odd size and at a page width whose strips end inside the image.
+TEST_F(TiffEncoderTest, StripsHoldManyRowsAndDecodeExactlyWithLzw) {
+    struct Case {
+        const char* name;
+        PixelFormat format;
+        UINT width, height;
+        std::function<ARGB(UINT, UINT)> colour;
+    };
+    const auto wide = [](UINT x, UINT y) {
+        return 0xFF000000u | ((x * 7u) & 0xFFu) << 16 | ((y * 3u) & 0xFFu) << 8 | ((x ^ y) & 0xFFu);
+    };
+    const Case cases[] = {
+        {"24bppRGB 47x33", PixelFormat24bppRGB, W, H, patternColour},
+        {"32bppARGB 47x33", PixelFormat32bppARGB, W, H, patternWithAlpha},
+        {"24bppRGB page width", PixelFormat24bppRGB, 2550, 120, wide},
+    };
+    const Params lzw({{EncoderCompression, EncoderValueCompressionLZW}});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestBitmap bitmap(c.width, c.height, c.format);
+        bitmap.fill(c.colour);
+        const auto pages = decoded(saved(bitmap.image(), u"image/tiff", lzw.get()));
+        ASSERT_EQ(pages.size(), 1u);
+        const TiffPage& page = pages[0];
+        EXPECT_EQ(page.compression, unsigned{COMPRESSION_LZW});
+        // 256 KiB of raw rows per strip: all of a small image in one.
+        const std::size_t rowBytes = std::size_t{c.width} * (page.samplesPerPixel);
+        const std::uint32_t expectedRows = static_cast<std::uint32_t>(
+            std::min<std::size_t>((std::size_t{256} << 10) / rowBytes, c.height));
+        EXPECT_EQ(page.rowsPerStrip, expectedRows);
+        EXPECT_EQ(page.strips, (c.height + expectedRows - 1) / expectedRows);
+        EXPECT_GT(page.rowsPerStrip, 1u);
+        expectPixels(page, c.colour);
     }
 }
 
