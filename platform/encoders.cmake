@@ -28,7 +28,8 @@ target_sources(plenzo_platform PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/src/encoders/StreamSink.cpp
   ${CMAKE_CURRENT_LIST_DIR}/src/encoders/TiffEncoder.cpp
   ${CMAKE_CURRENT_LIST_DIR}/src/encoders/TiffFile.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/src/encoders/TiffFrame.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/src/encoders/TiffFrame.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/src/encoders/TiffLzw.cpp)
 
 target_link_libraries(plenzo_platform PRIVATE
   PkgConfig::LIBJPEG PkgConfig::LIBTIFF PkgConfig::LIBDEFLATE GIF::GIF)

@@ -4,9 +4,11 @@
 #include "HalftonePalette.h"
 #include "IndexRows.h"
 #include "RowOps.h"
+#include "TiffLzw.h"
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <vector>
 
 namespace Gdiplus::Encoders {
@@ -152,6 +154,61 @@ std::uint32_t rowsPerStrip(std::size_t rowBytes, UINT height) {
         std::clamp<std::size_t>(stripBytes / rowBytes, 1, std::max<UINT>(height, 1)));
 }
 
+// The LZW coder and the strip buffers stay with the thread for the next
+// frame: the coder's table is 2 MiB, and fresh strip buffers per page would be
+// mapped and faulted in anew.
+struct StripScratch {
+    TiffLzwCoder coder;
+    std::vector<BYTE> raw;
+    std::vector<BYTE> coded;
+};
+
+StripScratch& stripScratch() {
+    thread_local StripScratch scratch;
+    return scratch;
+}
+
+// Strips compressed here and handed to libtiff as they are.
+Status writeLzwStrips(TIFF* tiff, FrameRows& rows, std::size_t rowBytes, UINT height,
+                      std::uint32_t stripRows) {
+    StripScratch& scratch = stripScratch();
+    const std::size_t fullStrip = rowBytes * stripRows;
+    scratch.raw.resize(fullStrip);
+    scratch.coded.resize(TiffLzwCoder::bound(fullStrip));
+    std::uint32_t strip = 0;
+    for (UINT top = 0; top < height; top += stripRows, ++strip) {
+        const UINT count = std::min<UINT>(stripRows, height - top);
+        for (UINT y = 0; y < count; ++y) {
+            const BYTE* row = rows.row(top + y);
+            if (row == nullptr) {
+                return rows.status();
+            }
+            std::memcpy(scratch.raw.data() + std::size_t{y} * rowBytes, row, rowBytes);
+        }
+        const std::size_t coded =
+            scratch.coder.encode(scratch.raw.data(), rowBytes * count, scratch.coded.data());
+        if (TIFFWriteRawStrip(tiff, strip, scratch.coded.data(), static_cast<tmsize_t>(coded)) <
+            0) {
+            return GenericError;
+        }
+    }
+    return Ok;
+}
+
+// Other compressions through libtiff's own coders, a scanline at a time.
+Status writeScanlines(TIFF* tiff, FrameRows& rows, UINT height) {
+    for (UINT y = 0; y < height; ++y) {
+        BYTE* row = rows.row(y);
+        if (row == nullptr) {
+            return rows.status();
+        }
+        if (TIFFWriteScanline(tiff, row, y, 0) < 0) {
+            return GenericError;
+        }
+    }
+    return Ok;
+}
+
 void setLayoutFields(TIFF* tiff, const Plan& plan) {
     switch (plan.layout) {
     case Layout::Rgb:
@@ -249,14 +306,12 @@ Status writeTiffFrame(TIFF* tiff, const SourceImage& image, const TiffSettings& 
     TIFFSetField(tiff, TIFFTAG_RESOLUTIONUNIT, RESUNIT_INCH);
     TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, rowsPerStrip(rowBytes, image.height));
 
-    for (UINT y = 0; y < image.height; ++y) {
-        BYTE* row = rows.row(y);
-        if (row == nullptr) {
-            return rows.status();
-        }
-        if (TIFFWriteScanline(tiff, row, y, 0) < 0) {
-            return GenericError;
-        }
+    const Status written = tiffCompression(settings.compression) == COMPRESSION_LZW
+                               ? writeLzwStrips(tiff, rows, rowBytes, image.height,
+                                                rowsPerStrip(rowBytes, image.height))
+                               : writeScanlines(tiff, rows, image.height);
+    if (written != Ok) {
+        return written;
     }
     return TIFFWriteDirectory(tiff) != 0 ? Ok : GenericError;
 }
