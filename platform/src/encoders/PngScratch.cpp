@@ -2,27 +2,7 @@
 
 #include <libdeflate.h>
 
-#include <new>
-#include <stdexcept>
-
 namespace Gdiplus::Encoders {
-namespace {
-
-// Grows v to size without value-initialising more than the new part; false
-// when out of memory.
-bool sizeTo(std::vector<BYTE>& v, std::size_t size) {
-    try {
-        v.resize(size);
-        return true;
-    } catch (const std::bad_alloc&) {
-        return false;
-    } catch (const std::length_error&) {
-        return false;
-    }
-}
-
-} // namespace
-
 PngScratch& PngScratch::forThisThread() {
     thread_local PngScratch scratch;
     return scratch;
@@ -43,16 +23,16 @@ libdeflate_compressor* PngScratch::compressor() {
 
 bool PngScratch::reserve(std::size_t rowBytes, std::size_t filteredBytes,
                          std::size_t compressedBytes) {
-    return sizeTo(rowA, rowBytes) && sizeTo(rowB, rowBytes) && sizeTo(filtered, filteredBytes) &&
-           sizeTo(compressed, compressedBytes);
+    return rowA.reserve(rowBytes) && rowB.reserve(rowBytes) && filtered.reserve(filteredBytes) &&
+           compressed.reserve(compressedBytes);
 }
 
 void PngScratch::trim() {
     const std::size_t held =
         rowA.capacity() + rowB.capacity() + filtered.capacity() + compressed.capacity();
     if (held > retainedBytes) {
-        for (std::vector<BYTE>* v : {&rowA, &rowB, &filtered, &compressed}) {
-            std::vector<BYTE>().swap(*v);
+        for (ScratchBuffer* b : {&rowA, &rowB, &filtered, &compressed}) {
+            b->release();
         }
     }
 }

@@ -7,10 +7,9 @@
 // retainedBytes in all are released when the image is done, so that one
 // huge image does not pin its memory for the life of the thread.
 
-#include "platform/WinTypes.h"
+#include "ScratchBuffer.h"
 
 #include <cstddef>
-#include <vector>
 
 struct libdeflate_compressor;
 
@@ -48,10 +47,12 @@ public:
         PngScratch& scratch_;
     };
 
-    std::vector<BYTE> rowA;
-    std::vector<BYTE> rowB;
-    std::vector<BYTE> filtered;
-    std::vector<BYTE> compressed;
+    ScratchBuffer rowA;
+    ScratchBuffer rowB;
+    ScratchBuffer filtered;
+    // Sized for libdeflate's bound; only the pages the output reaches are
+    // ever touched.
+    ScratchBuffer compressed;
 
 private:
     void trim();

@@ -4,6 +4,7 @@
 #include "HalftonePalette.h"
 #include "IndexRows.h"
 #include "RowOps.h"
+#include "ScratchBuffer.h"
 #include "TiffLzw.h"
 
 #include <algorithm>
@@ -159,8 +160,8 @@ std::uint32_t rowsPerStrip(std::size_t rowBytes, UINT height) {
 // mapped and faulted in anew.
 struct StripScratch {
     TiffLzwCoder coder;
-    std::vector<BYTE> raw;
-    std::vector<BYTE> coded;
+    ScratchBuffer raw;
+    ScratchBuffer coded;
 };
 
 StripScratch& stripScratch() {
@@ -173,8 +174,9 @@ Status writeLzwStrips(TIFF* tiff, FrameRows& rows, std::size_t rowBytes, UINT he
                       std::uint32_t stripRows) {
     StripScratch& scratch = stripScratch();
     const std::size_t fullStrip = rowBytes * stripRows;
-    scratch.raw.resize(fullStrip);
-    scratch.coded.resize(TiffLzwCoder::bound(fullStrip));
+    if (!scratch.raw.reserve(fullStrip) || !scratch.coded.reserve(TiffLzwCoder::bound(fullStrip))) {
+        return OutOfMemory;
+    }
     std::uint32_t strip = 0;
     for (UINT top = 0; top < height; top += stripRows, ++strip) {
         const UINT count = std::min<UINT>(stripRows, height - top);
