@@ -9,7 +9,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cstring>
 #include <vector>
 
 namespace Gdiplus::Encoders {
@@ -113,25 +112,28 @@ public:
         }
     }
 
-    BYTE* row(UINT y) {
+    // Row y in the written layout, in the rows' own buffer; null on failure.
+    BYTE* row(UINT y) { return rowInto(y, out_.data()) ? out_.data() : nullptr; }
+    // Row y in the written layout into out (a whole row's bytes).
+    bool rowInto(UINT y, BYTE* out) {
         if (pixels_) {
             const BYTE* src = pixels_->row(y);
             if (src == nullptr) {
-                return nullptr;
+                return false;
             }
             if (plan_.layout == Layout::Rgb) {
-                bgrxToRgb(src, out_.data(), width_);
+                bgrxToRgb(src, out, width_);
             } else {
-                bgraToRgba(src, out_.data(), width_);
+                bgraToRgba(src, out, width_);
             }
-            return out_.data();
+            return true;
         }
         const BYTE* src = indices_->row(y);
         if (src == nullptr) {
-            return nullptr;
+            return false;
         }
-        packIndices(src, plan_.indexBits, out_.data(), width_);
-        return out_.data();
+        packIndices(src, plan_.indexBits, out, width_);
+        return true;
     }
     Status status() const { return pixels_ ? pixels_->status() : indices_->status(); }
 
@@ -181,11 +183,9 @@ Status writeLzwStrips(TIFF* tiff, FrameRows& rows, std::size_t rowBytes, UINT he
     for (UINT top = 0; top < height; top += stripRows, ++strip) {
         const UINT count = std::min<UINT>(stripRows, height - top);
         for (UINT y = 0; y < count; ++y) {
-            const BYTE* row = rows.row(top + y);
-            if (row == nullptr) {
+            if (!rows.rowInto(top + y, scratch.raw.data() + std::size_t{y} * rowBytes)) {
                 return rows.status();
             }
-            std::memcpy(scratch.raw.data() + std::size_t{y} * rowBytes, row, rowBytes);
         }
         const std::size_t coded =
             scratch.coder.encode(scratch.raw.data(), rowBytes * count, scratch.coded.data());

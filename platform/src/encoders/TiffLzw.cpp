@@ -13,7 +13,6 @@ constexpr unsigned minBits = 9;
 // itself still goes out in 12 bits.
 constexpr unsigned fullTable = 4094;
 
-constexpr unsigned slotBits = 13;
 constexpr std::uint32_t generationMask = 0xFFFu << 20;
 
 // Codes into out, most significant bit first.
@@ -68,7 +67,7 @@ void TiffLzwCoder::startTable() {
     nextGeneration();
     for (unsigned v = 0; v < 256; ++v) {
         runKnown_[v] = 1;
-        runCodes_[std::size_t{v} * tableSize + 1] = static_cast<std::uint16_t>(v);
+        runCodes_[256 + v] = static_cast<std::uint16_t>(v);
     }
 }
 
@@ -100,7 +99,7 @@ std::size_t TiffLzwCoder::encode(const BYTE* data, std::size_t size, BYTE* out) 
                 ++n;
             }
             runLength += static_cast<unsigned>(n);
-            string = runCodes_[std::size_t{byte} * tableSize + runLength];
+            string = runCodes_[std::size_t{runLength} << 8 | byte];
             i += n - 1;
             continue;
         }
@@ -125,8 +124,7 @@ std::size_t TiffLzwCoder::encode(const BYTE* data, std::size_t size, BYTE* out) 
             while ((keys_[slot] & generationMask) == stamp) {
                 slot = (slot + 1) & (slots - 1);
             }
-            runCodes_[std::size_t{byte} * tableSize + runLength + 1] =
-                static_cast<std::uint16_t>(free);
+            runCodes_[std::size_t{runLength + 1} << 8 | byte] = static_cast<std::uint16_t>(free);
             runKnown_[byte] = static_cast<std::uint16_t>(runLength + 1);
         }
         bits.put(string, width);
