@@ -1,10 +1,10 @@
 # Image encoders (BMP, JPEG, GIF, TIFF, PNG) and the encoder flat functions of
-# the platform library, on libpng, libjpeg(-turbo), libtiff and giflib.
+# the platform library, on libdeflate (PNG), libjpeg(-turbo), libtiff and giflib.
 # Included at the end of platform/CMakeLists.txt.
 
-pkg_check_modules(LIBPNG REQUIRED IMPORTED_TARGET libpng)
 pkg_check_modules(LIBJPEG REQUIRED IMPORTED_TARGET libjpeg)
 pkg_check_modules(LIBTIFF REQUIRED IMPORTED_TARGET libtiff-4)
+pkg_check_modules(LIBDEFLATE REQUIRED IMPORTED_TARGET libdeflate)
 # giflib ships no pkg-config file on Debian.
 find_package(GIF 5 REQUIRED)
 
@@ -20,13 +20,23 @@ target_sources(plenzo_platform PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/src/encoders/LockedRows.cpp
   ${CMAKE_CURRENT_LIST_DIR}/src/encoders/MultiFrameSessions.cpp
   ${CMAKE_CURRENT_LIST_DIR}/src/encoders/PngEncoder.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/src/encoders/PngRowFilter.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/src/encoders/PngScratch.cpp
   ${CMAKE_CURRENT_LIST_DIR}/src/encoders/RowOps.cpp
   ${CMAKE_CURRENT_LIST_DIR}/src/encoders/SaveFlat.cpp
   ${CMAKE_CURRENT_LIST_DIR}/src/encoders/SourceImage.cpp
   ${CMAKE_CURRENT_LIST_DIR}/src/encoders/StreamSink.cpp
   ${CMAKE_CURRENT_LIST_DIR}/src/encoders/TiffEncoder.cpp
   ${CMAKE_CURRENT_LIST_DIR}/src/encoders/TiffFile.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/src/encoders/TiffFrame.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/src/encoders/TiffFrame.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/src/encoders/TiffLzw.cpp)
 
 target_link_libraries(plenzo_platform PRIVATE
-  PkgConfig::LIBPNG PkgConfig::LIBJPEG PkgConfig::LIBTIFF GIF::GIF)
+  PkgConfig::LIBJPEG PkgConfig::LIBTIFF PkgConfig::LIBDEFLATE GIF::GIF)
+
+# The per-row loops of the PNG writer and of the row shuffles are written for
+# the loop vectoriser, which -O2 runs only in its cheapest mode.
+set_source_files_properties(
+  ${CMAKE_CURRENT_LIST_DIR}/src/encoders/PngRowFilter.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/src/encoders/RowOps.cpp
+  PROPERTIES COMPILE_OPTIONS "-ftree-vectorize;-fvect-cost-model=dynamic")

@@ -17,6 +17,10 @@ inline float pagePixels(float units, float resolution, float zoom) {
 // sizes come from bad input and make no bitmap.
 constexpr int kMaxPageSide = 1 << 16;
 
+// The longest side of a page bitmap that the platform can make (the limit of
+// its image surfaces). A larger page is drawn on nothing and writing it fails.
+constexpr int kLargestBitmapSide = 32767;
+
 // A pixel size truncated toward zero, or 0 (which no bitmap accepts) when it
 // is not finite, negative or beyond kMaxPageSide: a plain cast would be
 // undefined for such values.

@@ -7,6 +7,8 @@
 #include "raster/BitmapOutputContext.h"
 #include "raster/PageGeometry.h"
 
+#include <cmath>
+
 namespace Drawing::GDIPLUS {
 
 namespace {
@@ -36,6 +38,23 @@ void traceUnusableSize(float pixelWidth, float pixelHeight) {
     }
 }
 
+// A page the platform refuses for its size is lost with a bare 36009 when it
+// is written; the log says why, once per page.
+void warnOversizedPage(float pixelWidth, float pixelHeight) {
+    Core::StringFormatStream text(
+        "Raster output: a page of {0} x {1} pixels is larger than the largest page bitmap, {2} "
+        "pixels a side; it is drawn on nothing and cannot be written");
+    text << pixelWidth << pixelHeight << Raster::kLargestBitmapSide;
+    Core::Log::warning(text.getString());
+}
+
+bool oversized(float pixelWidth, float pixelHeight) {
+    const auto limit = static_cast<float>(Raster::kLargestBitmapSide);
+    // Only finite sizes: NaN and infinities are bad input, traced as such.
+    return (pixelWidth > limit && pixelWidth < HUGE_VALF) ||
+           (pixelHeight > limit && pixelHeight < HUGE_VALF);
+}
+
 } // namespace
 
 void BitmapOutputContext::createGraphicsOnBitmap(float width, float height) {
@@ -50,7 +69,9 @@ void BitmapOutputContext::createGraphicsOnBitmap(float width, float height) {
     // makes no bitmap, the page is drawn on nothing and its writing fails.
     const int bitmapWidth = Raster::wholePixels(pixelWidth);
     const int bitmapHeight = Raster::wholePixels(pixelHeight);
-    if (bitmapWidth == 0 || bitmapHeight == 0) {
+    if (oversized(pixelWidth, pixelHeight) && pixelWidth > 0.0f && pixelHeight > 0.0f) {
+        warnOversizedPage(pixelWidth, pixelHeight);
+    } else if (bitmapWidth == 0 || bitmapHeight == 0) {
         traceUnusableSize(pixelWidth, pixelHeight);
     }
 

@@ -6,6 +6,7 @@
 #include "StreamChecks.h"
 
 #include <cerrno>
+#include <stdio_ext.h>
 #include <sys/stat.h>
 #include <utility>
 
@@ -42,8 +43,11 @@ int FileStream::read(ByteArray& buffer, int start, int count) {
         raise(Exception(Messages::StreamClosed), "FileStream", __LINE__);
     }
     Detail::checkBufferRange(buffer, start, count, "FileStream", __LINE__);
-    // C streams need a positioning call between a write and a read.
-    std::fseek(file, 0, SEEK_CUR);
+    // C streams need a positioning call between a write and a read, and only
+    // there: glibc's fseek flushes the buffer and refills it from the file.
+    if (__fwriting(file) != 0) {
+        std::fseek(file, 0, SEEK_CUR);
+    }
     const std::size_t n =
         std::fread(buffer.ptr() + start, 1, static_cast<std::size_t>(count), file);
     if (n < static_cast<std::size_t>(count) && std::ferror(file) != 0) {
@@ -61,7 +65,11 @@ void FileStream::write(const ByteArray& buffer, int start, int count) {
     if (count == 0) {
         return;
     }
-    std::fseek(file, 0, SEEK_CUR);
+    // Only after a read (see read): a seek before every write turned each
+    // small write of an encoder into a flush, a seek and a 4 KiB read-back.
+    if (__freading(file) != 0) {
+        std::fseek(file, 0, SEEK_CUR);
+    }
     const std::size_t n =
         std::fwrite(buffer.ptr() + start, 1, static_cast<std::size_t>(count), file);
     if (n != static_cast<std::size_t>(count)) {
@@ -90,9 +98,12 @@ std::int64_t FileStream::seek(std::int64_t offset, int origin) {
     if (current < 0) {
         raiseAccessFailed(path, __LINE__);
     }
+    // The length (a flush and a stat) only when the end is the origin.
+    const std::int64_t end = origin == End ? length() : 0;
     const std::int64_t target =
-        Detail::seekTarget(offset, origin, current, length(), "FileStream", __LINE__);
-    if (fseeko(file, static_cast<off_t>(target), SEEK_SET) != 0) {
+        Detail::seekTarget(offset, origin, current, end, "FileStream", __LINE__);
+    // Asking for the position moves nothing, and must not flush either.
+    if (target != current && fseeko(file, static_cast<off_t>(target), SEEK_SET) != 0) {
         raiseAccessFailed(path, __LINE__);
     }
     return target;

@@ -241,6 +241,60 @@ TEST(FileStreamTest, CreateTruncatesAndCloseFlushes) {
     EXPECT_EQ(content, "new");
 }
 
+// The kernel's count of this process's read and write calls.
+std::pair<long, long> systemCallCounts() {
+    std::ifstream io("/proc/self/io");
+    std::string key;
+    long value = 0;
+    long reads = -1;
+    long writes = -1;
+    while (io >> key >> value) {
+        if (key == "syscr:") {
+            reads = value;
+        } else if (key == "syscw:") {
+            writes = value;
+        }
+    }
+    return {reads, writes};
+}
+
+// An encoder writes a file in small pieces and asks for the position now and
+// then: the C buffer must gather them. Only a switch between reading and
+// writing needs a positioning call, and only a real move flushes.
+TEST(FileStreamTest, SmallWritesAndPositionQueriesAreBufferedWithoutReadingBack) {
+    CoreTest::ScratchDirectory scratch("core-filestream");
+    const std::string path = scratch.file("small-writes.bin");
+    FileStream out(Core::String(path.c_str()), FileStream::Create);
+    const ByteArray piece =
+        bytesOf("0123456789abcdefghijklmnopqrstuvwxyz0123456789abcdefghijklmnop");
+    // Reading the counts costs calls of its own: measured, then taken off.
+    const auto probe = systemCallCounts();
+    const auto before = systemCallCounts();
+    ASSERT_GE(before.first, 0) << "/proc/self/io unreadable";
+    const long probeReads = before.first - probe.first;
+    constexpr int pieces = 2000;
+    for (int i = 0; i < pieces; ++i) {
+        out.write(piece, 0, static_cast<int>(piece.size()));
+        ASSERT_EQ(out.seek(0, Stream::Current), static_cast<std::int64_t>(piece.size()) * (i + 1));
+    }
+    const auto after = systemCallCounts();
+    EXPECT_EQ(after.first - before.first - probeReads, 0) << "reads while only writing";
+    // 124 KB through a buffer of at least 4 KiB.
+    EXPECT_LE(after.second - before.second, 40) << "writes";
+
+    // Reading back after writing, and writing after reading, still work.
+    ASSERT_EQ(out.seek(0, Stream::Begin), 0);
+    ByteArray head(10);
+    ASSERT_EQ(out.read(head, 0, 10), 10);
+    EXPECT_EQ(std::memcmp(head.ptr(), piece.ptr(), 10), 0);
+    out.write(bytesOf("XY"), 0, 2);
+    ASSERT_EQ(out.seek(10, Stream::Begin), 10);
+    ByteArray two(2);
+    ASSERT_EQ(out.read(two, 0, 2), 2);
+    EXPECT_EQ(std::memcmp(two.ptr(), "XY", 2), 0);
+    EXPECT_EQ(out.length(), static_cast<std::int64_t>(piece.size()) * pieces);
+}
+
 TEST(FileStreamTest, OpenFailureCarriesThePathAndTheSystemText) {
     const CoreTest::ScopedCapture log;
     try {

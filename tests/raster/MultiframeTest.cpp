@@ -7,6 +7,7 @@
 #include <tiffio.h>
 
 #include <cstring>
+#include <vector>
 
 namespace RasterTests {
 namespace {
@@ -79,6 +80,40 @@ TEST(Multiframe, ThreePagesBecomeThreeFramesInPageOrderWrittenOnePageLate) {
             EXPECT_EQ(frame.image.height, static_cast<int>(kPages[i].height));
             EXPECT_EQ(frame.image.pixel(10, 10), argbOf(kPages[i]));
             EXPECT_EQ(frame.image.pixel(20, 17), kWhite);
+        }
+    }
+}
+
+// A finished multi-page file leaves the stream after its last byte, so a
+// second document written into the same stream follows it instead of
+// overwriting its end.
+TEST(Multiframe, DocumentsBackToBackInOneStreamEachDecodeAloneFromTheirOffset) {
+    const auto stream = newStream();
+    std::vector<std::int64_t> offsets{0};
+    for (int document = 0; document < 2; ++document) {
+        const SmartPtr<Drawing::IOutputContext> context =
+            MultiframeOutputContext::create("image/tiff", stream, crispProperties());
+        context->startDocument();
+        for (const TestPage& spec : kPages) {
+            drawTestPage(*context, spec);
+        }
+        context->endDocument();
+        const std::int64_t at = stream->seek(0, Core::IO::Stream::Current);
+        EXPECT_EQ(at, stream->length());
+        offsets.push_back(at);
+    }
+    const Bytes written = bytesOf(stream);
+    for (std::size_t d = 0; d < 2; ++d) {
+        SCOPED_TRACE(testing::Message() << "document " << d);
+        ASSERT_LT(offsets[d], offsets[d + 1]);
+        const auto frames =
+            decodeTiff(written.subspan(static_cast<std::size_t>(offsets[d]),
+                                       static_cast<std::size_t>(offsets[d + 1] - offsets[d])));
+        ASSERT_TRUE(frames);
+        ASSERT_EQ(frames->size(), std::size(kPages));
+        for (std::size_t i = 0; i < std::size(kPages); ++i) {
+            EXPECT_EQ((*frames)[i].image.width, static_cast<int>(kPages[i].width));
+            EXPECT_EQ((*frames)[i].image.pixel(10, 10), argbOf(kPages[i]));
         }
     }
 }

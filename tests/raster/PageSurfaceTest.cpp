@@ -10,6 +10,7 @@
 #include <cmath>
 #include <optional>
 #include <set>
+#include <string>
 
 namespace RasterTests {
 namespace {
@@ -136,6 +137,46 @@ TEST(PageSurface, UnusablePageSizesDrawNothingAndFailAtWriting) {
         const Core::Exception raised = raisedBy([&] { context->endPage(); });
         EXPECT_EQ(raised.getMessageNumber(), Core::Messages::ImageSaveFailed);
         EXPECT_EQ(stream->length(), 0);
+    }
+}
+
+// A page beyond the platform's largest bitmap still fails with 36009 when it
+// is written, and the log says why: its pixel size and the limit. A page at
+// the limit is written without a word.
+TEST(PageSurface, APageBeyondTheLargestBitmapSideFailsAndTheLogSaysWhy) {
+    struct Case {
+        float width, height, dpi; // page units are 1/96 inch
+        const char* pixelSize;    // as the warning states it; null: written
+    };
+    const Case cases[] = {
+        {288.0f, 11040.0f, 300.0f, "900 x 34500"}, // a 3 in x 115 in receipt
+        {40000.0f, 8.0f, 96.0f, "40000 x 8"},
+        {32768.0f, 8.0f, 96.0f, "32768 x 8"},
+        {32767.0f, 8.0f, 96.0f, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.width << " x " << c.height << " at " << c.dpi);
+        auto properties = crispProperties();
+        properties.resolutionX = c.dpi;
+        properties.resolutionY = c.dpi;
+        const auto stream = newStream();
+        SmartPtr<BitmapOutputContext> context(
+            new BitmapOutputContext("image/png", stream, properties, -1));
+        const LogCapture log;
+        const Core::Exception raised = raisedBy([&] { drawPage(*context, c.width, c.height); });
+        const auto warnings = log.lines(Core::Log::Warning);
+        if (c.pixelSize == nullptr) {
+            EXPECT_EQ(raised.getMessageNumber(), 0);
+            EXPECT_TRUE(warnings.empty());
+            EXPECT_GT(stream->length(), 0);
+            continue;
+        }
+        EXPECT_EQ(raised.getMessageNumber(), Core::Messages::ImageSaveFailed);
+        EXPECT_EQ(stream->length(), 0);
+        ASSERT_EQ(warnings.size(), 1u);
+        const std::string text = warnings[0].toUtf8();
+        EXPECT_NE(text.find(c.pixelSize), std::string::npos) << text;
+        EXPECT_NE(text.find("32767"), std::string::npos) << text;
     }
 }
 
@@ -284,7 +325,11 @@ TEST(PageSurface, PagesOfOneSizeReuseTheBufferAndStillStartBlank) {
         drawPage(*context, 40.0f, 30.0f, [](Drawing::IOutputContext&) {});
         EXPECT_EQ(context->page(), first);
         drawPage(*context, 30.0f, 40.0f, [](Drawing::IOutputContext&) {});
-        EXPECT_NE(context->page(), first);
+        // A new bitmap of the new size (the allocator may well give it the
+        // old one's address, so the size is what shows it).
+        ASSERT_NE(context->page(), nullptr);
+        EXPECT_EQ(context->page()->GetWidth(), 30u);
+        EXPECT_EQ(context->page()->GetHeight(), 40u);
 
         const auto pngs = splitPngs(bytesOf(stream));
         ASSERT_EQ(pngs.size(), 3u);

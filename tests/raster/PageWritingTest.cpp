@@ -5,7 +5,10 @@
 
 #include <tiffio.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <vector>
 
 namespace RasterTests {
 namespace {
@@ -232,6 +235,131 @@ TEST(PageWriting, PagesFollowEachOtherInTheStream) {
     ASSERT_EQ(pngs.size(), 2u);
     EXPECT_EQ(pngSize(pngs[0]), std::optional(std::pair(100, 50)));
     EXPECT_EQ(pngSize(pngs[1]), std::optional(std::pair(60, 80)));
+}
+
+// The size of a lone image and the colour of one of its pixels, as the
+// format's own reader decodes it; BMP, which has no library reader here, by
+// its header and its bottom-up 24-bit rows.
+struct DecodedPage {
+    int width = 0;
+    int height = 0;
+    std::uint32_t probe = 0; // 0xAARRGGBB at (probeX, probeY)
+};
+constexpr int probeX = 10;
+constexpr int probeY = 10;
+using PageReader = std::optional<DecodedPage> (*)(Bytes);
+
+std::optional<DecodedPage> pageOf(const std::optional<DecodedImage>& image) {
+    if (!image || image->width <= probeX || image->height <= probeY) {
+        return std::nullopt;
+    }
+    return DecodedPage{image->width, image->height, image->pixel(probeX, probeY)};
+}
+std::optional<DecodedPage> readPngPage(Bytes bytes) {
+    return pageOf(decodePng(bytes));
+}
+std::optional<DecodedPage> readJpegPage(Bytes bytes) {
+    const auto jpeg = decodeJpeg(bytes);
+    return jpeg ? pageOf(jpeg->image) : std::nullopt;
+}
+std::optional<DecodedPage> readTiffPage(Bytes bytes) {
+    const auto frames = decodeTiff(bytes);
+    if (!frames || frames->size() != 1) {
+        return std::nullopt;
+    }
+    return pageOf(frames->front().image);
+}
+std::optional<DecodedPage> readGifPage(Bytes bytes) {
+    const auto gif = decodeGif(bytes);
+    if (!gif || gif->width <= probeX || gif->height <= probeY) {
+        return std::nullopt;
+    }
+    return DecodedPage{gif->width, gif->height, 0xFF000000u | gif->color(probeX, probeY)};
+}
+std::optional<DecodedPage> readBmpPage(Bytes bytes) {
+    const auto header = readBmpHeader(bytes);
+    if (!header || header->fileSize != bytes.size() || header->bitCount != 24 ||
+        header->height <= probeY || header->width <= probeX) {
+        return std::nullopt;
+    }
+    const auto le32 = [&](std::size_t at) {
+        return std::uint32_t{bytes[at]} | std::uint32_t{bytes[at + 1]} << 8 |
+               std::uint32_t{bytes[at + 2]} << 16 | std::uint32_t{bytes[at + 3]} << 24;
+    };
+    const std::size_t pixels = le32(10); // bfOffBits
+    const std::size_t stride = (static_cast<std::size_t>(header->width) * 3 + 3) & ~std::size_t{3};
+    const std::size_t at = pixels + static_cast<std::size_t>(header->height - 1 - probeY) * stride +
+                           static_cast<std::size_t>(probeX) * 3;
+    if (at + 3 > bytes.size()) {
+        return std::nullopt;
+    }
+    return DecodedPage{header->width, header->height,
+                       0xFF000000u | std::uint32_t{bytes[at + 2]} << 16 |
+                           std::uint32_t{bytes[at + 1]} << 8 | bytes[at]};
+}
+
+int channelDistance(std::uint32_t a, std::uint32_t b) {
+    int worst = 0;
+    for (int shift = 0; shift < 32; shift += 8) {
+        const int d =
+            static_cast<int>((a >> shift) & 0xFFu) - static_cast<int>((b >> shift) & 0xFFu);
+        worst = std::max(worst, std::abs(d));
+    }
+    return worst;
+}
+
+// Every page of a document goes into one stream: each must be a whole file of
+// its own, starting where the stream stood when its page ended, so that a
+// reader can take any page alone from its offset.
+TEST(PageWriting, PagesBackToBackInOneStreamEachDecodeAloneFromTheirOffset) {
+    struct Case {
+        const char* mimeType;
+        PageReader read;
+        int tolerance; // per channel: JPEG is lossy
+    };
+    const Case cases[] = {
+        {"image/png", readPngPage, 0},   {"image/jpeg", readJpegPage, 24},
+        {"image/tiff", readTiffPage, 0}, {"image/gif", readGifPage, 0},
+        {"image/bmp", readBmpPage, 0},
+    };
+    struct Page {
+        float width, height;
+        std::uint8_t r, g, b;
+    };
+    constexpr Page pages[] = {
+        {47.0f, 33.0f, 255, 0, 0}, {30.0f, 52.0f, 0, 0, 255}, {61.0f, 24.0f, 0, 255, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mimeType);
+        const auto stream = newStream();
+        SmartPtr<BitmapOutputContext> context(
+            new BitmapOutputContext(c.mimeType, stream, crispProperties(), -1));
+        std::vector<std::int64_t> offsets{0};
+        for (const Page& page : pages) {
+            drawPage(*context, page.width, page.height, [&](Drawing::IOutputContext& on) {
+                fillRect(on, 0.0f, 0.0f, 20.0f, 20.0f, page.r, page.g, page.b);
+            });
+            // The stream stands after the bytes written: at its end.
+            const std::int64_t at = stream->seek(0, Core::IO::Stream::Current);
+            EXPECT_EQ(at, stream->length());
+            offsets.push_back(at);
+        }
+        const Bytes written = bytesOf(stream);
+        ASSERT_EQ(static_cast<std::size_t>(offsets.back()), written.size());
+        for (std::size_t i = 0; i < std::size(pages); ++i) {
+            SCOPED_TRACE(testing::Message() << "page " << i);
+            ASSERT_LT(offsets[i], offsets[i + 1]);
+            const auto decoded =
+                c.read(written.subspan(static_cast<std::size_t>(offsets[i]),
+                                       static_cast<std::size_t>(offsets[i + 1] - offsets[i])));
+            ASSERT_TRUE(decoded);
+            EXPECT_EQ(decoded->width, static_cast<int>(pages[i].width));
+            EXPECT_EQ(decoded->height, static_cast<int>(pages[i].height));
+            const std::uint32_t expected = 0xFF000000u | std::uint32_t{pages[i].r} << 16 |
+                                           std::uint32_t{pages[i].g} << 8 | pages[i].b;
+            EXPECT_LE(channelDistance(decoded->probe, expected), c.tolerance)
+                << std::hex << decoded->probe;
+        }
+    }
 }
 
 TEST(PageWriting, PagesAreWrittenAfterWhatTheStreamHolds) {

@@ -1,11 +1,32 @@
 #include "RowOps.h"
 
+#include <bit>
+#include <cstdint>
 #include <cstring>
 
 namespace Gdiplus::Encoders {
 
 void bgrxToRgb(const BYTE* src, BYTE* dst, UINT width) {
-    for (UINT x = 0; x < width; ++x, src += 4, dst += 3) {
+    UINT x = 0;
+    if constexpr (std::endian::native == std::endian::little) {
+        // Four pixels per step in 32-bit words: each pixel B,G,R,x is
+        // reversed into R,G,B in the low three bytes, and four such triples
+        // fill three output words.
+        const auto rgbOf = [](const BYTE* p) {
+            std::uint32_t v;
+            std::memcpy(&v, p, 4);
+            return __builtin_bswap32(v) >> 8;
+        };
+        for (; x + 4 <= width; x += 4, src += 16, dst += 12) {
+            const std::uint32_t a = rgbOf(src);
+            const std::uint32_t b = rgbOf(src + 4);
+            const std::uint32_t c = rgbOf(src + 8);
+            const std::uint32_t d = rgbOf(src + 12);
+            const std::uint32_t words[3] = {a | b << 24, b >> 8 | c << 16, c >> 16 | d << 8};
+            std::memcpy(dst, words, sizeof words);
+        }
+    }
+    for (; x < width; ++x, src += 4, dst += 3) {
         dst[0] = src[2];
         dst[1] = src[1];
         dst[2] = src[0];

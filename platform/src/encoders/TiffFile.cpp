@@ -62,6 +62,12 @@ Status TiffFile::close() {
         // TIFFClose flushes pending data; every frame has already written its
         // directory, so nothing new reaches the stream here.
         TIFFClose(std::exchange(tiff_, nullptr));
+        // libtiff ends a file by going back to link its last directory, so
+        // the stream stands inside the file. Whatever follows in the stream
+        // (the next page's file) starts after the last byte written.
+        if (!ioFailed_) {
+            moveStreamTo(end_);
+        }
     }
     stream_.reset();
     return ioStatus();

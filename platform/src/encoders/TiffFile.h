@@ -30,7 +30,8 @@ public:
     TIFF* handle() const { return tiff_; }
     // Win32Error once a stream call failed, else Ok.
     Status ioStatus() const { return ioFailed_ ? Win32Error : Ok; }
-    // Flushes libtiff, drops the handle and the stream reference. Idempotent.
+    // Flushes libtiff, leaves the stream after the last byte of the file and
+    // drops the handle and the stream reference. Idempotent.
     Status close();
 
 private:

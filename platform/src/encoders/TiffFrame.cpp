@@ -4,7 +4,10 @@
 #include "HalftonePalette.h"
 #include "IndexRows.h"
 #include "RowOps.h"
+#include "ScratchBuffer.h"
+#include "TiffLzw.h"
 
+#include <algorithm>
 #include <array>
 #include <vector>
 
@@ -109,25 +112,28 @@ public:
         }
     }
 
-    BYTE* row(UINT y) {
+    // Row y in the written layout, in the rows' own buffer; null on failure.
+    BYTE* row(UINT y) { return rowInto(y, out_.data()) ? out_.data() : nullptr; }
+    // Row y in the written layout into out (a whole row's bytes).
+    bool rowInto(UINT y, BYTE* out) {
         if (pixels_) {
             const BYTE* src = pixels_->row(y);
             if (src == nullptr) {
-                return nullptr;
+                return false;
             }
             if (plan_.layout == Layout::Rgb) {
-                bgrxToRgb(src, out_.data(), width_);
+                bgrxToRgb(src, out, width_);
             } else {
-                bgraToRgba(src, out_.data(), width_);
+                bgraToRgba(src, out, width_);
             }
-            return out_.data();
+            return true;
         }
         const BYTE* src = indices_->row(y);
         if (src == nullptr) {
-            return nullptr;
+            return false;
         }
-        packIndices(src, plan_.indexBits, out_.data(), width_);
-        return out_.data();
+        packIndices(src, plan_.indexBits, out, width_);
+        return true;
     }
     Status status() const { return pixels_ ? pixels_->status() : indices_->status(); }
 
@@ -138,6 +144,72 @@ private:
     std::optional<LockedRows> pixels_;
     std::optional<IndexRows> indices_;
 };
+
+// Strips of about stripBytes of raw rows. libtiff's own default (8 KiB) made
+// one row per strip of a 300 dpi page: every strip restarts the LZW code
+// table and adds an offset and a count to the directory, and the files were
+// a third larger. Readers hold one strip at a time; a quarter megabyte is
+// nothing next to the page.
+constexpr std::size_t stripBytes = std::size_t{256} << 10;
+
+std::uint32_t rowsPerStrip(std::size_t rowBytes, UINT height) {
+    return static_cast<std::uint32_t>(
+        std::clamp<std::size_t>(stripBytes / rowBytes, 1, std::max<UINT>(height, 1)));
+}
+
+// The LZW coder and the strip buffers stay with the thread for the next
+// frame: the coder's table is 2 MiB, and fresh strip buffers per page would be
+// mapped and faulted in anew.
+struct StripScratch {
+    TiffLzwCoder coder;
+    ScratchBuffer raw;
+    ScratchBuffer coded;
+};
+
+StripScratch& stripScratch() {
+    thread_local StripScratch scratch;
+    return scratch;
+}
+
+// Strips compressed here and handed to libtiff as they are.
+Status writeLzwStrips(TIFF* tiff, FrameRows& rows, std::size_t rowBytes, UINT height,
+                      std::uint32_t stripRows) {
+    StripScratch& scratch = stripScratch();
+    const std::size_t fullStrip = rowBytes * stripRows;
+    if (!scratch.raw.reserve(fullStrip) || !scratch.coded.reserve(TiffLzwCoder::bound(fullStrip))) {
+        return OutOfMemory;
+    }
+    std::uint32_t strip = 0;
+    for (UINT top = 0; top < height; top += stripRows, ++strip) {
+        const UINT count = std::min<UINT>(stripRows, height - top);
+        for (UINT y = 0; y < count; ++y) {
+            if (!rows.rowInto(top + y, scratch.raw.data() + std::size_t{y} * rowBytes)) {
+                return rows.status();
+            }
+        }
+        const std::size_t coded =
+            scratch.coder.encode(scratch.raw.data(), rowBytes * count, scratch.coded.data());
+        if (TIFFWriteRawStrip(tiff, strip, scratch.coded.data(), static_cast<tmsize_t>(coded)) <
+            0) {
+            return GenericError;
+        }
+    }
+    return Ok;
+}
+
+// Other compressions through libtiff's own coders, a scanline at a time.
+Status writeScanlines(TIFF* tiff, FrameRows& rows, UINT height) {
+    for (UINT y = 0; y < height; ++y) {
+        BYTE* row = rows.row(y);
+        if (row == nullptr) {
+            return rows.status();
+        }
+        if (TIFFWriteScanline(tiff, row, y, 0) < 0) {
+            return GenericError;
+        }
+    }
+    return Ok;
+}
 
 void setLayoutFields(TIFF* tiff, const Plan& plan) {
     switch (plan.layout) {
@@ -234,16 +306,14 @@ Status writeTiffFrame(TIFF* tiff, const SourceImage& image, const TiffSettings& 
     TIFFSetField(tiff, TIFFTAG_XRESOLUTION, static_cast<double>(image.dpiX));
     TIFFSetField(tiff, TIFFTAG_YRESOLUTION, static_cast<double>(image.dpiY));
     TIFFSetField(tiff, TIFFTAG_RESOLUTIONUNIT, RESUNIT_INCH);
-    TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, TIFFDefaultStripSize(tiff, 0));
+    TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, rowsPerStrip(rowBytes, image.height));
 
-    for (UINT y = 0; y < image.height; ++y) {
-        BYTE* row = rows.row(y);
-        if (row == nullptr) {
-            return rows.status();
-        }
-        if (TIFFWriteScanline(tiff, row, y, 0) < 0) {
-            return GenericError;
-        }
+    const Status written = tiffCompression(settings.compression) == COMPRESSION_LZW
+                               ? writeLzwStrips(tiff, rows, rowBytes, image.height,
+                                                rowsPerStrip(rowBytes, image.height))
+                               : writeScanlines(tiff, rows, image.height);
+    if (written != Ok) {
+        return written;
     }
     return TIFFWriteDirectory(tiff) != 0 ? Ok : GenericError;
 }

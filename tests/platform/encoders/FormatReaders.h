@@ -31,7 +31,8 @@ struct PngFile {
     std::vector<PngChunk> chunks;
     UINT width = 0, height = 0;
     int bitDepth = 0, colorType = 0;
-    Pixels pixels; // through libpng's simplified reader (palette and tRNS applied)
+    Pixels pixels;                // through libpng's simplified reader (palette and tRNS applied)
+    std::vector<int> filterTypes; // per row, from the data inflated by zlib
     const PngChunk* find(const std::string& type) const;
 };
 bool readPng(const BYTE* data, std::size_t size, PngFile& out);
@@ -55,6 +56,8 @@ struct TiffPage {
     std::vector<unsigned> extraSamples;
     float xResolution = 0.0f, yResolution = 0.0f;
     unsigned resolutionUnit = 0;
+    std::uint32_t rowsPerStrip = 0; // as the directory states it
+    std::uint32_t strips = 0;
     std::vector<std::uint16_t> colorMap[3]; // palette pages: red, green, blue
     std::vector<Bytes> rows;                // decoded scanlines as stored
     // Pixel x of the page as ARGB (RGB, RGBA, palette, min-is-white).

@@ -3,7 +3,9 @@
 
 #include "EncoderTestSupport.h"
 
+#include <cstdint>
 #include <set>
+#include <thread>
 
 namespace encoder_test {
 namespace {
@@ -186,6 +188,101 @@ TEST_F(PngEncoderTest, ColorDepthAndUnknownParametersAreIgnored) {
     ASSERT_TRUE(readPng(withParams.data(), withParams.size(), png));
     EXPECT_EQ(png.bitDepth, 8);
     EXPECT_EQ(withParams, saved(bitmap.image(), u"image/png"));
+}
+
+// Content in bands that make different row filters win: blank rows, rows
+// equal to the one above, hashed noise, zeros after it, horizontal ramps with a new offset
+// per row, and a smooth two-way gradient. Every pixel format decodes to
+// exactly what it holds, whichever filter each row got.
+ARGB bandedContent(UINT x, UINT y) {
+    std::uint32_t h = (x * 73856093u) ^ (y * 19349663u) ^ 0x9E3779B9u; // noise
+    h ^= h >> 13;
+    h *= 0x5BD1E995u;
+    h ^= h >> 15;
+    if (y < 3) {
+        return 0xFFFFFFFFu;
+    }
+    if (y < 9) {
+        return 0xFF000000u | (h & 0x00FFFFFFu);
+    }
+    if (y == 9) {
+        return 0xFF000000u; // zero bytes after noise: None
+    }
+    if (y < 15) {
+        const ARGB offset = (y * 97u) & 0xFFu;
+        const ARGB v = (offset + 3u * x) & 0xFFu;
+        return 0xFF000000u | v << 16 | v << 8 | v;
+    }
+    if (y < 18) {
+        return bandedContent(x, 14); // equal to the row above
+    }
+    return 0xFF000000u | ((x * 5u + y * 2u) & 0xFFu) << 16 | ((x * 3u + y * 4u) & 0xFFu) << 8 |
+           ((x + y) & 0xFFu);
+}
+
+TEST_F(PngEncoderTest, RowsOfEveryFilterDecodeExactlyAtAnOddSize) {
+    struct Case {
+        const char* name;
+        PixelFormat format;
+        std::function<ARGB(UINT, UINT)> stored;
+        std::function<ARGB(UINT, UINT)> expected;
+    };
+    const auto withAlpha = [](UINT x, UINT y) {
+        return y == 9 ? ARGB{0}
+                      : (bandedContent(x, y) & 0x00FFFFFFu) | (((x * 11u + y) & 0xFFu) | 1u) << 24;
+    };
+    // An 8-bit index per byte; the palette maps index i to grey i.
+    const auto index = [](UINT x, UINT y) { return bandedContent(x, y) & 0xFFu; };
+    const Case cases[] = {
+        {"24bppRGB", PixelFormat24bppRGB, bandedContent, bandedContent},
+        {"32bppARGB", PixelFormat32bppARGB, withAlpha, withAlpha},
+        {"8bppIndexed", PixelFormat8bppIndexed, index,
+         [index](UINT x, UINT y) { return 0xFF000000u | index(x, y) * 0x010101u; }},
+    };
+    std::vector<ARGB> greys;
+    for (ARGB i = 0; i < 256; ++i) {
+        greys.push_back(0xFF000000u | i * 0x010101u);
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestBitmap bitmap(W, H, c.format);
+        if (IsIndexedPixelFormat(c.format)) {
+            bitmap.setPalette(greys);
+        }
+        bitmap.fill(c.stored);
+        const Bytes bytes = saved(bitmap.image(), u"image/png");
+        keep(bytes, std::string("png-filters-") + c.name + ".png");
+        PngFile png;
+        ASSERT_TRUE(readPng(bytes.data(), bytes.size(), png));
+        const std::set<int> used(png.filterTypes.begin(), png.filterTypes.end());
+        EXPECT_EQ(used, (std::set<int>{0, 1, 2, 4})) << "None, Sub, Up and Paeth all taken";
+        int wrong = 0;
+        for (UINT y = 0; y < H; ++y) {
+            for (UINT x = 0; x < W; ++x) {
+                if (png.pixels.at(x, y) != c.expected(x, y) && wrong++ < 3) {
+                    ADD_FAILURE() << "pixel " << x << "," << y << " (filter " << png.filterTypes[y]
+                                  << "): " << std::hex << png.pixels.at(x, y)
+                                  << " != " << c.expected(x, y);
+                }
+            }
+        }
+        EXPECT_EQ(wrong, 0);
+    }
+}
+
+// The encoder keeps its buffers from one image to the next: what it wrote
+// before never shows in what it writes next, on this thread or another.
+TEST_F(PngEncoderTest, TheSameImageGivesTheSameBytesAfterOtherImagesAndOnAnotherThread) {
+    TestBitmap small(W, H, PixelFormat24bppRGB);
+    small.fill(patternColour);
+    TestBitmap large(3 * W, 2 * H, PixelFormat32bppARGB);
+    large.fill([](UINT x, UINT y) { return bandedContent(x % W, y % H) ^ 0x00A5A5A5u; });
+    const Bytes first = saved(small.image(), u"image/png");
+    saved(large.image(), u"image/png");
+    EXPECT_EQ(saved(small.image(), u"image/png"), first);
+    Bytes elsewhere;
+    std::thread([&] { elsewhere = saved(small.image(), u"image/png"); }).join();
+    EXPECT_EQ(elsewhere, first);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <png.h>
+#include <zlib.h>
 
 #include <cstring>
 
@@ -10,6 +11,31 @@ namespace {
 
 std::uint32_t be32(const BYTE* p) {
     return std::uint32_t{p[0]} << 24 | std::uint32_t{p[1]} << 16 | std::uint32_t{p[2]} << 8 | p[3];
+}
+
+// The filter type byte of every row, from the IDAT data inflated by zlib.
+bool readFilterTypes(const PngFile& png, std::vector<int>& types) {
+    Bytes compressed;
+    for (const PngChunk& c : png.chunks) {
+        if (c.type == "IDAT") {
+            compressed.insert(compressed.end(), c.data.begin(), c.data.end());
+        }
+    }
+    const int channels = png.colorType == 2 ? 3 : png.colorType == 6 ? 4 : 1;
+    const std::size_t rowBytes =
+        (std::size_t{png.width} * static_cast<std::size_t>(channels * png.bitDepth) + 7) / 8;
+    Bytes raw((rowBytes + 1) * png.height);
+    uLongf size = static_cast<uLongf>(raw.size());
+    if (uncompress(raw.data(), &size, compressed.data(), static_cast<uLong>(compressed.size())) !=
+            Z_OK ||
+        size != raw.size()) {
+        ADD_FAILURE() << "zlib: IDAT data does not inflate to the image's rows";
+        return false;
+    }
+    for (UINT y = 0; y < png.height; ++y) {
+        types.push_back(raw[y * (rowBytes + 1)]);
+    }
+    return true;
 }
 
 } // namespace
@@ -55,6 +81,9 @@ bool readPng(const BYTE* data, std::size_t size, PngFile& out) {
     out.height = be32(ihdr->data.data() + 4);
     out.bitDepth = ihdr->data[8];
     out.colorType = ihdr->data[9];
+    if (!readFilterTypes(out, out.filterTypes)) {
+        return false;
+    }
 
     png_image image{};
     image.version = PNG_IMAGE_VERSION;

@@ -80,21 +80,27 @@ TEST_F(StreamHandlingTest, AFailingStreamIsWin32Error) {
 TEST_F(StreamHandlingTest, ImagesWrittenBackToBackAllDecode) {
     TestStream stream;
     std::vector<std::size_t> starts;
-    for (const std::u16string& mime : allMimes) {
+    // Each format twice, so that a TIFF also follows a TIFF.
+    std::vector<std::u16string> mimes(std::begin(allMimes), std::end(allMimes));
+    mimes.insert(mimes.end(), std::begin(allMimes), std::end(allMimes));
+    for (const std::u16string& mime : mimes) {
         starts.push_back(stream.bytes.size());
         ASSERT_EQ(saveTo(stream, bitmap->image(), mime), Ok);
-        stream.seekToEnd();
+        // The next file starts where this save left the stream: after the
+        // last byte it wrote, never inside its own file (TIFF goes back to
+        // link directories).
+        EXPECT_EQ(stream.position(), stream.bytes.size()) << nameOf(mime);
     }
     starts.push_back(stream.bytes.size());
-    for (std::size_t i = 0; i < std::size(allMimes); ++i) {
-        SCOPED_TRACE(nameOf(allMimes[i]));
+    for (std::size_t i = 0; i < mimes.size(); ++i) {
+        SCOPED_TRACE(nameOf(mimes[i]));
+        ASSERT_LE(starts[i], starts[i + 1]);
         EXPECT_EQ(
-            decodedWidth(allMimes[i], stream.bytes.data() + starts[i], starts[i + 1] - starts[i]),
-            W);
+            decodedWidth(mimes[i], stream.bytes.data() + starts[i], starts[i + 1] - starts[i]), W);
         // Each file is exactly what a fresh stream receives.
         EXPECT_EQ(Bytes(stream.bytes.begin() + static_cast<long>(starts[i]),
                         stream.bytes.begin() + static_cast<long>(starts[i + 1])),
-                  saved(bitmap->image(), allMimes[i]));
+                  saved(bitmap->image(), mimes[i]));
     }
 }
 

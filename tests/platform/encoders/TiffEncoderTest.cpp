@@ -5,6 +5,8 @@
 
 #include <tiffio.h>
 
+#include <algorithm>
+
 namespace encoder_test {
 namespace {
 
@@ -75,6 +77,58 @@ TEST_F(TiffEncoderTest, CompressionParameterSelectsTheTag) {
             EXPECT_EQ(page.samplesPerPixel, 3u);
             expectPixels(page, patternColour);
         }
+    }
+}
+
+// Strips hold many rows: a 300 dpi page row is 7.5 KB, one strip each was
+// libtiff's default. LZW strips of every colour layout decode exactly, at an
+// odd size, at a page width whose strips end inside the image, and on data
+// that drives the coder through long runs, noise and many table clears.
+TEST_F(TiffEncoderTest, StripsHoldManyRowsAndDecodeExactlyWithLzw) {
+    struct Case {
+        const char* name;
+        PixelFormat format;
+        UINT width, height;
+        std::function<ARGB(UINT, UINT)> colour;
+    };
+    const auto wide = [](UINT x, UINT y) {
+        return 0xFF000000u | ((x * 7u) & 0xFFu) << 16 | ((y * 3u) & 0xFFu) << 8 | ((x ^ y) & 0xFFu);
+    };
+    // Long runs of one value next to noise: runs longer than the code table
+    // can extend, tables filled and cleared many times, every code width.
+    const auto runsAndNoise = [](UINT x, UINT y) {
+        if (y % 3 != 0 || x < 900) {
+            return y % 2 == 0 ? 0xFFFFFFFFu : 0xFF000000u;
+        }
+        std::uint32_t h = x * 0x9E3779B1u ^ y * 0x85EBCA77u;
+        h ^= h >> 15;
+        h *= 0x2C1B3C6Du;
+        h ^= h >> 12;
+        return 0xFF000000u | (h & 0x00FFFFFFu);
+    };
+    const Case cases[] = {
+        {"24bppRGB 47x33", PixelFormat24bppRGB, W, H, patternColour},
+        {"32bppARGB 47x33", PixelFormat32bppARGB, W, H, patternWithAlpha},
+        {"24bppRGB page width", PixelFormat24bppRGB, 2550, 120, wide},
+        {"24bppRGB runs and noise", PixelFormat24bppRGB, 3001, 97, runsAndNoise},
+    };
+    const Params lzw({{EncoderCompression, EncoderValueCompressionLZW}});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestBitmap bitmap(c.width, c.height, c.format);
+        bitmap.fill(c.colour);
+        const auto pages = decoded(saved(bitmap.image(), u"image/tiff", lzw.get()));
+        ASSERT_EQ(pages.size(), 1u);
+        const TiffPage& page = pages[0];
+        EXPECT_EQ(page.compression, unsigned{COMPRESSION_LZW});
+        // 256 KiB of raw rows per strip: all of a small image in one.
+        const std::size_t rowBytes = std::size_t{c.width} * (page.samplesPerPixel);
+        const std::uint32_t expectedRows = static_cast<std::uint32_t>(
+            std::min<std::size_t>((std::size_t{256} << 10) / rowBytes, c.height));
+        EXPECT_EQ(page.rowsPerStrip, expectedRows);
+        EXPECT_EQ(page.strips, (c.height + expectedRows - 1) / expectedRows);
+        EXPECT_GT(page.rowsPerStrip, 1u);
+        expectPixels(page, c.colour);
     }
 }
 

@@ -78,6 +78,9 @@ TEST_F(TiffMultiFrameTest, TheSessionHoldsAStreamReferenceUntilFlush) {
     ASSERT_EQ(GdipSaveAdd(one.image(), flush.get()), Ok);
     EXPECT_EQ(stream.refs(), 1u);
     EXPECT_EQ(decodedAt(stream.bytes, 0).size(), 2u);
+    // The flush leaves the stream after the file, not where libtiff linked
+    // its last directory.
+    EXPECT_EQ(stream.position(), stream.bytes.size());
 }
 
 TEST_F(TiffMultiFrameTest, AddingWithoutASessionIsWrongState) {

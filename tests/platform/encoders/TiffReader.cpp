@@ -75,6 +75,8 @@ bool readPage(TIFF* tiff, TiffPage& page) {
     TIFFGetFieldDefaulted(tiff, TIFFTAG_BITSPERSAMPLE, &bps);
     TIFFGetFieldDefaulted(tiff, TIFFTAG_SAMPLESPERPIXEL, &spp);
     TIFFGetFieldDefaulted(tiff, TIFFTAG_RESOLUTIONUNIT, &unit);
+    TIFFGetFieldDefaulted(tiff, TIFFTAG_ROWSPERSTRIP, &page.rowsPerStrip);
+    page.strips = TIFFNumberOfStrips(tiff);
     page.width = w;
     page.height = h;
     page.compression = compression;
