@@ -196,5 +196,29 @@ TEST_F(HugeGeometryTest, FillsAndClipsDrawTheirVisiblePart) {
     runTable(cases);
 }
 
+TEST_F(HugeGeometryTest, StrokesDrawTheirVisiblePart) {
+    const Pen wide(Color(kRed), 3.0f);
+    Pen translucent(Color(0x800000FF), 5.0f);
+    Pen dashes(Color(kBlack), 2.0f);
+    const REAL pattern[] = {2.0f, 2.0f};
+    dashes.SetDashPattern(pattern, 2);
+    dashes.SetDashOffset(0.25f); // dash ends off the pixel centres
+    const std::vector<Case> cases = {
+        {"line", [&](Graphics& g, REAL r) { g.DrawLine(&wide, -r, 20.0f, r, 20.0f); },
+         [&](Graphics& g, REAL) { g.DrawLine(&wide, -10.0f, 20.0f, 80.0f, 20.0f); }},
+        {"oblique_translucent_line",
+         [&](Graphics& g, REAL r) { g.DrawLine(&translucent, -r, -r, r, r); },
+         [&](Graphics& g, REAL) { g.DrawLine(&translucent, -100.0f, -100.0f, 100.0f, 100.0f); }},
+        {"rectangle_outline",
+         [&](Graphics& g, REAL r) { g.DrawRectangle(&wide, -r, 10.0f, 2.0f * r, 20.0f); },
+         [&](Graphics& g, REAL) { g.DrawRectangle(&wide, -10.0f, 10.0f, 90.0f, 20.0f); }},
+        // The pattern keeps its phase: every reach is a multiple of the
+        // 8-pixel period, as -16 is.
+        {"dashed_line", [&](Graphics& g, REAL r) { g.DrawLine(&dashes, -r, 20.0f, r, 20.0f); },
+         [&](Graphics& g, REAL) { g.DrawLine(&dashes, -16.0f, 20.0f, 80.0f, 20.0f); }},
+    };
+    runTable(cases);
+}
+
 } // namespace
 } // namespace platform_test
