@@ -539,8 +539,21 @@ StrokeWork strokeOutline(cairo_t* cr, const PathData& path, const StrokeStyle& s
     StrokeWork work;
     const Affine toDevice = userToDevice(cr);
     const double stretch = maxStretch(toDevice);
-    // How far a stroke reaches beyond its outline, in device pixels.
-    const double reach = style.width / 2.0 * std::max(style.miterLimit, 2.0) * stretch + 2.0;
+    // How far a stroke reaches beyond its outline, in device pixels: square
+    // caps h√2 (h half the width), round and triangle caps and bevels h;
+    // mitres, Cairo's within the limit and ours clipped at limit × width from
+    // the inner corner, stay within h√(limit² + 1) of the corner.
+    const bool mitres =
+        style.join == LineJoinMiter &&
+        std::any_of(path.types.begin() + (path.types.empty() ? 0 : 1), path.types.end(),
+                    [](BYTE t) {
+                        return (t & PathPointTypePathTypeMask) != PathPointTypeStart ||
+                               (t & PathPointTypeCloseSubpath) != 0;
+                    }) &&
+        path.points.size() > 2;
+    const double h = style.width / 2.0;
+    const double reach =
+        (mitres ? h * (std::max(style.miterLimit, 1.0) + 1.0) : h * std::sqrt(2.0)) * stretch + 2.0;
     const bool inRange = withinSafeRange(path, toDevice, reach) && reach < kMargin;
     std::vector<Polyline> figures;
     if (inRange) {
@@ -583,7 +596,38 @@ StrokeWork strokeOutline(cairo_t* cr, const PathData& path, const StrokeStyle& s
         }
     }
     const PatternPtr source(cairo_pattern_reference(cairo_get_source(cr)));
-    if (coverage < 1.0) {
+    const double fade = coverage * style.opacity;
+    if (fade < 1.0) {
+        work.grouped = true;
+        cairo_save(cr);
+        if (style.boundGroup) {
+            // The group needs to hold only what the stroke can paint: a
+            // pixel-aligned clip leaves the edges' coverage as it is.
+            double x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
+            for (const Polyline& f : figures) {
+                for (const Vec& p : f.points) {
+                    const Vec d = mapped(toDevice, p);
+                    x0 = std::min(x0, d.x);
+                    y0 = std::min(y0, d.y);
+                    x1 = std::max(x1, d.x);
+                    y1 = std::max(y1, d.y);
+                }
+            }
+            auto edge = [](double v, double lo, double hi) { return std::clamp(v, lo, hi); };
+            const int bx0 = static_cast<int>(std::floor(edge(x0 - reach, 0.0, width)));
+            const int by0 = static_cast<int>(std::floor(edge(y0 - reach, 0.0, height)));
+            const int bx1 = static_cast<int>(std::ceil(edge(x1 + reach, 0.0, width)));
+            const int by1 = static_cast<int>(std::ceil(edge(y1 + reach, 0.0, height)));
+            const int box[4] = {bx0, by0, std::max(bx0, bx1), std::max(by0, by1)};
+            std::copy(box, box + 4, work.groupBox);
+            cairo_matrix_t user;
+            cairo_get_matrix(cr, &user);
+            cairo_identity_matrix(cr);
+            cairo_new_path(cr);
+            cairo_rectangle(cr, box[0], box[1], box[2] - box[0], box[3] - box[1]);
+            cairo_clip(cr);
+            cairo_set_matrix(cr, &user);
+        }
         cairo_push_group(cr);
     }
     std::vector<Polyline> rest;
@@ -649,9 +693,10 @@ StrokeWork strokeOutline(cairo_t* cr, const PathData& path, const StrokeStyle& s
         cairo_set_source(cr, source.get());
         work.solidDashes = true;
     }
-    if (coverage < 1.0) {
+    if (fade < 1.0) {
         cairo_pop_group_to_source(cr);
-        cairo_paint_with_alpha(cr, coverage);
+        cairo_paint_with_alpha(cr, fade);
+        cairo_restore(cr);
         cairo_set_source(cr, source.get());
     }
     return work;
