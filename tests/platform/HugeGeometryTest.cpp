@@ -220,5 +220,43 @@ TEST_F(HugeGeometryTest, StrokesDrawTheirVisiblePart) {
     runTable(cases);
 }
 
+TEST_F(HugeGeometryTest, ImagesDrawTheirVisiblePart) {
+    // Red | blue columns; image pixel centres sit at integer image
+    // coordinates, so the columns meet at x0 + width / 4.
+    Bitmap image(2, 2, PixelFormat32bppARGB);
+    for (INT y = 0; y < 2; ++y) {
+        image.SetPixel(0, y, Color(kRed));
+        image.SetPixel(1, y, Color(kBlue));
+    }
+    auto stretched = [&](Graphics& g, REAL s) {
+        g.SetInterpolationMode(InterpolationModeNearestNeighbor);
+        g.TranslateTransform(32.0f, 24.0f);
+        g.DrawImage(&image, RectF(-0.5f * s, -0.5f * s, 2.0f * s, 2.0f * s));
+    };
+    const std::vector<Case> cases = {
+        {"stretched_image", [&](Graphics& g, REAL r) { stretched(g, r); },
+         [&](Graphics& g, REAL) { stretched(g, 128.0f); }},
+        {"far_away_image",
+         [&](Graphics& g, REAL r) {
+             g.DrawImage(&image, RectF(r, 0.0f, 2.0f, 2.0f));
+             g.DrawImage(&image, RectF(0.0f, 10.0f, 2.0f, 2.0f));
+         },
+         [&](Graphics& g, REAL) { g.DrawImage(&image, RectF(0.0f, 10.0f, 2.0f, 2.0f)); }},
+    };
+    runTable(cases);
+    // Smoothly interpolated, the visible part lies half way between the
+    // two pixel centres: an even mix.
+    for (REAL r : {1e7f, 1e9f, 1e12f}) {
+        Canvas c(kW, kH);
+        c.graphics->TranslateTransform(32.0f, 24.0f);
+        c.graphics->DrawImage(&image, RectF(-0.5f * r, -0.5f * r, 2.0f * r, 2.0f * r));
+        for (const INT x : {0, 31, 63}) {
+            const ARGB p = c.at(x, 20);
+            EXPECT_NEAR(static_cast<int>((p >> 16) & 0xFF), 128, 2) << r << " x " << x;
+            EXPECT_NEAR(static_cast<int>(p & 0xFF), 128, 2) << r << " x " << x;
+        }
+    }
+}
+
 } // namespace
 } // namespace platform_test
