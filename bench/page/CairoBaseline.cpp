@@ -56,11 +56,12 @@ void drawStrokes(cairo_surface_t* surface) {
     cairo_paint(cr.get());
     cairo_scale(cr.get(), static_cast<double>(kDpi) / 96.0, static_cast<double>(kDpi) / 96.0);
     const double dash[2] = {kSceneDash[0], kSceneDash[1]};
+    const double tiny[2] = {kTinyDash[0], kTinyDash[1]};
     for (const SceneStroke& s : strokeScene()) {
         cairo_set_source_rgba(cr.get(), s.color[0] / 255.0, s.color[1] / 255.0, s.color[2] / 255.0,
                               s.opacity);
         cairo_set_line_width(cr.get(), s.width);
-        cairo_set_dash(cr.get(), dash, s.dashed ? 2 : 0, 0.0);
+        cairo_set_dash(cr.get(), s.tiny ? tiny : dash, s.dashed ? 2 : 0, 0.0);
         cairo_move_to(cr.get(), s.from.x, s.from.y);
         cairo_line_to(cr.get(), s.to.x, s.to.y);
         cairo_stroke(cr.get());

@@ -60,12 +60,15 @@ const std::vector<SmartPtr<Drawing::Stroke>>& modelStrokes() {
         Core::Vector<float> dash;
         dash.push_back(Bench::kSceneDash[0]);
         dash.push_back(Bench::kSceneDash[1]);
+        Core::Vector<float> tiny;
+        tiny.push_back(Bench::kTinyDash[0]);
+        tiny.push_back(Bench::kTinyDash[1]);
         for (const Bench::SceneStroke& s : Bench::strokeScene()) {
             SmartPtr<Drawing::Stroke> stroke(new Drawing::Stroke(
                 SmartPtr<Drawing::Color>(new Drawing::RGBColor(s.color[0], s.color[1], s.color[2])),
                 s.opacity, s.width));
             if (s.dashed) {
-                stroke->setDashArray(dash);
+                stroke->setDashArray(s.tiny ? tiny : dash);
             }
             out.push_back(stroke);
         }

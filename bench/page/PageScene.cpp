@@ -50,6 +50,7 @@ const std::vector<SceneStroke>& strokeScene() {
             s.opacity = channel(random) < 192 ? 0.5f : 1.0f;
             s.width = 0.5f + static_cast<float>(channel(random)) / 128.0f;
             s.dashed = channel(random) < 128;
+            s.tiny = s.dashed && channel(random) < 26;
         }
         return strokes;
     }();
