@@ -4,6 +4,8 @@
 
 #include "PlatformTestSupport.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -24,14 +26,29 @@ struct Case {
     const char* name;
     Scene huge;    // reaches ±reach
     Scene inRange; // the same visible part, within range
+    // Channel difference allowed where smoothing is on. Cairo's anti-aliasing
+    // scan converter is not blind to where the vertices of an oblique edge
+    // lie beyond the surface: two in-range lines that differ only there
+    // differ on a few edge pixels by up to one of its 15 sample rows (17
+    // levels).
+    int smoothTolerance = 0;
 };
 
-// Pixels where the two canvases differ.
-int differing(Canvas& a, Canvas& b) {
+int channelDistance(ARGB a, ARGB b) {
+    int d = 0;
+    for (int shift = 0; shift < 32; shift += 8) {
+        d = std::max(d, std::abs(static_cast<int>((a >> shift) & 0xFF) -
+                                 static_cast<int>((b >> shift) & 0xFF)));
+    }
+    return d;
+}
+
+// Pixels where the two canvases differ by more than tolerance.
+int differing(Canvas& a, Canvas& b, int tolerance) {
     int n = 0;
     for (INT y = 0; y < kH; ++y) {
         for (INT x = 0; x < kW; ++x) {
-            n += a.at(x, y) != b.at(x, y) ? 1 : 0;
+            n += channelDistance(a.at(x, y), b.at(x, y)) > tolerance ? 1 : 0;
         }
     }
     return n;
@@ -51,12 +68,13 @@ void runTable(const std::vector<Case>& cases) {
                                          (mode == SmoothingModeNone ? "_aliased" : "_smooth");
                 EXPECT_GT(kW * kH - countPixels(near.bitmap->GetNativeBitmap(), kWhite), 0)
                     << name << ": the in-range scene draws something";
-                const int diff = differing(huge, near);
+                const int tolerance = mode == SmoothingModeNone ? 0 : k.smoothTolerance;
+                const int diff = differing(huge, near, tolerance);
                 EXPECT_EQ(diff, 0) << name;
                 if (diff != 0) {
                     for (INT y = 0, shown = 0; y < kH && shown < 4; ++y) {
                         for (INT x = 0; x < kW && shown < 4; ++x) {
-                            if (huge.at(x, y) != near.at(x, y)) {
+                            if (channelDistance(huge.at(x, y), near.at(x, y)) > tolerance) {
                                 ADD_FAILURE()
                                     << name << " at " << x << "," << y << std::hex << " huge "
                                     << huge.at(x, y) << " in range " << near.at(x, y);
@@ -209,6 +227,18 @@ TEST_F(HugeGeometryTest, StrokesDrawTheirVisiblePart) {
         {"oblique_translucent_line",
          [&](Graphics& g, REAL r) { g.DrawLine(&translucent, -r, -r, r, r); },
          [&](Graphics& g, REAL) { g.DrawLine(&translucent, -100.0f, -100.0f, 100.0f, 100.0f); }},
+        {"rotated_wide_line",
+         [&](Graphics& g, REAL r) {
+             g.TranslateTransform(32.0f, 24.0f);
+             g.RotateTransform(30.0f);
+             g.DrawLine(&wide, -r, 0.0f, r, 0.0f);
+         },
+         [&](Graphics& g, REAL) {
+             g.TranslateTransform(32.0f, 24.0f);
+             g.RotateTransform(30.0f);
+             g.DrawLine(&wide, -100.0f, 0.0f, 100.0f, 0.0f);
+         },
+         17},
         {"rectangle_outline",
          [&](Graphics& g, REAL r) { g.DrawRectangle(&wide, -r, 10.0f, 2.0f * r, 20.0f); },
          [&](Graphics& g, REAL) { g.DrawRectangle(&wide, -10.0f, 10.0f, 90.0f, 20.0f); }},
