@@ -48,6 +48,27 @@ void drawScene(cairo_surface_t* surface) {
     cairo_surface_flush(surface);
 }
 
+// Translucent strokes straight with a translucent source: a butt-ended
+// straight stroke has no overlapping parts to group.
+void drawStrokes(cairo_surface_t* surface) {
+    std::unique_ptr<cairo_t, ContextDeleter> cr(cairo_create(surface));
+    cairo_set_source_rgb(cr.get(), 1.0, 1.0, 1.0);
+    cairo_paint(cr.get());
+    cairo_scale(cr.get(), static_cast<double>(kDpi) / 96.0, static_cast<double>(kDpi) / 96.0);
+    const double dash[2] = {kSceneDash[0], kSceneDash[1]};
+    const double tiny[2] = {kTinyDash[0], kTinyDash[1]};
+    for (const SceneStroke& s : strokeScene()) {
+        cairo_set_source_rgba(cr.get(), s.color[0] / 255.0, s.color[1] / 255.0, s.color[2] / 255.0,
+                              s.opacity);
+        cairo_set_line_width(cr.get(), s.width);
+        cairo_set_dash(cr.get(), s.tiny ? tiny : dash, s.dashed ? 2 : 0, 0.0);
+        cairo_move_to(cr.get(), s.from.x, s.from.y);
+        cairo_line_to(cr.get(), s.to.x, s.to.y);
+        cairo_stroke(cr.get());
+    }
+    cairo_surface_flush(surface);
+}
+
 void writePng(cairo_surface_t* surface, std::vector<unsigned char>& out) {
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png_create_info_struct(png);
@@ -175,10 +196,14 @@ void writeJpeg(cairo_surface_t* surface, std::vector<unsigned char>& out) {
 
 } // namespace
 
-std::vector<unsigned char> renderWithCairo(Encoding encoding) {
+std::vector<unsigned char> renderWithCairo(Encoding encoding, Scene scene) {
     std::unique_ptr<cairo_surface_t, SurfaceDeleter> surface(
         cairo_image_surface_create(CAIRO_FORMAT_RGB24, kPixelWidth, kPixelHeight));
-    drawScene(surface.get());
+    if (scene == Scene::Strokes) {
+        drawStrokes(surface.get());
+    } else {
+        drawScene(surface.get());
+    }
     std::vector<unsigned char> out;
     switch (encoding) {
     case Encoding::Png:

@@ -53,6 +53,30 @@ const ModelScene& modelScene() {
     return scene;
 }
 
+// The stroke scene as model strokes, made once.
+const std::vector<SmartPtr<Drawing::Stroke>>& modelStrokes() {
+    static const std::vector<SmartPtr<Drawing::Stroke>> strokes = [] {
+        std::vector<SmartPtr<Drawing::Stroke>> out;
+        Core::Vector<float> dash;
+        dash.push_back(Bench::kSceneDash[0]);
+        dash.push_back(Bench::kSceneDash[1]);
+        Core::Vector<float> tiny;
+        tiny.push_back(Bench::kTinyDash[0]);
+        tiny.push_back(Bench::kTinyDash[1]);
+        for (const Bench::SceneStroke& s : Bench::strokeScene()) {
+            SmartPtr<Drawing::Stroke> stroke(new Drawing::Stroke(
+                SmartPtr<Drawing::Color>(new Drawing::RGBColor(s.color[0], s.color[1], s.color[2])),
+                s.opacity, s.width));
+            if (s.dashed) {
+                stroke->setDashArray(s.tiny ? tiny : dash);
+            }
+            out.push_back(stroke);
+        }
+        return out;
+    }();
+    return strokes;
+}
+
 const char16_t* mimeOf(Bench::Encoding encoding) {
     switch (encoding) {
     case Bench::Encoding::Png:
@@ -83,7 +107,7 @@ void dumpIfAsked(const char* who, Bench::Encoding encoding,
     }
 }
 
-std::int64_t renderWithLibrary(Bench::Encoding encoding) {
+std::int64_t renderWithLibrary(Bench::Encoding encoding, Bench::Scene which) {
     Drawing::ImageEncodingProperties properties;
     properties.resolutionX = Bench::kDpi;
     properties.resolutionY = Bench::kDpi;
@@ -94,17 +118,27 @@ std::int64_t renderWithLibrary(Bench::Encoding encoding) {
     SmartPtr<Core::IO::MemoryStream> stream(new Core::IO::MemoryStream());
     SmartPtr<Drawing::GDIPLUS::BitmapOutputContext> context(
         new Drawing::GDIPLUS::BitmapOutputContext(mimeOf(encoding), stream, properties, -1));
-    const ModelScene& scene = modelScene();
     context->startDocument();
     context->startPage(Drawing::SizeF(Bench::kPageWidth, Bench::kPageHeight));
-    for (std::size_t i = 0; i < scene.paths.size(); ++i) {
-        context->setFill(scene.fills[i]);
-        context->setStroke(scene.strokes[i]);
-        context->drawPath(scene.paths[i]);
+    if (which == Bench::Scene::Strokes) {
+        const std::vector<Bench::SceneStroke>& lines = Bench::strokeScene();
+        const std::vector<SmartPtr<Drawing::Stroke>>& strokes = modelStrokes();
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            context->setStroke(strokes[i]);
+            context->drawLine(lines[i].from.x, lines[i].from.y, lines[i].to.x, lines[i].to.y);
+        }
+    } else {
+        const ModelScene& scene = modelScene();
+        for (std::size_t i = 0; i < scene.paths.size(); ++i) {
+            context->setFill(scene.fills[i]);
+            context->setStroke(scene.strokes[i]);
+            context->drawPath(scene.paths[i]);
+        }
     }
     context->endPage();
     context->endDocument();
-    dumpIfAsked("library", encoding, stream->bytes());
+    dumpIfAsked(which == Bench::Scene::Strokes ? "library-strokes" : "library", encoding,
+                stream->bytes());
     return stream->length();
 }
 
@@ -114,22 +148,24 @@ long peakKilobytes() {
     return usage.ru_maxrss;
 }
 
-void library(benchmark::State& state, Bench::Encoding encoding) {
+void library(benchmark::State& state, Bench::Encoding encoding,
+             Bench::Scene which = Bench::Scene::Shapes) {
     static Bench::GdiplusSession platform;
     std::int64_t bytes = 0;
     for (auto _ : state) {
-        bytes = renderWithLibrary(encoding);
+        bytes = renderWithLibrary(encoding, which);
     }
     state.counters["bytes"] = static_cast<double>(bytes);
     state.counters["peak_MB"] = static_cast<double>(peakKilobytes()) / 1024.0;
 }
 
-void cairoBaseline(benchmark::State& state, Bench::Encoding encoding) {
+void cairoBaseline(benchmark::State& state, Bench::Encoding encoding,
+                   Bench::Scene which = Bench::Scene::Shapes) {
     std::size_t bytes = 0;
     for (auto _ : state) {
-        const std::vector<unsigned char> encoded = Bench::renderWithCairo(encoding);
+        const std::vector<unsigned char> encoded = Bench::renderWithCairo(encoding, which);
         bytes = encoded.size();
-        dumpIfAsked("cairo", encoding, encoded);
+        dumpIfAsked(which == Bench::Scene::Strokes ? "cairo-strokes" : "cairo", encoding, encoded);
     }
     state.counters["bytes"] = static_cast<double>(bytes);
     state.counters["peak_MB"] = static_cast<double>(peakKilobytes()) / 1024.0;
@@ -143,6 +179,11 @@ BENCHMARK_CAPTURE(cairoBaseline, tiff_lzw, Bench::Encoding::TiffLzw)->Unit(bench
 BENCHMARK_CAPTURE(library, tiff_lzw, Bench::Encoding::TiffLzw)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(cairoBaseline, jpeg90, Bench::Encoding::Jpeg90)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(library, jpeg90, Bench::Encoding::Jpeg90)->Unit(benchmark::kMillisecond);
+// Thousands of short translucent and dashed strokes.
+BENCHMARK_CAPTURE(cairoBaseline, strokes_png, Bench::Encoding::Png, Bench::Scene::Strokes)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(library, strokes_png, Bench::Encoding::Png, Bench::Scene::Strokes)
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 

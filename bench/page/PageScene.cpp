@@ -33,4 +33,28 @@ const std::vector<ScenePath>& pageScene() {
     return scene;
 }
 
+const std::vector<SceneStroke>& strokeScene() {
+    static const std::vector<SceneStroke> scene = [] {
+        std::mt19937 random(20261226u);
+        std::uniform_real_distribution<float> x(0.0f, kPageWidth);
+        std::uniform_real_distribution<float> y(0.0f, kPageHeight);
+        std::uniform_real_distribution<float> offset(-30.0f, 30.0f);
+        std::uniform_int_distribution<int> channel(0, 255);
+        std::vector<SceneStroke> strokes(5000);
+        for (SceneStroke& s : strokes) {
+            s.from = {x(random), y(random)};
+            s.to = {s.from.x + offset(random), s.from.y + offset(random)};
+            for (int c = 0; c < 3; ++c) {
+                s.color[c] = static_cast<std::uint8_t>(channel(random));
+            }
+            s.opacity = channel(random) < 192 ? 0.5f : 1.0f;
+            s.width = 0.5f + static_cast<float>(channel(random)) / 128.0f;
+            s.dashed = channel(random) < 128;
+            s.tiny = s.dashed && channel(random) < 26;
+        }
+        return strokes;
+    }();
+    return scene;
+}
+
 } // namespace Bench

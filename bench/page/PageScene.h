@@ -30,4 +30,24 @@ struct ScenePath {
 // The same few hundred paths every time (a fixed seed).
 const std::vector<ScenePath>& pageScene();
 
+// One short straight stroke with butt ends.
+struct SceneStroke {
+    ScenePoint from, to;
+    std::uint8_t color[3];
+    float opacity;
+    float width;
+    bool dashed; // with kSceneDash
+    bool tiny;   // dashed with kTinyDash instead
+};
+
+// Dash and gap of the dashed strokes, in page units.
+inline constexpr float kSceneDash[2] = {4.0f, 2.0f};
+// Far below a device pixel, as damaged or generated documents have them.
+inline constexpr float kTinyDash[2] = {0.001f, 0.001f};
+
+// Thousands of short strokes, most of them translucent, half of them dashed
+// (one in ten of those with kTinyDash), as a tikz figure has them (a fixed
+// seed).
+const std::vector<SceneStroke>& strokeScene();
+
 } // namespace Bench

@@ -1,5 +1,7 @@
 #include "Clip.h"
 
+#include "DeviceRange.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -47,6 +49,16 @@ void combineMasks(cairo_surface_t* a, cairo_surface_t* b, CombineMode op) {
     cairo_surface_mark_dirty(a);
 }
 
+// outline through toCairo, rewritten when it reaches beyond the rasteriser's
+// range (see DeviceRange).
+PathData withinRange(const PathData& outline, const Affine& toCairo, int width, int height) {
+    if (withinSafeRange(outline, toCairo)) {
+        return outline.transformed(toCairo);
+    }
+    return fillOutlineWithinRange(DeviceOutline::of(outline, toCairo), width, height)
+        .toPathData(outline.fillMode);
+}
+
 Affine withOffset(const Affine& toDevice, double offset) {
     return toDevice * Affine::translation(offset, offset);
 }
@@ -62,7 +74,7 @@ SurfacePtr rasterize(const RegionNode& node, const Affine& toCairo, int width, i
     if (node.kind == RegionNode::Kind::Infinite) {
         paintMask(mask.get());
     } else if (node.kind != RegionNode::Kind::Empty) {
-        fillMask(mask.get(), node.leafOutline().transformed(toCairo));
+        fillMask(mask.get(), withinRange(node.leafOutline(), toCairo, width, height));
     }
     return mask;
 }
@@ -132,7 +144,7 @@ std::shared_ptr<const Clip> Clip::fromRegion(const RegionNode& region, const Aff
             } else {
                 RectF::Intersect(c->bounds_, c->bounds_, b);
             }
-            c->shapes_.push_back(leaf->leafOutline().transformed(toCairo));
+            c->shapes_.push_back(withinRange(leaf->leafOutline(), toCairo, width, height));
         }
         if (c->bounds_.Width < 0.0f || c->bounds_.Height < 0.0f) {
             c->bounds_ = RectF();

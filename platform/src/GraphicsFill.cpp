@@ -1,6 +1,7 @@
 // Clear and the fill calls.
 
 #include "Api.h"
+#include "DeviceRange.h"
 #include "GpBitmap.h"
 #include "GpBrush.h"
 #include "GpGraphics.h"
@@ -45,7 +46,7 @@ Status fillOutline(GpGraphics* graphics, GpBrush* brush, FillMode mode,
         return Ok;
     }
     cairo_t* cr = scope.cr();
-    appendOutline(cr);
+    appendOutline(cr, graphics->width(), graphics->height());
     cairo_set_fill_rule(cr, detail::cairoFillRule(mode));
     impl->paint(cr, detail::sourceContext(*graphics), [](cairo_t* c) { cairo_fill(c); });
     return Ok;
@@ -89,7 +90,9 @@ Status WINGDIPAPI GdipFillPath(GpGraphics* graphics, GpBrush* brush, GpPath* pat
             return InvalidParameter;
         }
         return fillOutline(graphics, brush, path->data.fillMode,
-                           [&](cairo_t* cr) { path->data.appendTo(cr); });
+                           [&](cairo_t* cr, int width, int height) {
+                               detail::appendFillPath(cr, path->data, width, height);
+                           });
     });
 }
 
@@ -100,8 +103,13 @@ Status WINGDIPAPI GdipFillRectangle(GpGraphics* graphics, GpBrush* brush, REAL x
             return InvalidParameter;
         }
         const RectF r = normalised(x, y, width, height);
-        return fillOutline(graphics, brush, FillModeAlternate,
-                           [&](cairo_t* cr) { cairo_rectangle(cr, r.X, r.Y, r.Width, r.Height); });
+        return fillOutline(graphics, brush, FillModeAlternate, [&](cairo_t* cr, int w, int h) {
+            const detail::DeviceOutline device = detail::DeviceOutline::rectangle(
+                r.X, r.Y, r.Width, r.Height, detail::userToDevice(cr));
+            detail::appendFillOutline(cr, device, w, h, [&](cairo_t* c) {
+                cairo_rectangle(c, r.X, r.Y, r.Width, r.Height);
+            });
+        });
     });
 }
 
@@ -118,10 +126,10 @@ Status WINGDIPAPI GdipFillEllipse(GpGraphics* graphics, GpBrush* brush, REAL x, 
             return InvalidParameter;
         }
         const RectF r = normalised(x, y, width, height);
-        return fillOutline(graphics, brush, FillModeAlternate, [&](cairo_t* cr) {
+        return fillOutline(graphics, brush, FillModeAlternate, [&](cairo_t* cr, int w, int h) {
             detail::PathData ellipse;
             detail::addEllipseFigure(ellipse, r.X, r.Y, r.Width, r.Height);
-            ellipse.appendTo(cr);
+            detail::appendFillPath(cr, ellipse, w, h);
         });
     });
 }

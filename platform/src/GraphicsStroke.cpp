@@ -70,19 +70,11 @@ Status strokePath(GpGraphics* graphics, GpPen* pen, const PathData& path) {
     }
     style.dashOffset = static_cast<double>(pen->dashOffset) * width;
 
-    const unsigned alpha = pen->color >> 24;
-    if (alpha == 255) {
-        detail::setSourceArgb(cr, pen->color);
-        detail::strokeOutline(cr, strokeSpacePath, style);
-    } else {
-        // Caps, mitres and dash pieces overlap the stroke: paint them opaque in
-        // a group and fade the group once.
-        cairo_push_group(cr);
-        detail::setSourceArgb(cr, pen->color | 0xFF000000u);
-        detail::strokeOutline(cr, strokeSpacePath, style);
-        cairo_pop_group_to_source(cr);
-        cairo_paint_with_alpha(cr, alpha / 255.0);
-    }
+    // Caps, mitres and dash pieces overlap the stroke: a translucent pen is
+    // drawn opaque and faded once.
+    style.opacity = (pen->color >> 24) / 255.0;
+    detail::setSourceArgb(cr, pen->color | 0xFF000000u);
+    detail::strokeOutline(cr, strokeSpacePath, style, graphics->width(), graphics->height());
     return Ok;
 }
 

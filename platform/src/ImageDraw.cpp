@@ -1,8 +1,10 @@
 // Drawing bitmaps on a Graphics.
 
 #include "Api.h"
+#include "DeviceRange.h"
 #include "GpBitmap.h"
 #include "GpGraphics.h"
+#include "ResampledImage.h"
 #include "platform/GdiplusFlat.h"
 
 namespace Gdiplus {
@@ -43,13 +45,19 @@ Status drawImageRect(GpGraphics* graphics, GpImage* image, double x, double y, d
     cairo_translate(cr, x, y);
     cairo_scale(cr, w / bitmap->width(), h / bitmap->height());
     const double offset = graphics->pixelOffset();
+    const bool nearest = graphics->state.interpolation == InterpolationModeNearestNeighbor;
+    // Image surface pixel space → Cairo device space.
+    const detail::Affine toDevice =
+        detail::Affine::translation(-offset, -offset) * detail::userToDevice(cr);
+    if (detail::imageBeyondRange(toDevice, bitmap->width(), bitmap->height())) {
+        detail::paintResampled(cr, source.get(), toDevice, nearest, graphics->width(),
+                               graphics->height());
+        return Ok;
+    }
     cairo_set_source_surface(cr, source.get(), -offset, -offset);
     cairo_pattern_t* pattern = cairo_get_source(cr);
     cairo_pattern_set_extend(pattern, CAIRO_EXTEND_NONE);
-    cairo_pattern_set_filter(pattern,
-                             graphics->state.interpolation == InterpolationModeNearestNeighbor
-                                 ? CAIRO_FILTER_NEAREST
-                                 : CAIRO_FILTER_BILINEAR);
+    cairo_pattern_set_filter(pattern, nearest ? CAIRO_FILTER_NEAREST : CAIRO_FILTER_BILINEAR);
     cairo_paint(cr);
     return Ok;
 }

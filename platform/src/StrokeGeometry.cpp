@@ -1,6 +1,7 @@
 #include "StrokeGeometry.h"
 
 #include "CairoPtr.h"
+#include "DeviceRange.h"
 
 #include <algorithm>
 #include <cmath>
@@ -40,7 +41,22 @@ Vec normal(Vec d) {
 struct Polyline {
     std::vector<Vec> points;
     bool closed = false;
+    // Arc length from the start of the figure this one was cut from (the
+    // dash pattern runs on across the cuts).
+    double arcStart = 0.0;
 };
+
+// Dash periods below this many device pixels draw solid with the pattern's
+// coverage, as Cairo approximates dashes below its tolerance.
+constexpr double kMinDashPeriod = 0.25;
+
+// Largest stretch of cr's user → device matrix (its larger singular value).
+double maxStretch(const Affine& m) {
+    const double a = m.m11, b = m.m12, c = m.m21, d = m.m22;
+    const double s = a * a + b * b + c * c + d * d;
+    const double det = a * d - b * c;
+    return std::sqrt((s + std::sqrt(std::max(0.0, s * s - 4.0 * det * det))) / 2.0);
+}
 
 // Flattened figures of the current cairo path, in user space, with repeated
 // points removed.
@@ -244,46 +260,72 @@ Measured measure(const Polyline& f) {
     return m;
 }
 
-// Point and unit direction at arc length s.
-std::pair<Vec, Vec> pointAt(const Measured& m, double s) {
-    size_t i = 1;
-    while (i + 1 < m.pts.size() && m.at[i] < s) {
-        ++i;
-    }
-    const double seg = m.at[i] - m.at[i - 1];
-    const double t = seg > 0.0 ? std::clamp((s - m.at[i - 1]) / seg, 0.0, 1.0) : 0.0;
-    const Vec d = unit(m.pts[i] - m.pts[i - 1]);
-    return {m.pts[i - 1] + (m.pts[i] - m.pts[i - 1]) * t, d};
-}
+// Point and unit direction at arc length s; the cursor moves from where the
+// last query left it, so that walking a long outline costs its length once.
+class Walker {
+public:
+    explicit Walker(const Measured& m) : m_(m) {}
 
-std::vector<Vec> slice(const Measured& m, double a, double b) {
-    std::vector<Vec> out;
-    out.push_back(pointAt(m, a).first);
-    for (size_t i = 1; i + 1 < m.pts.size(); ++i) {
-        if (m.at[i] > a && m.at[i] < b) {
-            out.push_back(m.pts[i]);
+    std::pair<Vec, Vec> at(double s) {
+        seek(s);
+        const double seg = m_.at[i_] - m_.at[i_ - 1];
+        const double t = seg > 0.0 ? std::clamp((s - m_.at[i_ - 1]) / seg, 0.0, 1.0) : 0.0;
+        const Vec d = unit(m_.pts[i_] - m_.pts[i_ - 1]);
+        return {m_.pts[i_ - 1] + (m_.pts[i_] - m_.pts[i_ - 1]) * t, d};
+    }
+
+    std::vector<Vec> slice(double a, double b) {
+        std::vector<Vec> out;
+        out.push_back(at(a).first);
+        for (size_t k = i_; k + 1 < m_.pts.size() && m_.at[k] < b; ++k) {
+            if (m_.at[k] > a) {
+                out.push_back(m_.pts[k]);
+            }
+        }
+        out.push_back(at(b).first);
+        return out;
+    }
+
+private:
+    // The first i >= 1 with at[i] >= s (the last one when none is).
+    void seek(double s) {
+        while (i_ + 1 < m_.pts.size() && m_.at[i_] < s) {
+            ++i_;
+        }
+        while (i_ > 1 && m_.at[i_ - 1] >= s) {
+            --i_;
         }
     }
-    out.push_back(pointAt(m, b).first);
-    return out;
-}
 
-void strokeDashed(cairo_t* cr, const std::vector<Polyline>& figures, const StrokeStyle& style,
-                  Extras& extras) {
+    const Measured& m_;
+    size_t i_ = 1;
+};
+
+// Appends the dash pieces of figures and their extras to cr's path; returns
+// the number of pieces. Past kMaxDashPieces the rest of the outline goes to
+// rest instead, to be drawn solid.
+size_t strokeDashed(cairo_t* cr, const std::vector<Polyline>& figures, const StrokeStyle& style,
+                    Extras& extras, std::vector<Polyline>& rest) {
     const double h = style.width / 2.0;
     const bool shortenDashEnds = style.dashCap != DashCapFlat;
     double period = 0.0;
     for (double d : style.dashes) {
         period += d;
     }
+    size_t pieces = 0;
     for (const Polyline& f : figures) {
         const Measured m = measure(f);
         if (m.total <= 0.0) {
             continue;
         }
+        if (pieces >= kMaxDashPieces) {
+            rest.push_back(f);
+            continue;
+        }
+        Walker walk(m);
         // The pattern restarts at every figure, shifted by the offset.
         size_t index = 0;
-        double phase = std::fmod(style.dashOffset, period);
+        double phase = std::fmod(style.dashOffset + f.arcStart, period);
         if (phase < 0.0) {
             phase += period;
         }
@@ -291,27 +333,35 @@ void strokeDashed(cairo_t* cr, const std::vector<Polyline>& figures, const Strok
             phase -= style.dashes[index];
             index = (index + 1) % style.dashes.size();
         }
+        const bool cutStart = f.arcStart > 0.0;
         double s = 0.0;
         double left = style.dashes[index] - phase;
         while (s < m.total) {
+            if (pieces >= kMaxDashPieces) {
+                Polyline tail;
+                tail.points = walk.slice(s, m.total);
+                rest.push_back(std::move(tail));
+                break;
+            }
             const double e = std::min(m.total, s + left);
             if (index % 2 == 0 && e > s) {
-                const bool atStart = !f.closed && s <= 0.0;
+                ++pieces;
+                const bool atStart = !f.closed && !cutStart && s <= 0.0;
                 const bool atEnd = !f.closed && e >= m.total;
                 const EndKind startKind = atStart ? EndKind::Start : EndKind::Dash;
                 const EndKind endKind = atEnd ? EndKind::End : EndKind::Dash;
                 const double a = s + (!atStart && shortenDashEnds ? h : 0.0);
                 const double b = e - (!atEnd && shortenDashEnds ? h : 0.0);
                 if (b > a) {
-                    const std::vector<Vec> piece = slice(m, a, b);
+                    const std::vector<Vec> piece = walk.slice(a, b);
                     appendPolyline(cr, piece, false);
                     addJoins(extras, piece, false);
-                    const auto [p0, d0] = pointAt(m, a);
-                    const auto [p1, d1] = pointAt(m, b);
+                    const auto [p0, d0] = walk.at(a);
+                    const auto [p1, d1] = walk.at(b);
                     extras.cap(p0, d0 * -1.0, startKind);
                     extras.cap(p1, d1, endKind);
                 } else {
-                    const auto [p, d] = pointAt(m, (s + e) / 2.0);
+                    const auto [p, d] = walk.at((s + e) / 2.0);
                     extras.shortDash(p, d);
                 }
             }
@@ -320,14 +370,201 @@ void strokeDashed(cairo_t* cr, const std::vector<Polyline>& figures, const Strok
             left = style.dashes[index];
         }
     }
+    return pieces;
+}
+
+// The fraction of an outline that the dash pattern covers (dash caps other
+// than flat keep each dash at least a width long).
+double dashCoverage(const StrokeStyle& style) {
+    double on = 0.0, period = 0.0;
+    for (size_t i = 0; i < style.dashes.size(); ++i) {
+        period += style.dashes[i];
+        if (i % 2 == 0) {
+            on += style.dashCap == DashCapFlat ? style.dashes[i]
+                                               : std::max(style.dashes[i], style.width);
+        }
+    }
+    return period > 0.0 ? std::min(1.0, on / period) : 1.0;
+}
+
+// Device-space box beyond which no part of a stroke can show.
+struct CullBox {
+    double x0, y0, x1, y1;
+    bool outsideOneEdge(const Vec* pts, size_t n) const {
+        auto all = [&](auto pred) { return std::all_of(pts, pts + n, pred); };
+        return all([&](Vec p) { return p.x <= x0; }) || all([&](Vec p) { return p.x >= x1; }) ||
+               all([&](Vec p) { return p.y <= y0; }) || all([&](Vec p) { return p.y >= y1; });
+    }
+    // The parameter interval of a → b inside the box (Liang–Barsky); false
+    // when none.
+    bool clip(Vec a, Vec b, double& t0, double& t1) const {
+        t0 = 0.0;
+        t1 = 1.0;
+        const Vec d = b - a;
+        auto edge = [&](double p, double q) {
+            if (p == 0.0) {
+                return q >= 0.0;
+            }
+            const double r = q / p;
+            if (p < 0.0) {
+                t0 = std::max(t0, r);
+            } else {
+                t1 = std::min(t1, r);
+            }
+            return t0 <= t1;
+        };
+        return edge(-d.x, a.x - x0) && edge(d.x, x1 - a.x) && edge(-d.y, a.y - y0) &&
+               edge(d.y, y1 - a.y);
+    }
+};
+
+Vec mapped(const Affine& m, Vec p) {
+    double x = p.x, y = p.y;
+    m.apply(x, y);
+    return {x, y};
+}
+
+// Flattens the cubic p0..p3 (stroke space) to within 0.1 device pixels into
+// out (p0 excluded); parts wholly outside the box become their chord.
+void flattenCubic(const Affine& toDevice, const CullBox& box, Vec p0, Vec p1, Vec p2, Vec p3,
+                  std::vector<Vec>& out, int depth = 0) {
+    const Vec d[4] = {mapped(toDevice, p0), mapped(toDevice, p1), mapped(toDevice, p2),
+                      mapped(toDevice, p3)};
+    auto offChord = [&](Vec q) {
+        const Vec chord = d[3] - d[0];
+        const double len = length(chord);
+        return len > 0.0 ? std::fabs(cross(chord, q - d[0])) / len : length(q - d[0]);
+    };
+    if (depth >= 40 || box.outsideOneEdge(d, 4) ||
+        std::max(offChord(d[1]), offChord(d[2])) <= 0.1) {
+        out.push_back(p3);
+        return;
+    }
+    const Vec a = (p0 + p1) * 0.5, b = (p1 + p2) * 0.5, c = (p2 + p3) * 0.5;
+    const Vec e = (a + b) * 0.5, f = (b + c) * 0.5, m = (e + f) * 0.5;
+    flattenCubic(toDevice, box, p0, a, e, m, out, depth + 1);
+    flattenCubic(toDevice, box, m, f, c, p3, out, depth + 1);
+}
+
+// The figures of path (stroke space) flattened and cut at the box: the parts
+// outside are left out, each remaining run keeps its arc length from the
+// start of its figure.
+std::vector<Polyline> cutFigures(const PathData& path, const Affine& toDevice, const CullBox& box) {
+    std::vector<Polyline> out;
+    const size_t n = path.points.size();
+    size_t start = 0;
+    while (start < n) {
+        size_t end = start + 1;
+        while (end < n && (path.types[end] & PathPointTypePathTypeMask) != PathPointTypeStart) {
+            ++end;
+        }
+        auto pt = [&](size_t i) { return Vec{path.points[i].X, path.points[i].Y}; };
+        std::vector<Vec> flat{pt(start)};
+        for (size_t i = start + 1; i < end; ++i) {
+            if ((path.types[i] & PathPointTypePathTypeMask) == PathPointTypeBezier && i + 2 < end) {
+                flattenCubic(toDevice, box, flat.back(), pt(i), pt(i + 1), pt(i + 2), flat);
+                i += 2;
+            } else {
+                flat.push_back(pt(i));
+            }
+        }
+        const bool closed = (path.types[end - 1] & PathPointTypeCloseSubpath) != 0;
+        if (closed) {
+            flat.push_back(flat.front());
+        }
+        start = end;
+
+        const size_t first = out.size();
+        bool wholeInside = true;
+        double arc = 0.0;
+        Polyline run;
+        for (size_t i = 1; i < flat.size(); ++i) {
+            const Vec a = flat[i - 1], b = flat[i];
+            const double len = length(b - a);
+            double t0 = 0.0, t1 = 1.0;
+            const bool visible = box.clip(mapped(toDevice, a), mapped(toDevice, b), t0, t1);
+            wholeInside = wholeInside && visible && t0 == 0.0 && t1 == 1.0;
+            if (visible) {
+                if (run.points.empty()) {
+                    run.points.push_back(a + (b - a) * t0);
+                    run.arcStart = arc + len * t0;
+                }
+                run.points.push_back(t1 == 1.0 ? b : a + (b - a) * t1);
+            }
+            if ((!visible || t1 < 1.0) && !run.points.empty()) {
+                out.push_back(std::move(run));
+                run = Polyline{};
+            }
+            arc += len;
+        }
+        if (!run.points.empty()) {
+            out.push_back(std::move(run));
+        }
+        if (wholeInside && closed && out.size() == first + 1) {
+            out.back().points.pop_back();
+            out.back().closed = true;
+        }
+    }
+    std::erase_if(out, [](const Polyline& f) { return f.points.size() < 2; });
+    for (Polyline& f : out) {
+        // Repeated points give no direction.
+        auto last = std::unique(f.points.begin(), f.points.end(),
+                                [](Vec a, Vec b) { return length(a - b) <= 1e-9; });
+        f.points.erase(last, f.points.end());
+    }
+    std::erase_if(out, [](const Polyline& f) { return f.points.size() < 2 && !f.closed; });
+    return out;
+}
+
+void appendFigures(cairo_t* cr, const std::vector<Polyline>& figures) {
+    for (const Polyline& f : figures) {
+        appendPolyline(cr, f.points, f.closed);
+    }
+}
+
+// Strokes figures solid (butt ends) with cr's source faded to coverage.
+void strokeFaded(cairo_t* cr, const std::vector<Polyline>& figures, double coverage) {
+    cairo_push_group(cr);
+    cairo_new_path(cr);
+    appendFigures(cr, figures);
+    cairo_stroke(cr);
+    cairo_pop_group_to_source(cr);
+    cairo_paint_with_alpha(cr, coverage);
 }
 
 } // namespace
 
-void strokeOutline(cairo_t* cr, const PathData& path, const StrokeStyle& style) {
-    cairo_new_path(cr);
-    path.appendTo(cr);
-    const std::vector<Polyline> figures = flatten(cr);
+StrokeWork strokeOutline(cairo_t* cr, const PathData& path, const StrokeStyle& style, int width,
+                         int height) {
+    StrokeWork work;
+    const Affine toDevice = userToDevice(cr);
+    const double stretch = maxStretch(toDevice);
+    // How far a stroke reaches beyond its outline, in device pixels: square
+    // caps h√2 (h half the width), round and triangle caps and bevels h;
+    // mitres, Cairo's within the limit and ours clipped at limit × width from
+    // the inner corner, stay within h√(limit² + 1) of the corner.
+    const bool mitres =
+        style.join == LineJoinMiter &&
+        std::any_of(path.types.begin() + (path.types.empty() ? 0 : 1), path.types.end(),
+                    [](BYTE t) {
+                        return (t & PathPointTypePathTypeMask) != PathPointTypeStart ||
+                               (t & PathPointTypeCloseSubpath) != 0;
+                    }) &&
+        path.points.size() > 2;
+    const double h = style.width / 2.0;
+    const double reach =
+        (mitres ? h * (std::max(style.miterLimit, 1.0) + 1.0) : h * std::sqrt(2.0)) * stretch + 2.0;
+    const bool inRange = withinSafeRange(path, toDevice, reach) && reach < kMargin;
+    std::vector<Polyline> figures;
+    if (inRange) {
+        cairo_new_path(cr);
+        path.appendTo(cr);
+        figures = flatten(cr);
+    } else {
+        const CullBox box{-reach, -reach, width + reach, height + reach};
+        figures = cutFigures(path, toDevice, box);
+        work.cut = true;
+    }
     cairo_set_line_width(cr, style.width);
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
     switch (style.join) {
@@ -344,11 +581,61 @@ void strokeOutline(cairo_t* cr, const PathData& path, const StrokeStyle& style) 
     }
     cairo_set_miter_limit(cr, style.miterLimit);
 
+    bool dashed = !style.dashes.empty();
+    double coverage = 1.0;
+    if (dashed) {
+        double period = 0.0;
+        for (double d : style.dashes) {
+            period += d;
+        }
+        if (period * stretch < kMinDashPeriod) {
+            // Pieces far below a pixel: the pattern's coverage is all that shows.
+            dashed = false;
+            coverage = dashCoverage(style);
+            work.solidDashes = true;
+        }
+    }
+    const PatternPtr source(cairo_pattern_reference(cairo_get_source(cr)));
+    const double fade = coverage * style.opacity;
+    if (fade < 1.0) {
+        work.grouped = true;
+        cairo_save(cr);
+        if (style.boundGroup) {
+            // The group needs to hold only what the stroke can paint: a
+            // pixel-aligned clip leaves the edges' coverage as it is.
+            double x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
+            for (const Polyline& f : figures) {
+                for (const Vec& p : f.points) {
+                    const Vec d = mapped(toDevice, p);
+                    x0 = std::min(x0, d.x);
+                    y0 = std::min(y0, d.y);
+                    x1 = std::max(x1, d.x);
+                    y1 = std::max(y1, d.y);
+                }
+            }
+            auto edge = [](double v, double lo, double hi) { return std::clamp(v, lo, hi); };
+            const int bx0 = static_cast<int>(std::floor(edge(x0 - reach, 0.0, width)));
+            const int by0 = static_cast<int>(std::floor(edge(y0 - reach, 0.0, height)));
+            const int bx1 = static_cast<int>(std::ceil(edge(x1 + reach, 0.0, width)));
+            const int by1 = static_cast<int>(std::ceil(edge(y1 + reach, 0.0, height)));
+            const int box[4] = {bx0, by0, std::max(bx0, bx1), std::max(by0, by1)};
+            std::copy(box, box + 4, work.groupBox);
+            cairo_matrix_t user;
+            cairo_get_matrix(cr, &user);
+            cairo_identity_matrix(cr);
+            cairo_new_path(cr);
+            cairo_rectangle(cr, box[0], box[1], box[2] - box[0], box[3] - box[1]);
+            cairo_clip(cr);
+            cairo_set_matrix(cr, &user);
+        }
+        cairo_push_group(cr);
+    }
+    std::vector<Polyline> rest;
     // Extras go into a second path filled after the stroke.
     {
         Extras extras(cr, style);
         cairo_new_path(cr);
-        if (style.dashes.empty()) {
+        if (!dashed) {
             for (const Polyline& f : figures) {
                 addJoins(extras, f.points, f.closed);
                 if (!f.closed) {
@@ -362,13 +649,17 @@ void strokeOutline(cairo_t* cr, const PathData& path, const StrokeStyle& style) 
             }
             CairoPathPtr extraPath(cairo_copy_path(cr));
             cairo_new_path(cr);
-            path.appendTo(cr);
+            if (inRange) {
+                path.appendTo(cr);
+            } else {
+                appendFigures(cr, figures);
+            }
             cairo_stroke(cr);
             cairo_append_path(cr, extraPath.get());
         } else {
             // Dash pieces are built into the path together with their extras;
             // stroke the pieces, then fill the extras.
-            strokeDashed(cr, figures, style, extras);
+            work.dashPieces = strokeDashed(cr, figures, style, extras, rest);
             CairoPathPtr mixed(cairo_copy_path(cr));
             // Split: open sub-paths are dash pieces (stroked), closed ones extras.
             cairo_new_path(cr);
@@ -395,6 +686,20 @@ void strokeOutline(cairo_t* cr, const PathData& path, const StrokeStyle& style) 
     }
     cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
     cairo_fill(cr);
+    if (!rest.empty()) {
+        // Past the piece budget the outline is drawn solid at the pattern's
+        // coverage.
+        strokeFaded(cr, rest, dashCoverage(style));
+        cairo_set_source(cr, source.get());
+        work.solidDashes = true;
+    }
+    if (fade < 1.0) {
+        cairo_pop_group_to_source(cr);
+        cairo_paint_with_alpha(cr, fade);
+        cairo_restore(cr);
+        cairo_set_source(cr, source.get());
+    }
+    return work;
 }
 
 } // namespace Gdiplus::detail

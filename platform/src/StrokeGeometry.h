@@ -27,11 +27,38 @@ struct StrokeStyle {
     double miterLimit = 10.0;
     std::vector<double> dashes; // absolute lengths, even count, empty = solid
     double dashOffset = 0.0;    // absolute
+    // The whole stroke is drawn opaque in a group and faded once by opacity,
+    // so that overlapping pieces do not darken.
+    double opacity = 1.0;
+    // Such a group covers the stroke's device box (its outline grown by the
+    // pen's reach: width, caps, mitres); false makes it cover the whole clip,
+    // a reference for tests.
+    bool boundGroup = true;
+};
+
+// Dash pieces one stroke emits at most; the rest of its outline is drawn solid
+// with the coverage of the pattern.
+inline constexpr size_t kMaxDashPieces = 100000;
+
+// What one stroke did, for tests and counters.
+struct StrokeWork {
+    size_t dashPieces = 0;    // dash pieces emitted
+    bool solidDashes = false; // some or all of the pattern drawn solid at its coverage
+    bool cut = false;         // the outline was cut to the surface (out of Cairo's range)
+    bool grouped = false;     // drawn in a group and faded
+    // The group's device box (x0, y0, x1, y1) when grouped and bounded.
+    int groupBox[4] = {0, 0, 0, 0};
 };
 
 // Strokes path (in cr's user space = stroke space) with the current source
-// colour. cr's antialias and operator are the caller's. Draws opaque: the caller
-// groups and fades translucent pens so that overlapping pieces do not darken.
-void strokeOutline(cairo_t* cr, const PathData& path, const StrokeStyle& style);
+// colour, faded by style.opacity, on a surface of width × height device
+// pixels. cr's antialias and operator are the caller's.
+//
+// Dash periods below a quarter of a device pixel draw the outline solid,
+// faded to the pattern's coverage. Outlines reaching beyond the rasteriser's
+// range (see DeviceRange) are flattened and cut at the surface grown by the
+// pen's reach; the dash pattern runs on across the cuts.
+StrokeWork strokeOutline(cairo_t* cr, const PathData& path, const StrokeStyle& style, int width,
+                         int height);
 
 } // namespace Gdiplus::detail

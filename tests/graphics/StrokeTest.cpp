@@ -135,9 +135,31 @@ TEST_F(StrokeTest, BadStrokesThrow) {
     context->setStroke(
         SmartPtr<Drawing::Stroke>(new Drawing::Stroke(SmartPtr<Drawing::Brush>(), 1.0f, 2.0f)));
     EXPECT_THROW(context->drawLine(0.0f, 5.0f, 60.0f, 5.0f), Core::NullPointerException);
-    context->setStroke(stroke(2.0f, static_cast<Drawing::LineCap>(7)));
-    EXPECT_THROW(context->drawLine(0.0f, 5.0f, 60.0f, 5.0f), Core::UnreacheableCodeException);
     EXPECT_EQ(countOtherThan(kWhite, 0, 0, width - 1, height - 1), 0);
+}
+
+TEST_F(StrokeTest, AnInvalidCapThrowsOnEveryCallAndNeverLeavesAHalfBuiltPen) {
+    // A pen without its caps, join, mitre limit and dashes would draw a plainly
+    // wrong outline on the next call: the pen is kept only once it is whole.
+    SmartPtr<Drawing::Stroke> bad = stroke(2.0f, static_cast<Drawing::LineCap>(7));
+    Core::Vector<float> dashes;
+    dashes.push_back(4.0f);
+    bad->setDashArray(dashes);
+    context->setStroke(bad);
+    for (int call = 0; call < 3; ++call) {
+        EXPECT_THROW(context->drawLine(0.0f, 5.0f, 60.0f, 5.0f), Core::UnreacheableCodeException)
+            << "call " << call;
+        EXPECT_THROW(context->drawRectangle(5.0f, 10.0f, 30.0f, 20.0f, 0.0f, 0.0f),
+                     Core::UnreacheableCodeException)
+            << "call " << call;
+        EXPECT_FALSE(context->cachedPen().isUsable()) << "call " << call;
+    }
+    EXPECT_EQ(countOtherThan(kWhite, 0, 0, width - 1, height - 1), 0);
+    // A valid stroke afterwards builds and draws as usual.
+    context->setStroke(stroke(2.0f));
+    context->drawLine(0.0f, 5.0f, 60.0f, 5.0f);
+    EXPECT_TRUE(context->cachedPen().isUsable());
+    EXPECT_GT(countOtherThan(kWhite, 0, 0, width - 1, height - 1), 0);
 }
 
 } // namespace

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <numeric>
 
 namespace Gdiplus::detail {
 namespace {
@@ -21,9 +23,22 @@ bool sameStop(const Stop& x, const Stop& y) {
            x.color.b == y.color.b && x.color.a == y.color.a;
 }
 
+constexpr size_t kNoPair = SIZE_MAX;
+
+// The first unclaimed index at or after i (path halving keeps the chains short).
+size_t unclaimedFrom(std::vector<size_t>& next, size_t i) {
+    while (next[i] != i) {
+        next[i] = next[next[i]];
+        i = next[i];
+    }
+    return i;
+}
+
 } // namespace
 
-GradientBlend::GradientBlend(ARGB from, ARGB to) : colors_{from, to}, positions_{0.0f, 1.0f} {}
+GradientBlend::GradientBlend(ARGB from, ARGB to) : colors_{from, to}, positions_{0.0f, 1.0f} {
+    resolvePairs();
+}
 
 std::optional<GradientBlend> GradientBlend::fromPreset(const ARGB* colors, const REAL* positions,
                                                        INT count) {
@@ -41,7 +56,48 @@ std::optional<GradientBlend> GradientBlend::fromPreset(const ARGB* colors, const
     for (REAL& p : blend.positions_) {
         p = std::clamp(p, 0.0f, 1.0f);
     }
+    blend.resolvePairs();
     return blend;
+}
+
+void GradientBlend::resolvePairs() {
+    breaks_.assign(positions_.begin(), positions_.end());
+    std::sort(breaks_.begin(), breaks_.end());
+    breaks_.erase(std::unique(breaks_.begin(), breaks_.end()), breaks_.end());
+    const size_t points = breaks_.size();
+    const size_t cells = points - 1; // 0 and 1 are both positions
+    cellPair_.assign(cells, kNoPair);
+    pointPair_.assign(points, kNoPair);
+
+    // Pairs in array order claim the cells (and break points) they cover that
+    // no earlier pair claimed; next[] skips claimed runs, so that every cell
+    // is visited once however the pairs overlap.
+    std::vector<size_t> nextCell(cells + 1), nextPoint(points + 1);
+    std::iota(nextCell.begin(), nextCell.end(), size_t{0});
+    std::iota(nextPoint.begin(), nextPoint.end(), size_t{0});
+    auto claim = [](std::vector<size_t>& owner, std::vector<size_t>& next, size_t lo, size_t hi,
+                    size_t pair) {
+        for (size_t k = unclaimedFrom(next, lo); k < hi; k = unclaimedFrom(next, k)) {
+            owner[k] = pair;
+            next[k] = k + 1;
+        }
+    };
+    auto indexOf = [&](REAL p) {
+        return static_cast<size_t>(
+            std::lower_bound(breaks_.begin(), breaks_.end(), static_cast<double>(p)) -
+            breaks_.begin());
+    };
+    for (size_t i = 0; i + 1 < positions_.size(); ++i) {
+        if (positions_[i] > positions_[i + 1]) {
+            continue; // covers nothing
+        }
+        const size_t lo = indexOf(positions_[i]), hi = indexOf(positions_[i + 1]);
+        claim(cellPair_, nextCell, lo, hi, i);
+        claim(pointPair_, nextPoint, lo, hi + 1, i);
+    }
+    // Pairs chain from 0 to 1 and so cover everything; keep the lookups total.
+    std::replace(cellPair_.begin(), cellPair_.end(), kNoPair, size_t{0});
+    std::replace(pointPair_.begin(), pointPair_.end(), kNoPair, size_t{0});
 }
 
 GradientBlend::Rgba GradientBlend::inPair(size_t i, double t) const {
@@ -57,23 +113,13 @@ GradientBlend::Rgba GradientBlend::inPair(size_t i, double t) const {
 }
 
 GradientBlend::Rgba GradientBlend::at(double t) const {
-    for (size_t i = 0; i + 1 < positions_.size(); ++i) {
-        if (static_cast<double>(positions_[i]) <= t &&
-            t <= static_cast<double>(positions_[i + 1])) {
-            return inPair(i, t);
-        }
+    if (!(t >= 0.0 && t <= 1.0)) {
+        return channels(t < 0.5 ? colors_.front() : colors_.back());
     }
-    return channels(t < 0.5 ? colors_.front() : colors_.back()); // t outside [0, 1]
-}
-
-size_t GradientBlend::pairCovering(double a, double b) const {
-    for (size_t i = 0; i + 1 < positions_.size(); ++i) {
-        if (static_cast<double>(positions_[i]) <= a &&
-            b <= static_cast<double>(positions_[i + 1])) {
-            return i;
-        }
-    }
-    return 0; // unreachable: pairs chain from 0 to 1 and so cover every [a, b]
+    const auto k =
+        static_cast<size_t>(std::upper_bound(breaks_.begin(), breaks_.end(), t) - breaks_.begin()) -
+        1;
+    return inPair(breaks_[k] == t ? pointPair_[k] : cellPair_[k], t);
 }
 
 void GradientBlend::addStopsTo(cairo_pattern_t* gradient, Direction direction) const {
@@ -81,19 +127,22 @@ void GradientBlend::addStopsTo(cairo_pattern_t* gradient, Direction direction) c
     // colour (the first covering it); two stops per such interval reproduce it
     // piecewise, and coinciding offsets of neighbouring intervals give the
     // hard steps.
-    std::vector<double> breaks(positions_.begin(), positions_.end());
-    std::sort(breaks.begin(), breaks.end());
-    breaks.erase(std::unique(breaks.begin(), breaks.end()), breaks.end());
-
     std::vector<Stop> stops;
-    stops.reserve(2 * breaks.size());
-    for (size_t k = 0; k + 1 < breaks.size(); ++k) {
-        const size_t i = pairCovering(breaks[k], breaks[k + 1]);
-        for (const double t : {breaks[k], breaks[k + 1]}) {
+    stops.reserve(std::min(2 * breaks_.size(), kMaxCairoStops));
+    for (size_t k = 0; k + 1 < breaks_.size() && stops.size() <= kMaxCairoStops; ++k) {
+        const size_t i = cellPair_[k];
+        for (const double t : {breaks_[k], breaks_[k + 1]}) {
             const Stop s{t, inPair(i, t)};
             if (stops.empty() || !sameStop(stops.back(), s)) {
                 stops.push_back(s);
             }
+        }
+    }
+    if (stops.size() > kMaxCairoStops) {
+        stops.clear();
+        for (size_t j = 0; j < kMaxCairoStops; ++j) {
+            const double t = static_cast<double>(j) / static_cast<double>(kMaxCairoStops - 1);
+            stops.push_back({t, at(t)});
         }
     }
     if (direction == Direction::Reversed) {

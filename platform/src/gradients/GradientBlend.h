@@ -9,6 +9,11 @@
 // from the first entry pair i (in array order) with pos[i] <= t <= pos[i+1],
 // interpolated linearly in straight ARGB. Equal neighbouring positions make a
 // hard step.
+//
+// Which pair decides each stretch between neighbouring distinct positions is
+// worked out once, when the blend is made, so that lists of any length cost
+// time in proportion to their length; a ramp of more stops than a gradient
+// can show is thinned on its way to Cairo (see kMaxCairoStops).
 
 #include "platform/GdiplusTypes.h"
 
@@ -45,17 +50,31 @@ public:
     // position, or offset = 1 − position when reversed. Cairo (pixman)
     // interpolates stop colours unpremultiplied, as GDI+ does, so the stops
     // need no refinement for alpha ramps.
+    //
+    // Ramps of at most kMaxCairoStops stops go to Cairo exactly. Longer ones
+    // are sampled at kMaxCairoStops evenly spaced offsets instead: pixman
+    // searches the stop list linearly whenever a pixel leaves the current
+    // stop interval, so a ramp of thousands of stops costs time per pixel in
+    // proportion to their count, and at 1/kMaxCairoStops of the gradient's
+    // length (under a device pixel on any page) nothing more can be seen.
     enum class Direction { Forward, Reversed };
     void addStopsTo(cairo_pattern_t* gradient, Direction direction) const;
+    static constexpr size_t kMaxCairoStops = 1024;
 
 private:
     GradientBlend() = default;
-    // The first pair i covering [a, b]; a < b are neighbouring stored positions.
-    size_t pairCovering(double a, double b) const;
+    // Fills breaks_, cellPair_ and pointPair_ from the stored lists.
+    void resolvePairs();
     Rgba inPair(size_t i, double t) const;
 
     std::vector<ARGB> colors_;
     std::vector<REAL> positions_;
+    // The distinct positions, ascending; cellPair_[k] is the first pair
+    // covering [breaks_[k], breaks_[k + 1]], pointPair_[k] the first pair
+    // covering the position breaks_[k] alone.
+    std::vector<double> breaks_;
+    std::vector<size_t> cellPair_;
+    std::vector<size_t> pointPair_;
 };
 
 } // namespace Gdiplus::detail

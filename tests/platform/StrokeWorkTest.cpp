@@ -1,0 +1,183 @@
+// The work of one stroke, counted: dash pieces for sub-pixel patterns, for
+// patterns over the piece budget and for outlines far beyond the surface.
+// The stroker is compiled in directly (the library exports only the flat API).
+
+#include "StrokeGeometry.h"
+
+#include <gtest/gtest.h>
+
+#include <cairo.h>
+
+#include <cmath>
+#include <vector>
+
+namespace {
+
+using namespace Gdiplus;
+using detail::PathData;
+using detail::StrokeStyle;
+using detail::StrokeWork;
+
+struct Surface {
+    Surface(int w, int h, cairo_format_t format = CAIRO_FORMAT_A8)
+        : surface(cairo_image_surface_create(format, w, h)), cr(cairo_create(surface)), width(w),
+          height(h) {}
+    ~Surface() {
+        cairo_destroy(cr);
+        cairo_surface_destroy(surface);
+    }
+    int alpha(int x, int y) {
+        cairo_surface_flush(surface);
+        return cairo_image_surface_get_data(
+            surface)[y * cairo_image_surface_get_stride(surface) + x];
+    }
+    std::vector<unsigned char> bytes() {
+        cairo_surface_flush(surface);
+        const unsigned char* d = cairo_image_surface_get_data(surface);
+        return {d,
+                d + static_cast<std::ptrdiff_t>(cairo_image_surface_get_stride(surface)) * height};
+    }
+    StrokeWork stroke(const PathData& path, const StrokeStyle& style) {
+        return detail::strokeOutline(cr, path, style, width, height);
+    }
+    cairo_surface_t* surface;
+    cairo_t* cr;
+    int width, height;
+};
+
+PathData line(float x0, float y0, float x1, float y1) {
+    PathData p;
+    p.push(x0, y0, PathPointTypeStart);
+    p.push(x1, y1, PathPointTypeLine);
+    return p;
+}
+
+StrokeStyle dashed(double width, double on, double off) {
+    StrokeStyle s;
+    s.width = width;
+    s.dashes = {on * width, off * width};
+    return s;
+}
+
+TEST(StrokeWorkTest, SubPixelDashesDrawSolidWithThePatternsCoverage) {
+    // {1e-6, 1e-6} on a width-2 pen along 280 pixels: 1.4e8 dashes if cut.
+    Surface s(300, 20);
+    const StrokeWork work = s.stroke(line(10.0f, 10.0f, 290.0f, 10.0f), dashed(2.0, 1e-6, 1e-6));
+    EXPECT_EQ(work.dashPieces, 0u);
+    EXPECT_TRUE(work.solidDashes);
+    EXPECT_NEAR(s.alpha(150, 9), 128, 1); // half covered
+    EXPECT_EQ(s.alpha(150, 12), 0);
+
+    // Under a transform that shrinks it below a quarter pixel as well.
+    Surface t(300, 20);
+    cairo_scale(t.cr, 0.01, 0.01);
+    const StrokeWork small =
+        t.stroke(line(1000.0f, 1000.0f, 29000.0f, 1000.0f), dashed(200.0, 0.05, 0.05));
+    EXPECT_EQ(small.dashPieces, 0u);
+    EXPECT_TRUE(small.solidDashes);
+
+    // A period of two pixels is dashed as it is.
+    Surface u(300, 20);
+    const StrokeWork visible = u.stroke(line(10.0f, 10.0f, 290.0f, 10.0f), dashed(1.0, 1.0, 1.0));
+    EXPECT_EQ(visible.dashPieces, 140u);
+    EXPECT_FALSE(visible.solidDashes);
+}
+
+TEST(StrokeWorkTest, PiecesOfOneStrokeAreCapped) {
+    // 2,000 strokes of 100 pixels back and forth, dashed with a one-pixel
+    // period: 200,000 pieces asked for.
+    Surface s(120, 120);
+    PathData zigzag;
+    for (int i = 0; i <= 2000; ++i) {
+        zigzag.push(i % 2 == 0 ? 10.0f : 110.0f, 10.0f + static_cast<float>(i) * 0.05f,
+                    i == 0 ? PathPointTypeStart : PathPointTypeLine);
+    }
+    const StrokeWork work = s.stroke(zigzag, dashed(1.0, 0.5, 0.5));
+    EXPECT_EQ(work.dashPieces, detail::kMaxDashPieces);
+    EXPECT_TRUE(work.solidDashes);
+    // The part past the budget still shows (the last strokes, near y 109).
+    EXPECT_GT(s.alpha(60, 109), 0);
+}
+
+TEST(StrokeWorkTest, FarOutlinesAreCutToTheSurface) {
+    // A dashed line from -1e9 to 1e9 across a 64-pixel surface: only the
+    // pieces near the surface are made.
+    Surface s(64, 20);
+    const StrokeWork work = s.stroke(line(-1e9f, 10.0f, 1e9f, 10.0f), dashed(2.0, 1.0, 1.0));
+    EXPECT_TRUE(work.cut);
+    EXPECT_GT(work.dashPieces, 10u);
+    EXPECT_LT(work.dashPieces, 40u);
+    EXPECT_GT(s.alpha(0, 10) + s.alpha(2, 10) + s.alpha(4, 10), 0);
+}
+
+TEST(StrokeWorkTest, TranslucentStrokesGroupOnlyTheirDeviceBox) {
+    // Each stroke drawn faded through a group bounded by its device box and
+    // through one covering the whole surface: the same bytes, over a
+    // background that the fade must composite onto.
+    struct Case {
+        const char* name;
+        StrokeStyle style;
+        PathData path;
+        double rotate; // degrees, about the surface centre
+    };
+    auto style = [](double width, LineCap cap, LineJoin join, double miterLimit) {
+        StrokeStyle s;
+        s.width = width;
+        s.startCap = cap;
+        s.endCap = cap;
+        s.join = join;
+        s.miterLimit = miterLimit;
+        s.opacity = 0.5;
+        return s;
+    };
+    PathData spike;
+    spike.push(40.0f, 150.0f, PathPointTypeStart);
+    spike.push(100.0f, 60.0f, PathPointTypeLine);
+    spike.push(112.0f, 150.0f, PathPointTypeLine);
+    PathData curve;
+    curve.push(30.0f, 100.0f, PathPointTypeStart);
+    curve.push(60.0f, 20.0f, PathPointTypeBezier);
+    curve.push(140.0f, 180.0f, PathPointTypeBezier);
+    curve.push(170.0f, 90.0f, PathPointTypeBezier);
+    StrokeStyle dashedRound = style(6.0, LineCapRound, LineJoinRound, 10.0);
+    dashedRound.dashCap = DashCapRound;
+    dashedRound.dashes = {18.0, 9.0};
+    const Case cases[] = {
+        {"wide_square_caps", style(24.0, LineCapSquare, LineJoinMiter, 10.0),
+         line(50.0f, 60.0f, 150.0f, 90.0f), 0.0},
+        {"huge_width", style(400.0, LineCapRound, LineJoinRound, 10.0),
+         line(90.0f, 100.0f, 110.0f, 100.0f), 0.0},
+        {"rotated_triangle_caps", style(10.0, LineCapTriangle, LineJoinBevel, 10.0),
+         line(60.0f, 100.0f, 140.0f, 100.0f), 33.0},
+        {"mitre_joins", style(8.0, LineCapFlat, LineJoinMiter, 10.0), spike, 0.0},
+        {"clipped_mitre", style(8.0, LineCapFlat, LineJoinMiter, 1.5), spike, 0.0},
+        {"dashed_curve", dashedRound, curve, 12.0},
+    };
+    for (const Case& k : cases) {
+        std::vector<unsigned char> images[2];
+        StrokeWork works[2];
+        for (int bounded = 0; bounded < 2; ++bounded) {
+            Surface s(200, 200, CAIRO_FORMAT_ARGB32);
+            cairo_set_source_rgb(s.cr, 0.2, 0.7, 0.3);
+            cairo_rectangle(s.cr, 0, 0, 100, 200);
+            cairo_fill(s.cr);
+            cairo_translate(s.cr, 100, 100);
+            cairo_rotate(s.cr, k.rotate * M_PI / 180.0);
+            cairo_translate(s.cr, -100, -100);
+            cairo_set_source_rgb(s.cr, 0.8, 0.1, 0.5);
+            StrokeStyle st = k.style;
+            st.boundGroup = bounded == 1;
+            works[bounded] = s.stroke(k.path, st);
+            images[bounded] = s.bytes();
+        }
+        EXPECT_TRUE(works[1].grouped) << k.name;
+        EXPECT_TRUE(images[0] == images[1]) << k.name;
+        const int* b = works[1].groupBox;
+        if (k.style.width < 100.0) {
+            EXPECT_LT((b[2] - b[0]) * (b[3] - b[1]), 200 * 200) << k.name;
+        }
+        EXPECT_GT((b[2] - b[0]) * (b[3] - b[1]), 0) << k.name;
+    }
+}
+
+} // namespace
