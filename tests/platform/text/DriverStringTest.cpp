@@ -123,10 +123,14 @@ TEST_F(DriverStringTest, ClearTypeIsGreyOnEveryTargetFormat) {
 }
 
 TEST_F(DriverStringTest, GridFitPutsHorizontalEdgesOnPixelBoundaries) {
-    // The cap height, 21.87 px at this em, is fractional: unhinted, the top
-    // row of a stem is 87 % covered; hinted, the edge moves to a pixel boundary.
+    // The cap height, 21.87 px at this em, is fractional: unhinted, with the
+    // baseline on the pixel centres of row 40 (as the edge of a fill there),
+    // the cap line lies 18.13 down and the top row of a stem is 37 % covered;
+    // hinted, the edge moves to a pixel boundary.
     const double cap = kCapHeightEm * kEmD;
-    const int partialGrey = static_cast<int>(std::lround((1.0 - (cap - std::floor(cap))) * 255.0));
+    const double capLine = 40.0 + 0.5 - cap; // in pixel edges: row 18 spans [18, 19]
+    const int partialGrey =
+        static_cast<int>(std::lround((1.0 - (std::ceil(capLine) - capLine)) * 255.0));
     struct Case {
         TextRenderingHint hint;
         int topRowGrey; // grey level of the stem's top pixel, 0 = black
