@@ -1,6 +1,7 @@
 // Drawing-model fonts to cached GDI+ fonts: the family as named, or cleaned up
 // from the decorated names that fonts of PDF documents carry, with the PDF
-// standard fonts replaced by the families that stand in for them.
+// standard fonts replaced by the families that stand in for them; and the
+// family so chosen as a font request, for the program that measures text.
 #include "Core/Exception.h"
 #include "graphics/FontNames.h"
 #include "graphics/GraphicsOutputContext.h"
@@ -83,9 +84,9 @@ Core::String familyNameOf(const Gdiplus::Font& font) {
 // Helvetica by Nimbus Sans, Courier by Nimbus Mono PS), the alias of the
 // requested name is kept unless the stand-in is installed under its own
 // name, as on Windows: an alias of the stand-in (Arial by Liberation Sans)
-// is no better a Helvetica than the alias of Helvetica itself, and the
-// document renderers on this platform draw that one. A failed font is never
-// kept.
+// is no better a Helvetica than the alias of Helvetica itself, which is the
+// face Poppler and the other renderers on this platform draw. A failed font
+// is never kept.
 std::unique_ptr<Gdiplus::Font> substitute(MadeFont made, const Core::String& requested, float size,
                                           INT style) {
     std::unique_ptr<Gdiplus::Font> font = std::move(made.font);
@@ -144,10 +145,6 @@ AutoPtr<Gdiplus::Font> GraphicsOutputContext::getGFontFromPdf() {
     gFont = AutoPtr<Gdiplus::Font>(made.release(), Core::Ownership::Owned);
     return gFont;
 }
-
-} // namespace Drawing::GDIPLUS
-
-namespace Drawing::GDIPLUS {
 
 SmartPtr<Drawing::Font> GraphicsOutputContext::drawnFont() {
     const AutoPtr<Gdiplus::Font> made = getGFont();
