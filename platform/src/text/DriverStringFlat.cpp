@@ -99,9 +99,12 @@ struct Layout {
 // The whole Cairo pixel boundary nearest to a device coordinate; halfway
 // goes up and left, as an aliased fill's edge does (a pixel is covered when
 // its centre lies on or after a leading edge), so that hinted text on whole
-// GDI+ pixels keeps the rows and columns of the fills drawn there.
+// GDI+ pixels keeps the rows and columns of the fills drawn there. Fills
+// reach the rasteriser in 256ths of a pixel: a coordinate within half of
+// one of halfway counts as halfway, so that the rounding errors of the
+// matrices in between do not move text by a whole pixel.
 double snappedToPixel(double v) {
-    return std::ceil(v - 0.5);
+    return std::ceil(v - 0.5 - 1.0 / 512.0);
 }
 
 // Fills layout; Ok with no glyphs when nothing is to be drawn, a failure
