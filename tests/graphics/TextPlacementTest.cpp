@@ -61,9 +61,13 @@ struct Placement {
     float dpi;
     float degrees;
     int antiAliasing; // Drawing::DrawingProperty value
+    // Applied before the turn: x stretched and slanted by y.
+    float stretch = 1.0f;
+    float slant = 0.0f;
     std::string name() const {
         return std::to_string(static_cast<int>(dpi)) + " dpi, " +
-               std::to_string(static_cast<int>(degrees)) + " degrees, anti-aliasing " +
+               std::to_string(static_cast<int>(degrees)) + " degrees, stretch " +
+               std::to_string(stretch) + ", slant " + std::to_string(slant) + ", anti-aliasing " +
                std::to_string(antiAliasing);
     }
 };
@@ -84,8 +88,10 @@ protected:
             Drawing::DrawingProperty{Drawing::DrawingProperty::AntiAliasing, p.antiAliasing});
         c->startPage(Drawing::SizeF(static_cast<float>(width), static_cast<float>(height)));
         const float angle = p.degrees * std::numbers::pi_v<float> / 180.0f;
-        c->setTransform(Drawing::Matrix(std::cos(angle), std::sin(angle), -std::sin(angle),
-                                        std::cos(angle), kOriginX, kOriginY));
+        Drawing::Matrix matrix(std::cos(angle), std::sin(angle), -std::sin(angle), std::cos(angle),
+                               kOriginX, kOriginY);
+        matrix.multiply(Drawing::Matrix(p.stretch, 0.0f, p.slant, 1.0f, 0.0f, 0.0f));
+        c->setTransform(matrix);
         c->setFill(solidFill(0, 0, 0));
         c->setFont(SmartPtr<Drawing::Font>(new Drawing::Font(u"Wingdings", kEm)));
         if (route == Route::Fill) {
@@ -134,47 +140,51 @@ protected:
     }
 };
 
-std::vector<Route> routesFor(const Placement& p) {
-    // The FreeType route turns glyphs by quarter turns only.
-    if (std::fmod(p.degrees, 90.0f) == 0.0f) {
-        return {Route::DriverString, Route::FreeType};
-    }
-    return {Route::DriverString};
-}
-
 const char* nameOf(Route route) {
     return route == Route::DriverString ? "driver strings" : "FreeType route";
 }
 
 // Unhinted anti-aliased text is the fill of its outlines, placed like every
 // other shape (GDI+ pixel centres on whole device coordinates): the same ink
-// in every row and column, edges included, on either route.
+// in every row and column, edges included, on either route, under any
+// matrix (the FreeType route's own glyphs turn by quarter turns only).
 TEST_F(TextPlacementTest, UnhintedRunsCoverThePixelsOfFillsAtTheSameCoordinates) {
     ASSERT_TRUE(kTestFonts);
+    constexpr int kOn = Drawing::DrawingProperty::AntiAliasingOn;
+    std::vector<Placement> placements;
     for (const float dpi : {96.0f, 150.0f}) {
         for (const float degrees : {0.0f, 90.0f, 30.0f}) {
-            const Placement p{dpi, degrees, Drawing::DrawingProperty::AntiAliasingOn};
-            SCOPED_TRACE(p.name());
-            const Ink fill = draw(p, Route::Fill);
-            ASSERT_GT(fill.total, 100.0);
-            for (const Route route : routesFor(p)) {
-                SCOPED_TRACE(nameOf(route));
-                const Ink text = draw(p, route);
-                EXPECT_NEAR(text.total, fill.total, fill.total * 0.02);
-                EXPECT_NEAR(text.centreX, fill.centreX, 1.0 / 3.0);
-                EXPECT_NEAR(text.centreY, fill.centreY, 1.0 / 3.0);
-                EXPECT_EQ(text.darkestRow(), fill.darkestRow());
-                EXPECT_EQ(text.darkestColumn(), fill.darkestColumn());
-                // Outlines reach the rasteriser in 64ths of a pixel: a 64th
-                // along a bar's 22 pixels, where half a pixel would move 11.
-                for (int y = 0; y < height; ++y) {
-                    const auto i = static_cast<std::size_t>(y);
-                    ASSERT_NEAR(text.rows[i], fill.rows[i], 0.5) << "row " << y;
-                }
-                for (int x = 0; x < width; ++x) {
-                    const auto i = static_cast<std::size_t>(x);
-                    ASSERT_NEAR(text.columns[i], fill.columns[i], 0.5) << "column " << x;
-                }
+            placements.push_back({dpi, degrees, kOn});
+        }
+        placements.push_back({dpi, 0.0f, kOn, 1.5f, 0.25f});
+        placements.push_back({dpi, 180.0f, kOn, -1.0f, 0.0f}); // mirrored
+    }
+    for (const Placement& p : placements) {
+        SCOPED_TRACE(p.name());
+        const Ink fill = draw(p, Route::Fill);
+        ASSERT_GT(fill.total, 100.0);
+        for (const Route route : {Route::DriverString, Route::FreeType}) {
+            SCOPED_TRACE(nameOf(route));
+            const Ink text = draw(p, route);
+            EXPECT_NEAR(text.total, fill.total, fill.total * 0.02);
+            EXPECT_NEAR(text.centreX, fill.centreX, 1.0 / 3.0);
+            EXPECT_NEAR(text.centreY, fill.centreY, 1.0 / 3.0);
+            EXPECT_EQ(text.darkestRow(), fill.darkestRow());
+            EXPECT_EQ(text.darkestColumn(), fill.darkestColumn());
+            // Glyph outlines reach the rasteriser in 64ths of a pixel, and
+            // a slanted font matrix through FreeType's fixed point: every
+            // row and column within a tenth of a pixel's shift of an edge
+            // (half a pixel moves five times as much ink).
+            const double rowTolerance = 0.1 * *std::max_element(fill.rows.begin(), fill.rows.end());
+            const double columnTolerance =
+                0.1 * *std::max_element(fill.columns.begin(), fill.columns.end());
+            for (int y = 0; y < height; ++y) {
+                const auto i = static_cast<std::size_t>(y);
+                ASSERT_NEAR(text.rows[i], fill.rows[i], rowTolerance) << "row " << y;
+            }
+            for (int x = 0; x < width; ++x) {
+                const auto i = static_cast<std::size_t>(x);
+                ASSERT_NEAR(text.columns[i], fill.columns[i], columnTolerance) << "column " << x;
             }
         }
     }
@@ -194,7 +204,7 @@ TEST_F(TextPlacementTest, HintedRunsKeepTheBaselineOfFillsAtTheSameCoordinates) 
                 SCOPED_TRACE(p.name());
                 const Ink fill = draw(p, Route::Fill);
                 ASSERT_GT(fill.total, 100.0);
-                for (const Route route : routesFor(p)) {
+                for (const Route route : {Route::DriverString, Route::FreeType}) {
                     SCOPED_TRACE(nameOf(route));
                     const Ink text = draw(p, route);
                     // Turned a quarter clockwise, the baseline is the left side.
