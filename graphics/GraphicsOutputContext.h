@@ -175,6 +175,13 @@ private:
     // cleaned up from a PDF font name; kept until setFont changes the font.
     AutoPtr<Gdiplus::Font> getGFont();
     AutoPtr<Gdiplus::Font> getGFontFromPdf();
+    // The current font as the family getGFont draws it (after substitution),
+    // with the current size, style and weight; empty when no GDI+ font can be
+    // made.
+    SmartPtr<Drawing::Font> drawnFont();
+    // The program that measures and positions text in the current font: the
+    // document's own program, or for a system font the program of the face
+    // GDI+ draws, so that glyphs are drawn with the advances of their face.
     SmartPtr<Drawing::FontProgram> fontProgram();
     void drawWithDriverString(const Core::String& text, const Gdiplus::Font& gdiFont,
                               const Gdiplus::Brush& brush,

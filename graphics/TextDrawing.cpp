@@ -154,21 +154,28 @@ void GraphicsOutputContext::drawWithDriverString(const Core::String& text,
 void GraphicsOutputContext::drawWithFreeType(const Core::String& text,
                                              const SmartPtr<Drawing::FontProgram>& program,
                                              Core::Vector<Drawing::PointF>& positions) {
-    // The font size in page units: the length of (0, size) under the matrix.
-    Drawing::PointF sizeVector(0.0f, font->getFontSize());
-    transform.transformVector(sizeVector);
-    const float scaledSize =
-        Core::Math::sqrt(sizeVector.x * sizeVector.x + sizeVector.y * sizeVector.y);
-    transform.transformPoints(positions.data(), positions.size());
-
     float angle = 0.0f;
-    transform.isRotationMatrix(angle);
+    const bool rotation = transform.isRotationMatrix(angle);
     const FreeType::TextDirection direction = directionOf(angle);
+    // The route sets glyphs upright or turned by quarter turns at one size.
+    // Any other matrix (another angle, a shear, unequal or mirrored scales)
+    // is left to the context, which fills the outlines under it: the glyphs
+    // then go in user space at the font's own size.
+    const bool quarterTurn = rotation && (direction != FreeType::TextDirectionLeftToRight ||
+                                          std::fabs(angle) < 0.00001f);
+    float scaledSize = font->getFontSize();
+    if (quarterTurn) {
+        // The font size in page units: the length of (0, size) under the matrix.
+        Drawing::PointF sizeVector(0.0f, font->getFontSize());
+        transform.transformVector(sizeVector);
+        scaledSize = Core::Math::sqrt(sizeVector.x * sizeVector.x + sizeVector.y * sizeVector.y);
+        transform.transformPoints(positions.data(), positions.size());
+    }
 
-    // The route draws back into this context in page coordinates, and fills
-    // the glyph outlines only: the current stroke is for the caller's shapes,
-    // not an outline around every glyph. Matrix and stroke (with its cached
-    // pen) are put back however the call ends.
+    // In page coordinates the route draws back into this context with the
+    // identity matrix. It fills the glyph outlines only: the current stroke
+    // is for the caller's shapes, not an outline around every glyph. Matrix
+    // and stroke (with its cached pen) are put back however the call ends.
     struct StateRestore {
         GraphicsOutputContext& context;
         Drawing::Matrix savedTransform;
@@ -180,12 +187,15 @@ void GraphicsOutputContext::drawWithFreeType(const Core::String& text,
             context.gStroke = savedPen;
         }
     } restore{*this, transform, stroke, gStroke};
-    transform.reset();
+    if (quarterTurn) {
+        transform.reset();
+    }
     stroke = SmartPtr<Drawing::Stroke>();
     gStroke = AutoPtr<Gdiplus::Pen>();
     FreeType::drawDriverString(SmartPtr<Drawing::IOutputContext>(this), text.c_str(), text.length(),
                                program, fill, positions.data(), scaledSize,
-                               getImageEncodingProperties(), direction);
+                               getImageEncodingProperties(),
+                               quarterTurn ? direction : FreeType::TextDirectionLeftToRight);
 }
 
 } // namespace Drawing::GDIPLUS

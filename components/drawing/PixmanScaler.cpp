@@ -1,8 +1,8 @@
 #include "PixmanScaler.h"
 
+#include "FilterWeights.h"
 #include "ModelError.h"
 
-#include <cstdlib>
 #include <memory>
 #include <pixman.h>
 
@@ -14,11 +14,6 @@ struct ImageRelease {
     void operator()(pixman_image_t* image) const { pixman_image_unref(image); }
 };
 using ImageHandle = std::unique_ptr<pixman_image_t, ImageRelease>;
-
-struct ParamsRelease {
-    void operator()(pixman_fixed_t* params) const { std::free(params); }
-};
-using ParamsHandle = std::unique_ptr<pixman_fixed_t, ParamsRelease>;
 
 // pixman tabulates the filter weights for 2^bits sub-pixel positions per
 // axis, at the middle of each of the 2^bits slices of a pixel, and rounds
@@ -85,12 +80,20 @@ AxisFilter filterFor(double scaleFactor) {
 void setSeparableFilter(pixman_image_t* image, double sx, double sy) {
     const AxisFilter x = filterFor(sx);
     const AxisFilter y = filterFor(sy);
-    int count = 0;
-    ParamsHandle params(pixman_filter_create_separable_convolution(
-        &count, pixman_double_to_fixed(sx), pixman_double_to_fixed(sy), x.reconstruct,
-        y.reconstruct, x.sample, y.sample, subsampleBits(sx), subsampleBits(sy)));
-    if (!params ||
-        !pixman_image_set_filter(image, PIXMAN_FILTER_SEPARABLE_CONVOLUTION, params.get(), count)) {
+    SeparableFilter filter;
+    filter.scaleX = pixman_double_to_fixed(sx);
+    filter.scaleY = pixman_double_to_fixed(sy);
+    filter.reconstructX = x.reconstruct;
+    filter.reconstructY = y.reconstruct;
+    filter.sampleX = x.sample;
+    filter.sampleY = y.sample;
+    filter.subsampleBitsX = subsampleBits(sx);
+    filter.subsampleBitsY = subsampleBits(sy);
+    // pixman copies the block into the image.
+    const std::shared_ptr<const std::vector<pixman_fixed_t>> weights =
+        separableFilterWeights(filter);
+    if (!weights || !pixman_image_set_filter(image, PIXMAN_FILTER_SEPARABLE_CONVOLUTION,
+                                             weights->data(), static_cast<int>(weights->size()))) {
         raiseModelError("Cannot set up the resampling filter", __FILE_NAME__, __LINE__);
     }
 }

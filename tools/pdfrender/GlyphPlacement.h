@@ -15,10 +15,10 @@ namespace PdfRender {
 enum class GlyphOriginConvention {
     // Like every path: the point lands half a pixel further right and down
     // than its device coordinate, since the platform puts pixel centres on
-    // whole coordinates (the FreeType route, and outlines the replay draws).
+    // whole coordinates (both text routes, and outlines the replay draws).
     LikePaths,
     // The device coordinate itself is where the origin lands, on a pixel
-    // corner (the platform's driver strings, which system fonts take).
+    // corner (a context that placed glyphs apart from its paths).
     PixelCorner,
 };
 

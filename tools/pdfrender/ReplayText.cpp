@@ -105,9 +105,8 @@ void ReplayOutputDev::drawChar(GfxState* state, double x, double y, double, doub
     // or turned by quarter turns at one size, so that stretched, slanted,
     // mirrored or obliquely turned text is filled as outlines instead.
     const bool asOutlines = route == TextRoute::FreeType && !isQuarterTurn(unit);
-    snapGlyphOrigin(px, py, t.pixelsX, t.pixelsY,
-                    route == TextRoute::DriverString ? GlyphOriginConvention::PixelCorner
-                                                     : GlyphOriginConvention::LikePaths);
+    // Both routes place a glyph origin as they place a path point.
+    snapGlyphOrigin(px, py, t.pixelsX, t.pixelsY, GlyphOriginConvention::LikePaths);
 
     const bool outlined = (render & 3) == 1;
     const GfxRGB rgb = outlined ? strokeColor(state) : fillColor(state);

@@ -81,8 +81,9 @@ struct Request {
     Affine glyphMatrix; // per-glyph matrix, identity without one
 };
 
-// The glyphs of a request placed in Cairo device coordinates (pixel offset
-// not applied: glyph origins are GDI+ device points).
+// The glyphs of a request placed in Cairo device coordinates, pixel offset
+// included: a glyph origin lands where a path point at the same world
+// coordinates does, so text sits on the pixels of the fills around it.
 struct Layout {
     std::vector<cairo_glyph_t> glyphs;
     Affine fontMatrix; // one em → glyph-local world units (synthetic slant included)
@@ -95,11 +96,22 @@ struct Layout {
     bool cacheable = false;
 };
 
+// The whole Cairo pixel boundary nearest to a device coordinate; halfway
+// goes up and left, as an aliased fill's edge does (a pixel is covered when
+// its centre lies on or after a leading edge), so that hinted text on whole
+// GDI+ pixels keeps the rows and columns of the fills drawn there. Fills
+// reach the rasteriser in 256ths of a pixel: a coordinate within half of
+// one of halfway counts as halfway, so that the rounding errors of the
+// matrices in between do not move text by a whole pixel.
+double snappedToPixel(double v) {
+    return std::ceil(v - 0.5 - 1.0 / 512.0);
+}
+
 // Fills layout; Ok with no glyphs when nothing is to be drawn, a failure
 // status when the font cannot be drawn.
 Status layOut(const Request& r, const GpGraphics& graphics, Layout& layout) {
-    const Affine toDevice = graphics.worldToDevice();
-    layout.linear = linearPart(r.glyphMatrix) * linearPart(toDevice);
+    const Affine toCairo = graphics.worldToCairo();
+    layout.linear = linearPart(r.glyphMatrix) * linearPart(toCairo);
     const double em = emInWorldUnits(r.font, graphics);
     layout.fontMatrix =
         Affine{em, 0.0, r.font.face.slant ? -detail::kSyntheticSlant * em : 0.0, em, 0.0, 0.0};
@@ -145,14 +157,14 @@ Status layOut(const Request& r, const GpGraphics& graphics, Layout& layout) {
         }
         double x = ox + r.glyphMatrix.dx;
         double y = oy + r.glyphMatrix.dy;
-        toDevice.apply(x, y);
+        toCairo.apply(x, y);
         if (!std::isfinite(x) || !std::isfinite(y) || std::fabs(x) > kMaxDeviceOrigin ||
             std::fabs(y) > kMaxDeviceOrigin) {
             continue;
         }
         if (snap) {
-            x = std::round(x);
-            y = std::round(y);
+            x = snappedToPixel(x);
+            y = snappedToPixel(y);
         }
         layout.glyphs.push_back({glyphs[i], x, y});
     }

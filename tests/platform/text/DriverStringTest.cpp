@@ -62,6 +62,29 @@ TEST_F(DriverStringTest, HSitsOnTheBaselineAtItsOrigin) {
     EXPECT_NEAR(box.left, 20.0 + kHLeftBearingEm * kEmD, 1.0);
 }
 
+// Hinted glyph origins go to whole pixel edges; an origin on a whole GDI+
+// pixel, where a fill's edge would fall on pixel centres, keeps the rows an
+// aliased fill would paint, also when rounding errors put it a hair off.
+TEST_F(DriverStringTest, HintedOriginsOnWholePixelsKeepTheRowsOfAliasedFills) {
+    Canvas fill(100, 60);
+    SolidBrush black{Color(kBlack)};
+    ASSERT_EQ(fill.graphics->FillRectangle(&black, RectF(20.0f, 30.0f, 10.0f, 10.0f)), Ok);
+    const InkBox filled = inkBox(Pixels(*fill.bitmap));
+    const InkBox first = [&] {
+        Canvas c(100, 60);
+        EXPECT_EQ(draw(c, u"H", {PointF(20.0f, 40.0f)}), Ok);
+        return inkBox(Pixels(*c.bitmap));
+    }();
+    EXPECT_EQ(first.bottom, filled.bottom);
+    for (const float y : {std::nextafter(40.0f, 41.0f), std::nextafter(40.0f, 39.0f)}) {
+        Canvas c(100, 60);
+        ASSERT_EQ(draw(c, u"H", {PointF(std::nextafter(20.0f, 21.0f), y)}), Ok);
+        const InkBox box = inkBox(Pixels(*c.bitmap));
+        EXPECT_EQ(box.bottom, first.bottom) << y;
+        EXPECT_EQ(box.left, first.left) << y;
+    }
+}
+
 TEST_F(DriverStringTest, EveryRenderingHintKeepsTheGeometryAndSmoothingModeDoesNotMatter) {
     struct Case {
         TextRenderingHint hint;
@@ -123,10 +146,14 @@ TEST_F(DriverStringTest, ClearTypeIsGreyOnEveryTargetFormat) {
 }
 
 TEST_F(DriverStringTest, GridFitPutsHorizontalEdgesOnPixelBoundaries) {
-    // The cap height, 21.87 px at this em, is fractional: unhinted, the top
-    // row of a stem is 87 % covered; hinted, the edge moves to a pixel boundary.
+    // The cap height, 21.87 px at this em, is fractional: unhinted, with the
+    // baseline on the pixel centres of row 40 (as the edge of a fill there),
+    // the cap line lies 18.13 down and the top row of a stem is 37 % covered;
+    // hinted, the edge moves to a pixel boundary.
     const double cap = kCapHeightEm * kEmD;
-    const int partialGrey = static_cast<int>(std::lround((1.0 - (cap - std::floor(cap))) * 255.0));
+    const double capLine = 40.0 + 0.5 - cap; // in pixel edges: row 18 spans [18, 19]
+    const int partialGrey =
+        static_cast<int>(std::lround((1.0 - (std::ceil(capLine) - capLine)) * 255.0));
     struct Case {
         TextRenderingHint hint;
         int topRowGrey; // grey level of the stem's top pixel, 0 = black

@@ -36,9 +36,9 @@ protected:
         PlatformTest::TearDown();
     }
 
-    // Ink of one code unit drawn at kOrigin, unhinted so that the bar's edges
-    // fall on the pixel edges its design coordinates give.
-    InkBox inkOf(UINT16 unit, INT flags, const std::string& png) {
+    // Pixels of one code unit drawn at kOrigin, unhinted so that the bar's
+    // edges stay where its design coordinates put them.
+    Pixels drawn(UINT16 unit, INT flags, const std::string& png) {
         Canvas c(120, 110);
         EXPECT_EQ(c.graphics->SetTextRenderingHint(TextRenderingHintAntiAlias), Ok);
         SolidBrush brush{Color(kBlack)};
@@ -46,7 +46,18 @@ protected:
                                        brush.GetNativeBrush(), &kOrigin, flags, nullptr),
                   Ok);
         writePng(c.bitmap->GetNativeBitmap(), png);
-        return inkBox(Pixels(*c.bitmap));
+        return Pixels(*c.bitmap);
+    }
+    InkBox inkOf(UINT16 unit, INT flags, const std::string& png) {
+        return inkBox(drawn(unit, flags, png));
+    }
+    // The anti-aliased fill of a rectangle: what a bar of that box covers.
+    static Pixels filled(const RectF& box) {
+        Canvas c(120, 110);
+        EXPECT_EQ(c.graphics->SetSmoothingMode(SmoothingModeAntiAlias), Ok);
+        SolidBrush brush{Color(kBlack)};
+        EXPECT_EQ(c.graphics->FillRectangle(&brush, box), Ok);
+        return Pixels(*c.bitmap);
     }
 
     GpFontFamily* family = nullptr;
@@ -68,15 +79,22 @@ TEST_F(SymbolFontTest, EightBitCodesDrawTheGlyphsStoredAtF000PlusTheCode) {
     for (const TestSupport::SymbolTestGlyph& g : TestSupport::kSymbolTestGlyphs) {
         for (const UINT16 unit : {g.code, static_cast<UINT16>(0xF000 + g.code)}) {
             SCOPED_TRACE(unit);
-            const InkBox box =
-                inkOf(unit, DriverStringOptionsCmapLookup, "text-symbol-" + std::to_string(unit));
+            const Pixels glyph =
+                drawn(unit, DriverStringOptionsCmapLookup, "text-symbol-" + std::to_string(unit));
+            const InkBox box = inkBox(glyph);
             ASSERT_FALSE(box.empty());
+            // Edges on whole coordinates lie on pixel centres, as a fill's
+            // do: the pixels along them are half covered.
             const int left = static_cast<int>(kOrigin.X) + pixels(TestSupport::kSymbolTestBarLeft);
+            const int top = static_cast<int>(kOrigin.Y) - pixels(TestSupport::kSymbolTestBarTop);
             EXPECT_EQ(box.left, left);
-            EXPECT_EQ(box.right, left + pixels(g.width) - 1);
-            EXPECT_EQ(box.top,
-                      static_cast<int>(kOrigin.Y) - pixels(TestSupport::kSymbolTestBarTop));
-            EXPECT_EQ(box.bottom, static_cast<int>(kOrigin.Y) - 1);
+            EXPECT_EQ(box.right, left + pixels(g.width));
+            EXPECT_EQ(box.top, top);
+            EXPECT_EQ(box.bottom, static_cast<int>(kOrigin.Y));
+            const RectF bar(static_cast<REAL>(left), static_cast<REAL>(top),
+                            static_cast<REAL>(pixels(g.width)),
+                            static_cast<REAL>(pixels(TestSupport::kSymbolTestBarTop)));
+            EXPECT_TRUE(glyph == filled(bar));
         }
     }
 }
