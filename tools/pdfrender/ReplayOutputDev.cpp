@@ -48,6 +48,7 @@ void ReplayOutputDev::startPage(int, GfxState* state, XRef*) {
     targets.clear();
     groups.clear();
     forms.clear();
+    forgetFragments();
     muted = 0;
     currentState = state;
     opacityFactor = 1.0;
