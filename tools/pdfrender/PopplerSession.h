@@ -20,7 +20,28 @@ public:
 
     // Errors Poppler reported since the session began, the first 50 kept.
     int errorCount() const;
-    const std::vector<std::string>& errors() const;
+    std::vector<std::string> errors() const;
+
+    // While one lives, the errors Poppler reports on its thread go to it
+    // instead of the session: a worker collects each page's errors, and the
+    // session takes them in page order whatever thread drew the page.
+    class ThreadErrors {
+    public:
+        ThreadErrors();
+        ~ThreadErrors();
+        ThreadErrors(const ThreadErrors&) = delete;
+        ThreadErrors& operator=(const ThreadErrors&) = delete;
+
+        int count = 0;
+        std::vector<std::string> messages;
+
+    private:
+        ThreadErrors* outer;
+    };
+    // Adds errors collected on a thread (count of them, the first kept).
+    void add(int count, const std::vector<std::string>& messages);
+    // Forgets the errors so far: the next document's are its own.
+    void clear();
 };
 
 // Why a document could not be opened, as a sentence for the user.
