@@ -1,10 +1,11 @@
 #include "ToolRun.h"
 
 #include <fcntl.h>
-#include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -15,6 +16,10 @@ extern char** environ;
 namespace PdfRenderTests {
 
 ToolResult runTool(const std::vector<std::string>& arguments) {
+    return runTool(arguments, ToolLaunch{});
+}
+
+ToolResult runTool(const std::vector<std::string>& arguments, const ToolLaunch& launch) {
     ToolResult result;
     const std::string logPath =
         std::filesystem::temp_directory_path() / ("pdfrender-run-" + std::to_string(getpid()));
@@ -25,16 +30,35 @@ ToolResult runTool(const std::vector<std::string>& arguments) {
         argv.push_back(a.data());
     }
     argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, logPath.c_str(),
-                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_adddup2(&actions, STDERR_FILENO, STDOUT_FILENO);
-    pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0) {
-        result.output = "spawn failed";
+    const int log = open(logPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    const int out = launch.standardOutput.empty()
+                        ? -1
+                        : open(launch.standardOutput.c_str(), O_WRONLY | O_CLOEXEC);
+    if (log < 0 || (!launch.standardOutput.empty() && out < 0)) {
+        result.output = "cannot open the child's output files";
+        return result;
+    }
+    // Only async-signal-safe calls between fork and exec: the test process
+    // may run other threads.
+    const pid_t pid = fork();
+    if (pid == 0) {
+        if (launch.fileSizeLimit >= 0) {
+            const rlimit limit{static_cast<rlim_t>(launch.fileSizeLimit),
+                               static_cast<rlim_t>(launch.fileSizeLimit)};
+            setrlimit(RLIMIT_FSIZE, &limit);
+            signal(SIGXFSZ, SIG_IGN);
+        }
+        dup2(log, STDERR_FILENO);
+        dup2(out >= 0 ? out : log, STDOUT_FILENO);
+        execve(argv[0], argv.data(), environ);
+        _exit(127);
+    }
+    close(log);
+    if (out >= 0) {
+        close(out);
+    }
+    if (pid < 0) {
+        result.output = "fork failed";
         return result;
     }
     int status = 0;
