@@ -2,7 +2,9 @@
 
 #include "Error.h"
 #include "ErrorCodes.h"
+#include "GfxState.h"
 #include "GlobalParams.h"
+#include "Page.h"
 
 #include <mutex>
 
@@ -56,6 +58,11 @@ PopplerSession::PopplerSession() {
     globalParams = std::make_unique<GlobalParams>();
     globalParams->setErrQuiet(false);
     setErrorCallback(&collect);
+    // The first GfxState makes Poppler's process-wide colour profiles (sRGB,
+    // XYZ) in statics that nothing locks: made here, before any worker draws
+    // a page, they are only read from then on.
+    const PDFRectangle box(0.0, 0.0, 1.0, 1.0);
+    const GfxState first(72.0, 72.0, &box, 0, false);
 }
 
 PopplerSession::~PopplerSession() {

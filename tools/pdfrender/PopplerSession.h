@@ -8,8 +8,9 @@ class PDFDoc;
 
 namespace PdfRender {
 
-// Poppler's process-wide set-up for one run of the tool: its global
-// parameters, and an error callback that collects the document's syntax
+// Poppler's process-wide set-up for one run of the tool, made before any
+// worker thread starts: its global parameters, its colour profiles, and an
+// error callback that collects the document's syntax
 // errors instead of printing them (the tool reports them with --verbose).
 class PopplerSession {
 public:
