@@ -6,26 +6,31 @@
 #
 #   bash bench/pdf/parallel-speedup.sh [--runs N] [--dpi D] [--format png|tiff] folder-or-PDF ...
 #   PLENZO_BENCH_BUILD=/tmp/b bash bench/pdf/parallel-speedup.sh ...   (build elsewhere)
+#   bash bench/pdf/parallel-speedup.sh --tool build/release/bin/plenzo-pdfrender ...   (no build)
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 build="${PLENZO_BENCH_BUILD:-$root/build/bench}"
 runs=3
 dpi=150
 format=png
+tool=""
 while [ $# -gt 0 ]; do
   case "$1" in
     --runs) runs=$2; shift 2 ;;
     --dpi) dpi=$2; shift 2 ;;
     --format) format=$2; shift 2 ;;
+    --tool) tool=$2; shift 2 ;;
     *) break ;;
   esac
 done
 [ $# -gt 0 ] || { echo "usage: parallel-speedup.sh [--runs N] [--dpi D] [--format png|tiff] folder-or-PDF ..." >&2; exit 2; }
-cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPLENZO_BUILD_BENCH=ON -DPLENZO_BUILD_TESTS=OFF \
-  > "$build.configure.log" 2>&1 || { cat "$build.configure.log"; exit 1; }
-cmake --build "$build" -j "$(nproc)" --target plenzo-pdfrender > "$build.build.log" 2>&1 ||
-  { tail -40 "$build.build.log"; exit 1; }
-tool="$build/bin/plenzo-pdfrender"
+if [ -z "$tool" ]; then
+  cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPLENZO_BUILD_BENCH=ON -DPLENZO_BUILD_TESTS=OFF \
+    > "$build.configure.log" 2>&1 || { cat "$build.configure.log"; exit 1; }
+  cmake --build "$build" -j "$(nproc)" --target plenzo-pdfrender > "$build.build.log" 2>&1 ||
+    { tail -40 "$build.build.log"; exit 1; }
+  tool="$build/bin/plenzo-pdfrender"
+fi
 
 pdfs=()
 for input in "$@"; do

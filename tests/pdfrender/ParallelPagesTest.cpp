@@ -43,6 +43,30 @@ std::string recurringFormPdf(int pages) {
     return pdf.finish(catalog);
 }
 
+// Pages of text in a font that is neither embedded nor installed: every
+// worker falls back to the library's generic family at the same time.
+std::string unknownFontPdf(int pages) {
+    Samples::PdfWriter pdf;
+    const int catalog = pdf.reserve();
+    const int tree = pdf.reserve();
+    const int font = pdf.object("<< /Type /Font /Subtype /Type1 /BaseFont /Qzxv-NotAFont "
+                                "/Encoding /WinAnsiEncoding >>");
+    std::string kids;
+    for (int p = 0; p < pages; ++p) {
+        const int stream = pdf.stream("", "BT /F 14 Tf 6 20 Td (Page " + std::to_string(p + 1) +
+                                              " of text) Tj ET\n");
+        const int page = pdf.object("<< /Type /Page /Parent " + std::to_string(tree) +
+                                    " 0 R /MediaBox [0 0 120 48] /Resources << /Font << /F " +
+                                    std::to_string(font) + " 0 R >> >> /Contents " +
+                                    std::to_string(stream) + " 0 R >>");
+        kids += std::to_string(page) + " 0 R ";
+    }
+    pdf.object("<< /Type /Pages /Kids [" + kids + "] /Count " + std::to_string(pages) + " >>",
+               tree);
+    pdf.object("<< /Type /Catalog /Pages " + std::to_string(tree) + " 0 R >>", catalog);
+    return pdf.finish(catalog);
+}
+
 std::string pageFile(const std::string& root, int page, int pageCount) {
     const int digits = static_cast<int>(std::to_string(pageCount).size());
     std::string number = std::to_string(page);
@@ -59,8 +83,12 @@ struct Document {
 std::vector<Document> documents(const std::string& folder) {
     const std::string forms = folder + "/recurring.pdf";
     writeBytes(forms, recurringFormPdf(4));
-    return {
-        {"recurring", forms, 4}, {"sample", samplePdf(), 6}, {"shapes", testSetPdf("shapes"), 2}};
+    const std::string unknown = folder + "/unknown-font.pdf";
+    writeBytes(unknown, unknownFontPdf(8));
+    return {{"recurring", forms, 4},
+            {"unknown-font", unknown, 8},
+            {"sample", samplePdf(), 6},
+            {"shapes", testSetPdf("shapes"), 2}};
 }
 
 TEST(ParallelPages, EveryPageIsTheSameAloneInOrderAndWithEightWorkers) {
