@@ -83,7 +83,7 @@ TEST(FailedWrites, StopAtTheFirstWithExit2AndLeaveNoPart) {
         const std::set<std::string> expected{std::string("p-1.") + c.extension,
                                              std::string("p-2.") + c.extension};
         EXPECT_EQ(filesIn(out), expected) << joined(filesIn(out));
-        EXPECT_EQ(readBytes(older), "an older file");
+        EXPECT_TRUE(readBytes(older) == "an older file") << "the older file was replaced";
     }
     EXPECT_TRUE(readPng(folder + "/png/p-1.png"));
     EXPECT_EQ(readTiffPages(folder + "/tif/p-1.tif").size(), 1u);
