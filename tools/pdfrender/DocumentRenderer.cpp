@@ -191,18 +191,18 @@ int renderDocument(const RenderOptions& options, PopplerSession& session, Report
     const int workers = std::max(1, std::min(workerCount(options), total));
 
     // A multi-page file: one stream and one frame writer, fed in page order.
-    Core::SmartPtr<PageFileStream> documentStreamRef;
+    Core::SmartPtr<PageFileStream> documentStream;
     Core::SmartPtr<Drawing::GDIPLUS::MultiframeOutputContext> frames;
     if (options.multipage) {
-        documentStreamRef = Core::makeSmart<PageFileStream>();
+        documentStream = Core::makeSmart<PageFileStream>();
         try {
-            documentStreamRef->open(documentFileName(options));
+            documentStream->open(documentFileName(options));
         } catch (const WriteFailure& failure) {
             reporter.error(failure.what());
             return ExitOutputError;
         }
         frames = Core::makeSmart<Drawing::GDIPLUS::MultiframeOutputContext>(
-            Core::String(mimeTypeOf(options.kind)), documentStreamRef, run.properties);
+            Core::String(mimeTypeOf(options.kind)), documentStream, run.properties);
         frames->startDocument();
     }
     int framesWritten = 0;
@@ -236,8 +236,8 @@ int renderDocument(const RenderOptions& options, PopplerSession& session, Report
         } catch (const WriteFailure& failure) {
             return failWrite(failure.what());
         } catch (const std::exception& e) {
-            if (documentStreamRef.get() != nullptr && documentStreamRef->failure()) {
-                return failWrite(documentStreamRef->failure()->what());
+            if (documentStream.get() != nullptr && documentStream->failure()) {
+                return failWrite(documentStream->failure()->what());
             }
             reporter.error("page " + std::to_string(page) + ": " + describe(e));
             result = ExitRenderError;
@@ -281,15 +281,15 @@ int renderDocument(const RenderOptions& options, PopplerSession& session, Report
         try {
             frames->endDocument();
             frames.reset();
-            PendingOutput file = documentStreamRef->finish();
+            PendingOutput file = documentStream->finish();
             if (framesWritten > 0) {
                 file.commit();
             }
         } catch (const WriteFailure& failure) {
             failWrite(failure.what());
         } catch (const std::exception& e) {
-            if (documentStreamRef->failure()) {
-                failWrite(documentStreamRef->failure()->what());
+            if (documentStream->failure()) {
+                failWrite(documentStream->failure()->what());
             } else {
                 reporter.error("the multi-page file cannot be finished: " + describe(e));
                 result = ExitRenderError;
