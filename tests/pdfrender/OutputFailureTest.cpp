@@ -5,6 +5,8 @@
 
 #include "PdfWriter.h"
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <set>
 
@@ -101,17 +103,29 @@ TEST(FailedWrites, StopAtTheFirstWithExit2AndLeaveNoPart) {
     EXPECT_TRUE(filesIn(multi).empty()) << joined(filesIn(multi));
 }
 
-TEST(FailedWrites, AFullStandardOutputExitsWith2AndSaysSo) {
-    for (const char* mode : {"-singlefile", "-multipage"}) {
-        const ToolResult run =
-            runTool({"-r", "36", mode, samplePdf(), "-"}, ToolLaunch{"/dev/full", -1});
-        ASSERT_TRUE(run.exited) << mode;
-        EXPECT_EQ(run.exitCode, 2) << mode << "\n" << run.output;
-        EXPECT_NE(run.output.find("standard output: cannot be written: No space left on device"),
-                  std::string::npos)
-            << mode << "\n"
-            << run.output;
+// A full standard output (/dev/full) and one whose reader has gone (a pipe
+// with its reading end closed): exit 2 with the system's reason, not a
+// death by SIGPIPE.
+TEST(FailedWrites, AnUnwritableStandardOutputExitsWith2AndSaysWhy) {
+    int pipeEnds[2];
+    ASSERT_EQ(pipe(pipeEnds), 0);
+    close(pipeEnds[0]);
+    const std::string closedPipe = "/proc/self/fd/" + std::to_string(pipeEnds[1]);
+    const std::pair<std::string, const char*> outputs[] = {{"/dev/full", "No space left on device"},
+                                                           {closedPipe, "Broken pipe"}};
+    for (const auto& [output, reason] : outputs) {
+        for (const char* mode : {"-singlefile", "-multipage"}) {
+            SCOPED_TRACE(output + " " + mode);
+            const ToolResult run =
+                runTool({"-r", "36", mode, samplePdf(), "-"}, ToolLaunch{output, -1});
+            ASSERT_TRUE(run.exited) << "signal " << run.signal;
+            EXPECT_EQ(run.exitCode, 2) << run.output;
+            EXPECT_NE(run.output.find(std::string("standard output: cannot be written: ") + reason),
+                      std::string::npos)
+                << run.output;
+        }
     }
+    close(pipeEnds[1]);
 }
 
 // Page 2 is too large for a page bitmap at this resolution. Per-page files

@@ -9,6 +9,7 @@
 #include "platform/Gdiplus.h"
 
 #include <malloc.h>
+#include <signal.h>
 
 #include <cstdio>
 #include <exception>
@@ -43,6 +44,9 @@ int main(int argc, char** argv) {
     // each unmapping interrupts the others to flush their TLBs.
     mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
     mallopt(M_TRIM_THRESHOLD, 128 * 1024 * 1024);
+    // A closed pipe on standard output is an output that cannot be written:
+    // reported and exited with 2 like any other, not a silent death.
+    signal(SIGPIPE, SIG_IGN);
     std::string error;
     const std::optional<PdfRender::RenderOptions> options =
         PdfRender::parseOptions(argc, argv, error);
