@@ -157,6 +157,14 @@ TEST(ParallelPages, OneRunRendersSeveralDocumentsIntoAFolder) {
             EXPECT_TRUE(readBytes(pageFile(out + "/" + stem, page, doc.pages)) == expected) << page;
         }
     }
+    // A document that cannot be opened gives the exit code; the documents
+    // after it are rendered all the same.
+    const std::string later = folder + "/later";
+    std::filesystem::create_directories(later);
+    const ToolResult missing = runTool(
+        {"-q", "-r", "36", "-outdir", later, folder + "/missing.pdf", testSetPdf("shapes")});
+    EXPECT_EQ(missing.exitCode, 1) << missing.output;
+    EXPECT_TRUE(readPng(later + "/shapes-2.png"));
     // Two documents of one name would overwrite each other's pages.
     const ToolResult same = runTool({"-outdir", out, samplePdf(), samplePdf()});
     EXPECT_EQ(same.exitCode, 99) << same.output;
