@@ -54,13 +54,17 @@ function(plenzo_add_executable name)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS})
 endfunction()
 
-# plenzo_add_test(<name> SOURCES ... [LIBS ...]): a GoogleTest binary whose
-# cases are registered with ctest one by one.
+# plenzo_add_test(<name> SOURCES ... [LIBS ...] [LABELS ...]): a GoogleTest
+# binary whose cases are registered with ctest one by one, with the labels
+# given (ctest -L selects by them).
 function(plenzo_add_test name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES} ${PLENZO_SANITIZER_SOURCES})
   target_compile_options(${name} PRIVATE ${PLENZO_WARNINGS})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main)
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
-                       PROPERTIES ENVIRONMENT "PLENZO_TEST_OUTPUT=${CMAKE_BINARY_DIR}/test-output")
+  set(properties ENVIRONMENT "PLENZO_TEST_OUTPUT=${CMAKE_BINARY_DIR}/test-output")
+  if(ARG_LABELS)
+    list(APPEND properties LABELS "${ARG_LABELS}")
+  endif()
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ${properties})
 endfunction()

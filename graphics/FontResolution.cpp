@@ -16,10 +16,16 @@ namespace {
 
 static_assert(kPdfNameBold == Gdiplus::FontStyleBold && kPdfNameItalic == Gdiplus::FontStyleItalic);
 
-// The process-wide generic sans-serif family: made on first need (safely
-// when two threads need it at once) and kept for the life of the process.
+// The process-wide generic sans-serif family, or null when it cannot be
+// made: made and checked on first need (safely when two threads need it at
+// once) and kept for the life of the process. Its status is read only
+// there: reading a GDI+ object's last status also resets it, a write that
+// threads sharing the family would race on.
 const Gdiplus::FontFamily* genericSansSerif() {
-    static const Gdiplus::FontFamily* const family = Gdiplus::FontFamily::GenericSansSerif();
+    static const Gdiplus::FontFamily* const family = [] {
+        const Gdiplus::FontFamily* generic = Gdiplus::FontFamily::GenericSansSerif();
+        return generic != nullptr && generic->GetLastStatus() == Gdiplus::Ok ? generic : nullptr;
+    }();
     return family;
 }
 
@@ -48,7 +54,7 @@ MadeFont makeFont(const Core::String& name, float size, INT style) {
     const Gdiplus::FontFamily* family = &named;
     if (named.GetLastStatus() != Gdiplus::Ok) {
         family = genericSansSerif();
-        if (family == nullptr || family->GetLastStatus() != Gdiplus::Ok) {
+        if (family == nullptr) {
             return {};
         }
     }

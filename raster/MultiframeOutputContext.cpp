@@ -1,5 +1,7 @@
 #include "raster/MultiframeOutputContext.h"
 
+#include "Core/Exception.h"
+#include "Core/Messages.h"
 #include "platform/Gdiplus.h"
 
 namespace Drawing::GDIPLUS {
@@ -26,6 +28,18 @@ MultiframeOutputContext::~MultiframeOutputContext() = default;
 void MultiframeOutputContext::endPage() {
     rescaleBitmap();
     const AutoPtr<Gdiplus::Bitmap> current = pageBitmap;
+    addFrame(current);
+}
+
+void MultiframeOutputContext::addFrame(const AutoPtr<Gdiplus::Bitmap>& current) {
+    // Checked before the page is kept: found only when it is written, one
+    // page later, the failure would be taken for the next page's and would
+    // stay in the way of every page after it.
+    if (!current.isUsable() || current->GetLastStatus() != Gdiplus::Ok ||
+        current->GetWidth() == 0 || current->GetHeight() == 0) {
+        Core::raise(Core::Exception(Core::Messages::ImageSaveFailed), "MultiframeOutputContext",
+                    __LINE__);
+    }
     if (!firstPage.isEmpty()) {
         saveFrame(false);
     } else {

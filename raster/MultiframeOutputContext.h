@@ -29,8 +29,14 @@ public:
     MultiframeOutputContext& operator=(const MultiframeOutputContext& other);
     ~MultiframeOutputContext() override;
 
-    // Keeps the finished page and writes the one before it.
+    // Keeps the finished page and writes the one before it. A page whose
+    // bitmap could not be made (too large, or of no size) raises 36009 at
+    // once and is not kept: the pages before it stay pending and the next
+    // page follows them, so a page that fails costs only its own frame.
     void endPage() override;
+    // As endPage, with a page drawn elsewhere (on another thread's context,
+    // already rescaled) instead of this context's own page.
+    void addFrame(const AutoPtr<Gdiplus::Bitmap>& page);
     // Writes the last page and closes the file; nothing when no page ended.
     void endDocument() override;
 

@@ -9,6 +9,7 @@
 //
 //   plenzo-pdf-compare --ours <plenzo-pdfrender> [--cairo <pdftocairo>]
 //                      [--dpi 96] [--format png|tiff] [--runs N] [--work DIR]
+//                      [--jobs N]   (our workers; default 1, as pdftocairo)
 //                      <folder or PDF files...>
 #include "ImageFiles.h"
 
@@ -161,6 +162,7 @@ int main(int argc, char** argv) {
     std::string format = "png";
     std::string dpi = "96";
     int runs = 1;
+    std::string jobs = "1";
     // One folder per run: runs side by side (several build folders, several
     // people) must not delete each other's pages.
     fs::path work = fs::temp_directory_path() / ("plenzo-pdf-compare-" + std::to_string(getpid()));
@@ -178,6 +180,8 @@ int main(int argc, char** argv) {
             dpi = next();
         } else if (arg == "--runs") {
             runs = std::max(1, std::atoi(next().c_str()));
+        } else if (arg == "--jobs") {
+            jobs = next();
         } else if (arg == "--work") {
             work = next();
         } else if (fs::is_directory(arg)) {
@@ -191,10 +195,10 @@ int main(int argc, char** argv) {
         }
     }
     if (ours.empty() || inputs.empty() || (format != "png" && format != "tiff")) {
-        std::fputs(
-            "Usage: plenzo-pdf-compare --ours <plenzo-pdfrender> [--cairo <pdftocairo>]\n"
-            "       [--dpi 96] [--format png|tiff] [--runs N] [--work DIR] <PDFs or folder>\n",
-            stderr);
+        std::fputs("Usage: plenzo-pdf-compare --ours <plenzo-pdfrender> [--cairo <pdftocairo>]\n"
+                   "       [--dpi 96] [--format png|tiff] [--runs N] [--work DIR] [--jobs N]\n"
+                   "       <PDFs or folder>\n",
+                   stderr);
         return 2;
     }
     std::sort(inputs.begin(), inputs.end());
@@ -219,7 +223,7 @@ int main(int argc, char** argv) {
         fs::remove_all(work);
         fs::create_directories(oursDir);
         fs::create_directories(cairoDir);
-        std::vector<std::string> oursArgs{ours, "-q", "-r", dpi};
+        std::vector<std::string> oursArgs{ours, "-q", "-j", jobs, "-r", dpi};
         std::vector<std::string> cairoArgs{cairo, "-r", dpi};
         if (png) {
             oursArgs.push_back("-png");

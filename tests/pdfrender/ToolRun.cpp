@@ -13,9 +13,13 @@
 namespace PdfRenderTests {
 
 ToolResult runTool(const std::vector<std::string>& arguments) {
+    return runTool(arguments, ToolLaunch{});
+}
+
+ToolResult runTool(const std::vector<std::string>& arguments, const ToolLaunch& launch) {
     std::vector<std::string> argv{PLENZO_PDFRENDER};
     argv.insert(argv.end(), arguments.begin(), arguments.end());
-    TestSupport::ProcessResult run = TestSupport::runProcess(argv);
+    TestSupport::ProcessResult run = TestSupport::runProcess(argv, launch);
     ToolResult result;
     result.exited = run.exited;
     result.exitCode = run.exitCode;

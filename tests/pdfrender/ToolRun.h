@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/ChildProcess.h"
+
 #include <string>
 #include <vector>
 
@@ -14,9 +16,13 @@ struct ToolResult {
     std::string output;    // standard error and standard output, merged; says so when killed
 };
 
-// A run that takes longer than TestSupport::kChildSeconds is killed, so that
+// How the child is started (standard output to a file, a file size limit);
+// a run that takes longer than TestSupport::kChildSeconds is killed, so that
 // a hang fails its test with that reason.
+using ToolLaunch = TestSupport::ProcessLaunch;
+
 ToolResult runTool(const std::vector<std::string>& arguments);
+ToolResult runTool(const std::vector<std::string>& arguments, const ToolLaunch& launch);
 
 // A fresh, empty folder for one test's files, under the build's test output
 // (one per test process: ctest runs the cases of a suite side by side).

@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -87,6 +87,12 @@ std::string ProcessResult::describe() const {
 }
 
 ProcessResult runProcess(const std::vector<std::string>& argv, double timeoutSeconds) {
+    ProcessLaunch launch;
+    launch.timeoutSeconds = timeoutSeconds;
+    return runProcess(argv, launch);
+}
+
+ProcessResult runProcess(const std::vector<std::string>& argv, const ProcessLaunch& launch) {
     ProcessResult result;
     OutputFile output;
     if (argv.empty() || output.fd() < 0) {
@@ -98,21 +104,38 @@ ProcessResult runProcess(const std::vector<std::string>& argv, double timeoutSec
         pointers.push_back(a.data());
     }
     pointers.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, output.fd(), STDOUT_FILENO);
-    posix_spawn_file_actions_adddup2(&actions, output.fd(), STDERR_FILENO);
-    pid_t pid = 0;
-    const int spawned =
-        posix_spawnp(&pid, pointers[0], &actions, nullptr, pointers.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0) {
-        result.output = "spawn failed";
+    const int out = launch.standardOutput.empty()
+                        ? -1
+                        : open(launch.standardOutput.c_str(), O_WRONLY | O_CLOEXEC);
+    if (!launch.standardOutput.empty() && out < 0) {
+        result.output = "cannot open " + launch.standardOutput;
+        return result;
+    }
+    // Only async-signal-safe calls between fork and exec: the test process
+    // may run other threads.
+    const pid_t pid = fork();
+    if (pid == 0) {
+        if (launch.fileSizeLimit >= 0) {
+            const rlimit limit{static_cast<rlim_t>(launch.fileSizeLimit),
+                               static_cast<rlim_t>(launch.fileSizeLimit)};
+            setrlimit(RLIMIT_FSIZE, &limit);
+            signal(SIGXFSZ, SIG_IGN);
+        }
+        dup2(output.fd(), STDERR_FILENO);
+        dup2(out >= 0 ? out : output.fd(), STDOUT_FILENO);
+        execvp(pointers[0], pointers.data());
+        _exit(127);
+    }
+    if (out >= 0) {
+        close(out);
+    }
+    if (pid < 0) {
+        result.output = "fork failed";
         return result;
     }
     result.started = true;
-    const auto bound =
-        std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(timeoutSeconds));
+    const auto bound = std::chrono::duration_cast<Clock::duration>(
+        std::chrono::duration<double>(launch.timeoutSeconds));
     const int status = waitUntil(pid, Clock::now() + bound, result.timedOut);
     result.exited = WIFEXITED(status);
     result.exitCode = result.exited ? WEXITSTATUS(status) : -1;

@@ -24,8 +24,20 @@ struct ProcessResult {
 // busy machine, short of ctest's time-out for the whole test.
 constexpr double kChildSeconds = 240.0;
 
+// How the child is started, for the cases that need more than the defaults.
+struct ProcessLaunch {
+    // A file standard output goes to (as "/dev/full"); empty: merged with
+    // standard error into the result's output.
+    std::string standardOutput;
+    // RLIMIT_FSIZE in bytes for the child, with SIGXFSZ ignored so that a
+    // write past it fails with EFBIG as on a full disk; negative: none.
+    long long fileSizeLimit = -1;
+    double timeoutSeconds = kChildSeconds;
+};
+
 // argv[0] is a path, or a name looked up in PATH.
 ProcessResult runProcess(const std::vector<std::string>& argv,
                          double timeoutSeconds = kChildSeconds);
+ProcessResult runProcess(const std::vector<std::string>& argv, const ProcessLaunch& launch);
 
 } // namespace TestSupport

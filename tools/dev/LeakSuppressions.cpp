@@ -12,3 +12,17 @@ extern "C" const char* __lsan_default_suppressions();
 extern "C" const char* __lsan_default_suppressions() {
     return "leak:libfontconfig.so\n";
 }
+
+// ThreadSanitizer builds: the system libraries are not instrumented, so the
+// sanitizer sees their memory accesses only through the functions it
+// intercepts (memcpy, malloc, free) and none of their atomic operations.
+// Cairo recycles contexts, patterns and path buffers through lock-free pools
+// and counts references atomically: memory one thread handed back is reused
+// by another with nothing the sanitizer can see in between. Races found
+// inside Cairo are not reported; every access of our own code still is, and
+// Cairo's mutexes are still followed.
+extern "C" const char* __tsan_default_suppressions();
+
+extern "C" const char* __tsan_default_suppressions() {
+    return "race:libcairo.so.2\n";
+}

@@ -2,9 +2,10 @@
 # Installs what is missing, then builds and runs the whole test suite twice:
 # an optimised build, and a build with AddressSanitizer and
 # UndefinedBehaviorSanitizer (with float-to-integer overflow checks, which
-# GCC's "undefined" group leaves out). Also checks the formatting of the
-# sources, and installs the optimised build into a temporary prefix to build
-# the examples and the guide's samples against it.
+# GCC's "undefined" group leaves out); then the threading tests (ctest label
+# "threading") in a ThreadSanitizer build of just what they need. Also checks
+# the formatting of the sources, and installs the optimised build into a
+# temporary prefix to build the examples and the guide's samples against it.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 cd "$root"
@@ -34,4 +35,14 @@ bash tools/dev/check-install.sh build/release
 # (tools/dev/LeakSuppressions.cpp).
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   run_suite build/sanitize -DPLENZO_SANITIZE=address,undefined,float-cast-overflow
+# ThreadSanitizer: only the targets of the threading tests are built (the
+# tool they run, the samples) and only their cases run.
+echo "== configure build/tsan"
+cmake -S . -B build/tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPLENZO_SANITIZE=thread \
+  > build/tsan.configure.log 2>&1 || { cat build/tsan.configure.log; exit 1; }
+echo "== build build/tsan (threading tests)"
+cmake --build build/tsan -j "$jobs" --target pdfrender_threading_test
+echo "== test build/tsan (threading tests)"
+TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
+  ctest --test-dir build/tsan -L threading --output-on-failure -j "$jobs" --timeout 600
 echo "== all tests passed"

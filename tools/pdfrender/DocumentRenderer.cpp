@@ -3,26 +3,26 @@
 #include "FailureText.h"
 #include "OutputNaming.h"
 #include "PageFileStream.h"
+#include "PageSchedule.h"
 #include "PageSize.h"
+#include "PageWorker.h"
 #include "PopplerSession.h"
+#include "PrintJob.h"
 #include "ReplayOutputDev.h"
 
-#include "Core/Exception.h"
-#include "Core/IO/FileStream.h"
-#include "Core/Log.h"
 #include "Drawing/ImageEncodingProperties.h"
-#include "PrintJob.h"
-#include "raster/BitmapOutputContext.h"
 #include "raster/MultiframeOutputContext.h"
 
+#include "ErrorCodes.h"
 #include "PDFDoc.h"
-#include "goo/GooString.h"
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <memory>
+#include <thread>
 #include <vector>
 
 namespace PdfRender {
@@ -31,21 +31,6 @@ namespace {
 
 // Page units of the bitmap contexts: 1/96 inch.
 constexpr double kUnitsPerInch = 96.0;
-
-// The library logs its own exceptions; the tool reports failures itself and
-// shows the library's lines only with -verbose.
-class ToolLogSink : public Core::LogSink {
-public:
-    explicit ToolLogSink(bool showA) : show(showA) {}
-    void write(int severity, const Core::String& text) override {
-        if (show && severity != Core::Log::Trace) {
-            std::fprintf(stderr, "plenzo-pdfrender: library: %s\n", text.toUtf8().c_str());
-        }
-    }
-
-private:
-    bool show;
-};
 
 Drawing::ImageEncodingProperties encodingProperties(const RenderOptions& options, PDFDoc& doc,
                                                     int firstPage) {
@@ -115,6 +100,14 @@ void reportVerbose(const RenderOptions& options, const PopplerSession& session, 
     }
 }
 
+int workerCount(const RenderOptions& options) {
+    if (options.jobs > 0) {
+        return options.jobs;
+    }
+    const long online = sysconf(_SC_NPROCESSORS_ONLN);
+    return online > 0 ? static_cast<int>(std::min(online, 256L)) : 1;
+}
+
 } // namespace
 
 Reporter::Reporter(const RenderOptions& options)
@@ -150,23 +143,13 @@ void Reporter::endProgress() {
     }
 }
 
-int renderDocument(const RenderOptions& options, Reporter& reporter) {
-    Core::Log::setSink(std::make_shared<ToolLogSink>(options.verbose));
-    PopplerSession session;
-
-    std::optional<GooString> owner;
-    std::optional<GooString> user;
-    if (options.ownerPassword) {
-        owner.emplace(*options.ownerPassword);
-    }
-    if (options.userPassword) {
-        user.emplace(*options.userPassword);
-    }
-    auto doc = std::make_unique<PDFDoc>(std::make_unique<GooString>(options.input), owner, user);
-    if (!doc->isOk()) {
-        const int code = doc->getErrorCode();
-        reporter.error(options.input + ": " + openErrorText(code));
-        return code == errEncrypted ? ExitPermission : ExitInputError;
+int renderDocument(const RenderOptions& options, PopplerSession& session, Reporter& reporter) {
+    session.clear();
+    int openError = 0;
+    std::unique_ptr<PDFDoc> doc = openDocument(options, openError);
+    if (!doc) {
+        reporter.error(options.input + ": " + openErrorText(openError));
+        return openError == errEncrypted ? ExitPermission : ExitInputError;
     }
     const int count = doc->getNumPages();
     if (count <= 0) {
@@ -184,6 +167,7 @@ int renderDocument(const RenderOptions& options, Reporter& reporter) {
         return ExitUsage;
     }
     if (options.print) {
+        // One print job takes its pages in order through one context.
         ReplayStats stats;
         const int code = printPages(options, *doc, pages, stats, reporter);
         if (options.verbose) {
@@ -192,83 +176,136 @@ int renderDocument(const RenderOptions& options, Reporter& reporter) {
         return code;
     }
 
-    const Drawing::ImageEncodingProperties properties =
-        encodingProperties(options, *doc, pages.front());
-    ReplaySettings settings;
-    settings.unitsPerInch = kUnitsPerInch;
-    settings.pixelsPerUnitX = options.resolutionX / kUnitsPerInch * options.zoom / 100.0;
-    settings.pixelsPerUnitY = options.resolutionY / kUnitsPerInch * options.zoom / 100.0;
-    settings.antialias = options.antialias;
+    PageRun run;
+    run.options = options;
+    run.pageCount = count;
+    run.properties = encodingProperties(options, *doc, pages.front());
+    run.settings.unitsPerInch = kUnitsPerInch;
+    run.settings.pixelsPerUnitX = options.resolutionX / kUnitsPerInch * options.zoom / 100.0;
+    run.settings.pixelsPerUnitY = options.resolutionY / kUnitsPerInch * options.zoom / 100.0;
+    run.settings.antialias = options.antialias;
     // A target size resamples the page: its own pixel size is not written.
-    settings.wholePixelPages = !(properties.targetWidth > 0.0f);
+    run.settings.wholePixelPages = !(run.properties.targetWidth > 0.0f);
+
+    const int total = static_cast<int>(pages.size());
+    const int workers = std::max(1, std::min(workerCount(options), total));
+
+    // A multi-page file: one stream and one frame writer, fed in page order.
+    Core::SmartPtr<PageFileStream> documentStream;
+    Core::SmartPtr<Drawing::GDIPLUS::MultiframeOutputContext> frames;
+    if (options.multipage) {
+        documentStream = Core::makeSmart<PageFileStream>();
+        try {
+            documentStream->open(documentFileName(options));
+        } catch (const WriteFailure& failure) {
+            reporter.error(failure.what());
+            return ExitOutputError;
+        }
+        frames = Core::makeSmart<Drawing::GDIPLUS::MultiframeOutputContext>(
+            Core::String(mimeTypeOf(options.kind)), documentStream, run.properties);
+        frames->startDocument();
+    }
+    int framesWritten = 0;
 
     int result = ExitOk;
-    ReplayStats stats;
-    try {
-        auto pageStream = Core::makeSmart<PageFileStream>();
-        Core::SmartPtr<Drawing::IOutputContext> context;
-        const Core::String mime = Core::String(mimeTypeOf(options.kind));
-        if (options.multipage) {
-            const std::string name = documentFileName(options);
-            try {
-                pageStream->open(name);
-            } catch (const Core::Exception& e) {
-                reporter.error(name + ": cannot be written: " + describe(e));
-                return ExitOutputError;
-            }
-            context =
-                Drawing::GDIPLUS::MultiframeOutputContext::create(mime, pageStream, properties);
-        } else {
-            context = Core::makeSmart<Drawing::GDIPLUS::BitmapOutputContext>(mime, pageStream,
-                                                                             properties, -1);
+    auto failWrite = [&](const std::string& message) {
+        reporter.error(message);
+        result = ExitOutputError;
+        return false;
+    };
+    // Runs in page order, on one thread at a time.
+    auto write = [&](int index, PageOutcome& outcome) -> bool {
+        const int page = pages[static_cast<std::size_t>(index)];
+        reporter.progress(index + 1, total, page);
+        session.add(outcome.pdfErrorCount, outcome.pdfErrors);
+        if (outcome.writeFailure) {
+            return failWrite(outcome.writeFailure->what());
         }
-        ReplayOutputDev device(doc.get(), context, settings, stats);
-        context->startDocument();
-        int done = 0;
-        for (const int page : pages) {
-            reporter.progress(++done, static_cast<int>(pages.size()), page);
-            if (!options.multipage) {
-                const std::string name = pageFileName(options, page, count);
-                try {
-                    pageStream->open(name);
-                } catch (const Core::Exception& e) {
-                    reporter.error(name + ": cannot be written: " + describe(e));
-                    return ExitOutputError;
-                }
+        if (!outcome.renderError.empty()) {
+            reporter.error(outcome.renderError);
+            result = ExitRenderError;
+            return true;
+        }
+        try {
+            if (frames.get() != nullptr) {
+                frames->addFrame(outcome.frame);
+                ++framesWritten;
+            } else {
+                outcome.output.commit();
             }
-            double width = 0.0;
-            double height = 0.0;
-            pageSizeUnits(*doc, page, options.useCropBox, kUnitsPerInch, width, height);
-            try {
-                doc->displayPage(&device, page, kUnitsPerInch, kUnitsPerInch, 0,
-                                 !options.useCropBox, false, false);
-                device.finishPage(width, height);
-            } catch (const std::exception& e) {
-                reporter.error("page " + std::to_string(page) + ": " + describe(e));
+        } catch (const WriteFailure& failure) {
+            return failWrite(failure.what());
+        } catch (const std::exception& e) {
+            if (documentStream.get() != nullptr && documentStream->failure()) {
+                return failWrite(documentStream->failure()->what());
+            }
+            reporter.error("page " + std::to_string(page) + ": " + describe(e));
+            result = ExitRenderError;
+        }
+        return true;
+    };
+    // Frames wait for the writer with a page of pixels each: a few per worker.
+    PageSchedule schedule(total, options.multipage ? 2 * workers : 0, write);
+
+    std::vector<std::unique_ptr<PageWorker>> crew(static_cast<std::size_t>(workers));
+    auto work = [&](std::size_t slot, std::unique_ptr<PDFDoc> own) {
+        try {
+            crew[slot] = std::make_unique<PageWorker>(run, std::move(own));
+        } catch (const std::exception& e) {
+            // The other workers take its pages.
+            if (slot == 0) {
+                reporter.error(describe(e));
+            }
+            return;
+        }
+        while (const std::optional<int> index = schedule.next()) {
+            schedule.finish(*index, crew[slot]->render(pages[static_cast<std::size_t>(*index)]));
+        }
+    };
+    {
+        std::vector<std::thread> threads;
+        threads.reserve(static_cast<std::size_t>(workers - 1));
+        for (int slot = 1; slot < workers; ++slot) {
+            threads.emplace_back(work, static_cast<std::size_t>(slot), nullptr);
+        }
+        // The calling thread is the first worker, on the document it opened.
+        work(0, std::move(doc));
+        for (std::thread& t : threads) {
+            t.join();
+        }
+    }
+    if (crew[0] == nullptr && result == ExitOk && !schedule.stopped()) {
+        return ExitRenderError;
+    }
+    if (frames.get() != nullptr && result != ExitOutputError) {
+        try {
+            frames->endDocument();
+            frames.reset();
+            PendingOutput file = documentStream->finish();
+            if (framesWritten > 0) {
+                file.commit();
+            }
+        } catch (const WriteFailure& failure) {
+            failWrite(failure.what());
+        } catch (const std::exception& e) {
+            if (documentStream->failure()) {
+                failWrite(documentStream->failure()->what());
+            } else {
+                reporter.error("the multi-page file cannot be finished: " + describe(e));
                 result = ExitRenderError;
             }
-            if (!options.multipage) {
-                try {
-                    pageStream->close();
-                } catch (const Core::Exception& e) {
-                    reporter.error("page " + std::to_string(page) +
-                                   ": the image cannot be written: " + describe(e));
-                    return ExitOutputError;
-                }
-            }
         }
-        context->endDocument();
-        if (options.multipage) {
-            pageStream->close();
-        }
-    } catch (const std::exception& e) {
-        reporter.error("rendering failed: " + describe(e));
-        return ExitRenderError;
     }
     reporter.endProgress();
 
     if (options.verbose) {
-        reportVerbose(options, session, static_cast<int>(pages.size()), stats, reporter);
+        ReplayStats stats;
+        for (const std::unique_ptr<PageWorker>& worker : crew) {
+            if (worker) {
+                stats.add(worker->stats());
+            }
+        }
+        reportVerbose(options, session, total, stats, reporter);
     }
     return result;
 }

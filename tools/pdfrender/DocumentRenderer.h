@@ -1,5 +1,6 @@
 #pragma once
 
+#include "PopplerSession.h"
 #include "RenderOptions.h"
 #include "ReplayStats.h"
 
@@ -24,9 +25,12 @@ private:
     bool progressShown = false;
 };
 
-// Renders the pages the options select and returns the exit code. Never
-// throws: every failure of Poppler, the library or the file system becomes
-// a message and an exit code.
-int renderDocument(const RenderOptions& options, Reporter& reporter);
+// Renders the pages the options select and returns the exit code. Pages are
+// drawn by options.jobs workers (0: one per online core) and written in page
+// order; the bytes written do not depend on their number. Every failure of
+// Poppler, the library or the file system becomes a message and an exit
+// code; the first output that cannot be written ends the run (exit 2) and
+// leaves no part of it.
+int renderDocument(const RenderOptions& options, PopplerSession& session, Reporter& reporter);
 
 } // namespace PdfRender

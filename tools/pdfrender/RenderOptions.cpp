@@ -1,5 +1,7 @@
 #include "RenderOptions.h"
 
+#include "OutputNaming.h"
+
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -39,6 +41,7 @@ bool parseDouble(std::string_view text, double low, double high, double& value) 
 
 const char* usageText() {
     return "Usage: plenzo-pdfrender [options] <PDF-file> [<output-root>]\n"
+           "       plenzo-pdfrender [options] -outdir <folder> <PDF-file>...\n"
            "\n"
            "Renders PDF pages through the Plenzo drawing library, one image per page\n"
            "named <output-root>-<page>.<ext> (or one multi-page TIFF, or a print job).\n"
@@ -70,13 +73,19 @@ const char* usageText() {
            "  -copies <n>  -duplex       copies; two-sided printing\n"
            "  -print-to-file <file>      write the print job to a file\n"
            "Other:\n"
+           "  -j <n>                     pages drawn at once (default: one per core);\n"
+           "                             the output is the same for every <n>\n"
+           "  -outdir <folder>           render every PDF file named into <folder>\n"
            "  -q                         no messages, no progress\n"
            "  -verbose                   report PDF errors and what the drawing interface\n"
            "                             could not express\n"
            "  -h  -help  --help          this text\n"
            "\n"
            "Exit codes: 0 done, 1 input file missing, unreadable or damaged, 2 output not\n"
-           "writable, 3 password or permission, 4 drawing failed, 99 bad arguments.\n";
+           "writable, 3 password or permission, 4 drawing failed, 99 bad arguments. An\n"
+           "output that cannot be written ends the run with 2 and leaves no part of it.\n"
+           "Of several files, the first one's failure is the exit code; the others are\n"
+           "still rendered unless an output could not be written.\n";
 }
 
 const char* extensionOf(OutputKind kind) {
@@ -113,7 +122,7 @@ const char* mimeTypeOf(OutputKind kind) {
 
 std::optional<RenderOptions> parseOptions(int argc, const char* const* argv, std::string& error) {
     RenderOptions options;
-    int positional = 0;
+    std::vector<std::string> positionals;
     for (int i = 1; i < argc; ++i) {
         std::string_view arg = argv[i];
         // Long options may be written with one dash or two.
@@ -262,6 +271,21 @@ std::optional<RenderOptions> parseOptions(int argc, const char* const* argv, std
                 return std::nullopt;
             }
             (arg == "-opw" ? options.ownerPassword : options.userPassword) = std::string(v);
+        } else if (arg == "-j") {
+            if (!value(v)) {
+                return std::nullopt;
+            }
+            if (!parseInt(v, 1, 1024, options.jobs)) {
+                return bad(v);
+            }
+        } else if (arg == "-outdir") {
+            if (!value(v)) {
+                return std::nullopt;
+            }
+            if (v.empty()) {
+                return bad(v);
+            }
+            options.outputFolder = std::string(v);
         } else if (arg == "-printer") {
             if (!value(v)) {
                 return std::nullopt;
@@ -288,19 +312,44 @@ std::optional<RenderOptions> parseOptions(int argc, const char* const* argv, std
             error = "unknown option " + std::string(arg);
             return std::nullopt;
         } else {
-            if (positional == 0) {
-                options.input = std::string(arg);
-            } else if (positional == 1) {
-                options.outputRoot = std::string(arg);
-            } else {
-                error = "too many file names";
-                return std::nullopt;
-            }
-            ++positional;
+            positionals.emplace_back(arg);
         }
     }
     if (options.help) {
         return options;
+    }
+    if (!options.outputFolder.empty()) {
+        options.inputs = positionals;
+    } else if (positionals.size() > 2) {
+        error = "too many file names: render several documents with -outdir <folder>";
+        return std::nullopt;
+    } else {
+        if (!positionals.empty()) {
+            options.inputs.push_back(positionals[0]);
+        }
+        if (positionals.size() == 2) {
+            options.outputRoot = positionals[1];
+        }
+    }
+    if (!options.inputs.empty()) {
+        options.input = options.inputs.front();
+    }
+    if (!options.outputFolder.empty()) {
+        if (options.print) {
+            error = "-outdir writes images: it does not go with -print";
+            return std::nullopt;
+        }
+        // Two documents of the same name would write the same files.
+        for (std::size_t i = 0; i < options.inputs.size(); ++i) {
+            for (std::size_t j = 0; j < i; ++j) {
+                if (outputRoot(documentOptions(options, i)) ==
+                    outputRoot(documentOptions(options, j))) {
+                    error = "two documents named '" + options.inputs[i] + "' and '" +
+                            options.inputs[j] + "' would write the same files";
+                    return std::nullopt;
+                }
+            }
+        }
     }
     if (options.input.empty()) {
         error = "no PDF file given";
@@ -326,6 +375,18 @@ std::optional<RenderOptions> parseOptions(int argc, const char* const* argv, std
         return std::nullopt;
     }
     return options;
+}
+
+RenderOptions documentOptions(const RenderOptions& options, std::size_t index) {
+    RenderOptions one = options;
+    one.input = options.inputs.at(index);
+    one.inputs = {one.input};
+    if (!options.outputFolder.empty()) {
+        RenderOptions named = one;
+        named.outputRoot.clear();
+        one.outputRoot = options.outputFolder + "/" + outputRoot(named);
+    }
+    return one;
 }
 
 } // namespace PdfRender

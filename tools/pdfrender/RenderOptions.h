@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace PdfRender {
 
@@ -9,8 +10,13 @@ enum class OutputKind { Png, Jpeg, Tiff, Gif, Bmp };
 
 // Everything the command line can ask for, in the style of pdftocairo.
 struct RenderOptions {
-    std::string input;
+    std::string input;      // the document being rendered
     std::string outputRoot; // empty: the input's name without ".pdf"
+    // Every document named; more than one needs an output folder, and each is
+    // then written there under its own name without ".pdf".
+    std::vector<std::string> inputs;
+    std::string outputFolder;
+    int jobs = 0; // pages drawn at once; 0: one per online core
     OutputKind kind = OutputKind::Png;
     bool multipage = false;  // one multi-page TIFF
     bool singleFile = false; // only the first page, no page number in the name
@@ -57,6 +63,10 @@ enum ExitCode : int {
 std::optional<RenderOptions> parseOptions(int argc, const char* const* argv, std::string& error);
 
 const char* usageText();
+
+// The options for one of the documents named: input and output root set
+// from inputs[index] and the output folder.
+RenderOptions documentOptions(const RenderOptions& options, std::size_t index);
 
 // The file extension of a kind, and its MIME type for the context.
 const char* extensionOf(OutputKind kind);

@@ -26,7 +26,7 @@ namespace PdfRender {
 
 namespace {
 
-// Largest fragment, and all fragments of a document together, in pixels.
+// Largest fragment, and all fragments of a page together, in pixels.
 constexpr double kMaxFragmentPixels = 4096.0 * 4096.0;
 constexpr std::int64_t kMaxFragmentPixelsTotal = std::int64_t{64} << 20;
 
@@ -66,6 +66,13 @@ std::optional<Box> formBox(PDFDoc* doc, Ref id, Affine& formMatrix) {
 }
 
 } // namespace
+
+void ReplayOutputDev::forgetFragments() {
+    formUses.clear();
+    fragments.clear();
+    fragmentsByPixels.clear();
+    fragmentPixels = 0;
+}
 
 std::string ReplayOutputDev::formKey(GfxState* state, Ref id, int& pixelX, int& pixelY) {
     const Affine m = userToDevice(state);

@@ -48,6 +48,7 @@ void ReplayOutputDev::startPage(int, GfxState* state, XRef*) {
     targets.clear();
     groups.clear();
     forms.clear();
+    forgetFragments();
     muted = 0;
     currentState = state;
     opacityFactor = 1.0;
@@ -70,6 +71,14 @@ void ReplayOutputDev::startContextPage(double width, double height) {
     if (settings.wholePixelPages) {
         width = wholePixelSide(width, settings.pixelsPerUnitX);
         height = wholePixelSide(height, settings.pixelsPerUnitY);
+    } else {
+        // A page that is resampled still needs a pixel to resample from.
+        if (width * settings.pixelsPerUnitX < 1.0) {
+            width = wholePixelSide(width, settings.pixelsPerUnitX);
+        }
+        if (height * settings.pixelsPerUnitY < 1.0) {
+            height = wholePixelSide(height, settings.pixelsPerUnitY);
+        }
     }
     pageContext->startPage(Drawing::SizeF(static_cast<float>(width), static_cast<float>(height)));
 }

@@ -224,6 +224,10 @@ private:
     // Fills the clip's bounds (in user space) with brush.
     void fillClipBounds(GfxState* state, Core::SmartPtr<Drawing::Brush> brush);
 
+    // Drops the fragments of the last page: what a page looks like must not
+    // depend on the pages drawn before it (a form met first is drawn directly,
+    // later ones from a fragment recorded at a nearby sub-pixel phase).
+    void forgetFragments();
     std::string formKey(GfxState* state, Ref id, int& pixelX, int& pixelY);
     bool startFragment(GfxState* state, Ref id, FormFrame& frame);
     // Paints a fragment with its pixel (0, 0) on device pixel (x, y) of the

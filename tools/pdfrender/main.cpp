@@ -2,22 +2,51 @@
 // Poppler reads and interprets the file; every page is replayed as calls on
 // the library's drawing interface, into image files or a multi-page TIFF.
 #include "DocumentRenderer.h"
+#include "PopplerSession.h"
 #include "RenderOptions.h"
 
+#include "Core/Log.h"
 #include "platform/Gdiplus.h"
 
 #include <malloc.h>
+#include <signal.h>
 
 #include <cstdio>
 #include <exception>
+#include <memory>
+
+namespace {
+
+// The library logs its own exceptions; the tool reports failures itself and
+// shows the library's lines only with -verbose.
+class ToolLogSink : public Core::LogSink {
+public:
+    explicit ToolLogSink(bool showA) : show(showA) {}
+    void write(int severity, const Core::String& text) override {
+        if (show && severity != Core::Log::Trace) {
+            std::fprintf(stderr, "plenzo-pdfrender: library: %s\n", text.toUtf8().c_str());
+        }
+    }
+
+private:
+    bool show;
+};
+
+} // namespace
 
 int main(int argc, char** argv) {
     // Pages allocate and free page-sized buffers (the page bitmap, the
-    // encoder's copies). A fixed mapping threshold keeps every such buffer in
-    // a mapping of its own that goes back to the system when freed; glibc's
-    // moving threshold would put them in the heap after the first page,
-    // where pages of different sizes fragment it and the peak grows.
-    mallopt(M_MMAP_THRESHOLD, 1024 * 1024);
+    // encoder's copies, resampled pages). Served from the heap (glibc's
+    // largest fixed threshold, above a 300 dpi page of 24-bit pixels) and
+    // kept there when freed, each worker thread reuses its own arena's
+    // blocks from page to page; as fresh mappings, every page would fault
+    // its buffers in again and unmap them after, and with several threads
+    // each unmapping interrupts the others to flush their TLBs.
+    mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
+    mallopt(M_TRIM_THRESHOLD, 128 * 1024 * 1024);
+    // A closed pipe on standard output is an output that cannot be written:
+    // reported and exited with 2 like any other, not a silent death.
+    signal(SIGPIPE, SIG_IGN);
     std::string error;
     const std::optional<PdfRender::RenderOptions> options =
         PdfRender::parseOptions(argc, argv, error);
@@ -35,13 +64,27 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "plenzo-pdfrender: the drawing platform could not start\n");
         return PdfRender::ExitRenderError;
     }
-    int code = PdfRender::ExitRenderError;
+    Core::Log::setSink(std::make_shared<ToolLogSink>(options->verbose));
+    int code = PdfRender::ExitOk;
     try {
+        // Poppler's global parameters, made once before any worker starts.
+        PdfRender::PopplerSession session;
         PdfRender::Reporter reporter(*options);
-        code = PdfRender::renderDocument(*options, reporter);
+        for (std::size_t i = 0; i < options->inputs.size(); ++i) {
+            const int one = PdfRender::renderDocument(PdfRender::documentOptions(*options, i),
+                                                      session, reporter);
+            if (code == PdfRender::ExitOk) {
+                code = one;
+            }
+            if (one == PdfRender::ExitOutputError || one == PdfRender::ExitUsage) {
+                break;
+            }
+        }
     } catch (const std::exception& e) {
         std::fprintf(stderr, "plenzo-pdfrender: %s\n", e.what());
+        code = PdfRender::ExitRenderError;
     }
+    Core::Log::setSink(nullptr);
     Gdiplus::GdiplusShutdown(token);
     return code;
 }

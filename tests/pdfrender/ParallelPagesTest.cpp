@@ -1,0 +1,175 @@
+// Pages drawn by several workers, alone or after other pages: the bytes of
+// every output are the same whatever the order, the company or the number of
+// workers. The ThreadSanitizer build runs these cases (label "threading").
+#include "RenderFixture.h"
+
+#include "PdfWriter.h"
+
+#include <filesystem>
+
+namespace PdfRenderTests {
+namespace {
+
+// A form of curved, anti-aliased edges drawn twice on the first page (its
+// second use is painted from a fragment) and once on each later page at a
+// small sub-pixel offset: what a later page shows must not depend on the
+// fragment the first page left.
+std::string recurringFormPdf(int pages) {
+    Samples::PdfWriter pdf;
+    const int catalog = pdf.reserve();
+    const int tree = pdf.reserve();
+    const int form = pdf.stream("/Type /XObject /Subtype /Form /BBox [0 0 20 20]",
+                                "0 0 1 rg 10 0 m 15.5 0 20 4.5 20 10 c 20 15.5 15.5 20 10 20 c "
+                                "4.5 20 0 15.5 0 10 c 0 4.5 4.5 0 10 0 c f\n");
+    std::string kids;
+    for (int p = 0; p < pages; ++p) {
+        std::string content = "q 1 0 0 1 10 10 cm /F Do Q q 1 0 0 1 40 10 cm /F Do Q\n";
+        if (p > 0) {
+            // At 72 dpi, within the same eighth of a pixel as the fragment
+            // of the first page (device y runs down from 48).
+            content = "q 1 0 0 1 " + std::to_string(40.02 + 0.02 * p) + " " +
+                      std::to_string(9.98 - 0.02 * p) + " cm /F Do Q\n";
+        }
+        const int stream = pdf.stream("", content);
+        const int page = pdf.object("<< /Type /Page /Parent " + std::to_string(tree) +
+                                    " 0 R /MediaBox [0 0 72 48] /Resources << /XObject << /F " +
+                                    std::to_string(form) + " 0 R >> >> /Contents " +
+                                    std::to_string(stream) + " 0 R >>");
+        kids += std::to_string(page) + " 0 R ";
+    }
+    pdf.object("<< /Type /Pages /Kids [" + kids + "] /Count " + std::to_string(pages) + " >>",
+               tree);
+    pdf.object("<< /Type /Catalog /Pages " + std::to_string(tree) + " 0 R >>", catalog);
+    return pdf.finish(catalog);
+}
+
+// Pages of text in a font that is neither embedded nor installed: every
+// worker falls back to the library's generic family at the same time.
+std::string unknownFontPdf(int pages) {
+    Samples::PdfWriter pdf;
+    const int catalog = pdf.reserve();
+    const int tree = pdf.reserve();
+    const int font = pdf.object("<< /Type /Font /Subtype /Type1 /BaseFont /Qzxv-NotAFont "
+                                "/Encoding /WinAnsiEncoding >>");
+    std::string kids;
+    for (int p = 0; p < pages; ++p) {
+        const int stream = pdf.stream("", "BT /F 14 Tf 6 20 Td (Page " + std::to_string(p + 1) +
+                                              " of text) Tj ET\n");
+        const int page = pdf.object("<< /Type /Page /Parent " + std::to_string(tree) +
+                                    " 0 R /MediaBox [0 0 120 48] /Resources << /Font << /F " +
+                                    std::to_string(font) + " 0 R >> >> /Contents " +
+                                    std::to_string(stream) + " 0 R >>");
+        kids += std::to_string(page) + " 0 R ";
+    }
+    pdf.object("<< /Type /Pages /Kids [" + kids + "] /Count " + std::to_string(pages) + " >>",
+               tree);
+    pdf.object("<< /Type /Catalog /Pages " + std::to_string(tree) + " 0 R >>", catalog);
+    return pdf.finish(catalog);
+}
+
+std::string pageFile(const std::string& root, int page, int pageCount) {
+    const int digits = static_cast<int>(std::to_string(pageCount).size());
+    std::string number = std::to_string(page);
+    number.insert(number.begin(), static_cast<std::size_t>(digits) - number.size(), '0');
+    return root + "-" + number + ".png";
+}
+
+struct Document {
+    std::string name;
+    std::string path;
+    int pages;
+};
+
+std::vector<Document> documents(const std::string& folder) {
+    const std::string forms = folder + "/recurring.pdf";
+    writeBytes(forms, recurringFormPdf(4));
+    const std::string unknown = folder + "/unknown-font.pdf";
+    writeBytes(unknown, unknownFontPdf(8));
+    return {{"recurring", forms, 4},
+            {"unknown-font", unknown, 8},
+            {"sample", samplePdf(), 6},
+            {"shapes", testSetPdf("shapes"), 2}};
+}
+
+TEST(ParallelPages, EveryPageIsTheSameAloneInOrderAndWithEightWorkers) {
+    const std::string folder = scratchFolder("parallel-pages");
+    for (const Document& doc : documents(folder)) {
+        SCOPED_TRACE(doc.name);
+        const std::string inOrder = folder + "/" + doc.name + "-order";
+        const std::string parallel = folder + "/" + doc.name + "-eight";
+        ToolResult run = runTool({"-q", "-r", "72", "-j", "1", doc.path, inOrder});
+        ASSERT_TRUE(run.exited && run.exitCode == 0) << run.output;
+        run = runTool({"-q", "-r", "72", "-j", "8", doc.path, parallel});
+        ASSERT_TRUE(run.exited && run.exitCode == 0) << run.output;
+        for (int page = 1; page <= doc.pages; ++page) {
+            const std::string alone = folder + "/" + doc.name + "-alone";
+            const std::string p = std::to_string(page);
+            run = runTool({"-q", "-r", "72", "-f", p, "-l", p, doc.path, alone});
+            ASSERT_TRUE(run.exited && run.exitCode == 0) << run.output;
+            const std::string expected = readBytes(pageFile(alone, page, doc.pages));
+            ASSERT_FALSE(expected.empty()) << page;
+            EXPECT_TRUE(readBytes(pageFile(inOrder, page, doc.pages)) == expected)
+                << "page " << page << " differs after the pages before it";
+            EXPECT_TRUE(readBytes(pageFile(parallel, page, doc.pages)) == expected)
+                << "page " << page << " differs with eight workers";
+        }
+    }
+}
+
+TEST(ParallelPages, AMultipageTiffHasTheSameBytesWithEightWorkers) {
+    const std::string folder = scratchFolder("parallel-tiff");
+    for (const Document& doc : documents(folder)) {
+        SCOPED_TRACE(doc.name);
+        const std::string one = folder + "/" + doc.name + "-1";
+        const std::string eight = folder + "/" + doc.name + "-8";
+        ToolResult run = runTool({"-q", "-r", "36", "-multipage", "-j", "1", doc.path, one});
+        ASSERT_TRUE(run.exited && run.exitCode == 0) << run.output;
+        run = runTool({"-q", "-r", "36", "-multipage", "-j", "8", doc.path, eight});
+        ASSERT_TRUE(run.exited && run.exitCode == 0) << run.output;
+        const std::string bytes = readBytes(one + ".tif");
+        EXPECT_EQ(readTiffPages(one + ".tif").size(), static_cast<std::size_t>(doc.pages));
+        EXPECT_TRUE(!bytes.empty() && readBytes(eight + ".tif") == bytes);
+    }
+}
+
+// Several documents in one process, each named after its file in the output
+// folder, as each would be rendered alone.
+TEST(ParallelPages, OneRunRendersSeveralDocumentsIntoAFolder) {
+    const std::string folder = scratchFolder("several-documents");
+    const std::vector<Document> docs = documents(folder);
+    const std::string out = folder + "/out";
+    std::filesystem::create_directories(out);
+    std::vector<std::string> args{"-q", "-r", "36", "-j", "4", "-outdir", out};
+    for (const Document& doc : docs) {
+        args.push_back(doc.path);
+    }
+    const ToolResult run = runTool(args);
+    ASSERT_TRUE(run.exited && run.exitCode == 0) << run.output;
+    for (const Document& doc : docs) {
+        SCOPED_TRACE(doc.name);
+        const std::string single = folder + "/" + doc.name + "-single";
+        const ToolResult alone = runTool({"-q", "-r", "36", "-j", "1", doc.path, single});
+        ASSERT_TRUE(alone.exited && alone.exitCode == 0) << alone.output;
+        const std::string stem = std::filesystem::path(doc.path).stem().string();
+        for (int page = 1; page <= doc.pages; ++page) {
+            const std::string expected = readBytes(pageFile(single, page, doc.pages));
+            ASSERT_FALSE(expected.empty());
+            EXPECT_TRUE(readBytes(pageFile(out + "/" + stem, page, doc.pages)) == expected) << page;
+        }
+    }
+    // A document that cannot be opened gives the exit code; the documents
+    // after it are rendered all the same.
+    const std::string later = folder + "/later";
+    std::filesystem::create_directories(later);
+    const ToolResult missing = runTool(
+        {"-q", "-r", "36", "-outdir", later, folder + "/missing.pdf", testSetPdf("shapes")});
+    EXPECT_EQ(missing.exitCode, 1) << missing.output;
+    EXPECT_TRUE(readPng(later + "/shapes-2.png"));
+    // Two documents of one name would overwrite each other's pages.
+    const ToolResult same = runTool({"-outdir", out, samplePdf(), samplePdf()});
+    EXPECT_EQ(same.exitCode, 99) << same.output;
+    EXPECT_NE(same.output.find("would write the same files"), std::string::npos) << same.output;
+}
+
+} // namespace
+} // namespace PdfRenderTests
