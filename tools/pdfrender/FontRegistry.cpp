@@ -117,6 +117,12 @@ std::optional<FontFace> FontRegistry::faceFor(GfxFont& font,
         face.program = impl->getFont(probe);
         if (!face.program.isNull()) {
             face.route = textRouteOf(*face.program);
+            if (face.embedded) {
+                if (std::optional<CodeToGlyph> glyphs =
+                        CodeToGlyph::of(font, bytes, *face.program)) {
+                    face.glyphs = std::make_shared<const CodeToGlyph>(std::move(*glyphs));
+                }
+            }
             result = face;
         }
     } catch (const Core::Exception&) {

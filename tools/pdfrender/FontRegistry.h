@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CodeToGlyph.h"
 #include "ReplayStats.h"
 #include "TextRoute.h"
 
@@ -31,6 +32,8 @@ struct FontFace {
     Core::SmartPtr<Drawing::FontProgram> program;
     // The output context's text route for program, decided once per face.
     TextRoute route = TextRoute::DriverString;
+    // For a program of the document's: the glyph each code selects.
+    std::shared_ptr<const CodeToGlyph> glyphs;
 };
 
 // Hands the document's fonts to the font library. An embedded font program is
