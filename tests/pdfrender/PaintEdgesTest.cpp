@@ -76,6 +76,43 @@ TEST(ThinDashes, KeepThePeriodOfTheDocumentAtEveryWidth) {
     }
 }
 
+TEST(ThinStrokes, RulesBecomeOneSharpPixelOnThePixelTheyCross) {
+    // 0.4 pt rules, horizontal and vertical, at positions that fall on
+    // different fractions of a pixel: each is one fully inked pixel wide, on
+    // the pixel its centre line crosses (as Poppler's cairo output adjusts
+    // strokes no wider than a pixel); a wide rule keeps its own width.
+    const double positions[] = {10.0, 20.2, 30.45, 40.7, 50.9, 61.1};
+    std::string content = "0 G 0.4 w";
+    for (const double p : positions) {
+        char segment[96];
+        std::snprintf(segment, sizeof segment, " %.2f 5 m %.2f 75 l %d %.2f m %d %.2f l", p, p, 80,
+                      p, 150, p);
+        content += segment;
+    }
+    content += " S";
+    const std::string folder = scratchFolder("thin-strokes");
+    for (const int dpi : {96, 150}) {
+        const std::optional<Raster> page =
+            render(onePage(160, 80, content), dpi, folder, "rules-" + std::to_string(dpi));
+        ASSERT_TRUE(page);
+        const double k = dpi / 72.0;
+        for (const double p : positions) {
+            // The vertical rule at x = p along the row at y = 40 pt.
+            const int row = static_cast<int>((80 - 40) * k);
+            const int column = static_cast<int>(std::floor(p * k));
+            EXPECT_TRUE(pixelIs(*page, column, row, 0x000000, 40)) << p << " at " << dpi;
+            EXPECT_TRUE(pixelIs(*page, column - 1, row, 0xFFFFFF, 40)) << p << " at " << dpi;
+            EXPECT_TRUE(pixelIs(*page, column + 1, row, 0xFFFFFF, 40)) << p << " at " << dpi;
+            // The horizontal rule at y = p along the column at x = 115 pt.
+            const int x = static_cast<int>(115 * k);
+            const int y = static_cast<int>(std::floor((80 - p) * k));
+            EXPECT_TRUE(pixelIs(*page, x, y, 0x000000, 40)) << p << " at " << dpi;
+            EXPECT_TRUE(pixelIs(*page, x, y - 1, 0xFFFFFF, 40)) << p << " at " << dpi;
+            EXPECT_TRUE(pixelIs(*page, x, y + 1, 0xFFFFFF, 40)) << p << " at " << dpi;
+        }
+    }
+}
+
 struct StretchCase {
     const char* name;
     std::string content;

@@ -4,6 +4,7 @@
 #include "NonZeroFill.h"
 #include "PagePixels.h"
 #include "PathConversion.h"
+#include "StrokeAdjust.h"
 #include "StrokeOutline.h"
 
 #include "Core/Exception.h"
@@ -267,6 +268,11 @@ void ReplayOutputDev::stroke(GfxState* state) {
         }
         anyDash = anyDash || dash > 0.0;
         dashArray.add(static_cast<float>(dash));
+    }
+    if (std::optional<AdjustedStroke> adjusted =
+            adjustThinStroke(state->getPath(), userToDevice(state), width)) {
+        path = adjusted->path;
+        width = adjusted->width;
     }
     const double devicePixel =
         1.0 / std::max(1e-12, std::sqrt(std::fabs(userToDevice(state).determinant())));
