@@ -1,7 +1,8 @@
 // Glyphs are the ones the PDF's own code-to-glyph mapping selects, whatever
 // Unicode text the document gives them: each case is a small page in an
-// embedded program of an installed font, compared glyph by glyph with
-// Poppler's cairo output. Skipped without pdftocairo or the fonts.
+// embedded program of an installed font (or a collection's font the system
+// serves), compared glyph by glyph with Poppler's cairo output. Skipped
+// without pdftocairo or the fonts.
 #include "CairoReference.h"
 #include "RenderFixture.h"
 
@@ -248,6 +249,31 @@ std::vector<MappingCase> mappingCases() {
                              },
                              "<41E9F1D8FC>", 5),
                          5});
+    }
+    {
+        // A Japanese CID font the document does not embed: the collection's
+        // CIDs (あ, 日, 本, 語) through the system's Japanese font, the one
+        // Poppler finds for the collection's language.
+        cases.push_back(
+            {"CID font not embedded, Adobe-Japan1",
+             onePage(
+                 [&](Samples::PdfWriter& w) {
+                     const int fd = w.object(
+                         "<< /Type /FontDescriptor /FontName /Ryumin-Light /Flags 6 /FontBBox "
+                         "[-170 -331 1024 903] /ItalicAngle 0 /Ascent 723 /Descent -241 "
+                         "/CapHeight 709 /StemV 69 >>");
+                     const int descendant = w.object(
+                         "<< /Type /Font /Subtype /CIDFontType0 /BaseFont /Ryumin-Light "
+                         "/CIDSystemInfo << /Registry (Adobe) /Ordering (Japan1) /Supplement 2 "
+                         ">> /FontDescriptor " +
+                         std::to_string(fd) + " 0 R /DW " + kAdvance + " >>");
+                     return w.object("<< /Type /Font /Subtype /Type0 /BaseFont "
+                                     "/Ryumin-Light-Identity-H /Encoding /Identity-H "
+                                     "/DescendantFonts [" +
+                                     std::to_string(descendant) + " 0 R] >>");
+                 },
+                 "<" + hex2(843) + hex2(3284) + hex2(3722) + hex2(1952) + ">", 4),
+             4});
     }
     return cases;
 }

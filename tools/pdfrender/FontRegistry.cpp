@@ -9,6 +9,9 @@
 #include "GfxFont.h"
 #include "XRef.h"
 
+#include <filesystem>
+#include <fstream>
+
 namespace PdfRender {
 
 namespace {
@@ -31,6 +34,26 @@ std::string pdfName(const GfxFont& font) {
     return "Helvetica";
 }
 
+// The file of the system font Poppler locates for font (face 0 of a file
+// of at most kMaxFontBytes); empty when there is none.
+std::vector<unsigned char> substituteBytes(GfxFont& font, XRef* xref) {
+    const std::optional<GfxFontLoc> location = font.locateFont(xref, nullptr);
+    if (!location || location->locType != gfxFontLocExternal || location->fontNum != 0) {
+        return {};
+    }
+    std::error_code error;
+    const std::uintmax_t size = std::filesystem::file_size(location->path, error);
+    if (error || size == 0 || size > kMaxFontBytes) {
+        return {};
+    }
+    std::ifstream in(location->path, std::ios::binary);
+    std::vector<unsigned char> bytes(static_cast<std::size_t>(size));
+    if (!in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size))) {
+        return {};
+    }
+    return bytes;
+}
+
 } // namespace
 
 FontRegistry::FontRegistry(XRef* x, ReplayStats& s) : xref(x), stats(s) {}
@@ -50,6 +73,12 @@ const std::vector<unsigned char>& FontRegistry::programBytes(GfxFont& font) {
         if (read && read->size() <= kMaxFontBytes) {
             bytes = std::move(*read);
         }
+    } else if (font.isCIDFont()) {
+        // A CID font the document does not embed names a collection
+        // (Adobe-Japan1, -GB1, -CNS1, -Korea1) rather than a family the
+        // system has: the system font Poppler's own renderer substitutes,
+        // found through fontconfig by the collection's language, serves it.
+        bytes = substituteBytes(font, xref);
     }
     return bytesByFont.emplace(key, std::move(bytes)).first->second;
 }
@@ -112,12 +141,13 @@ std::optional<FontFace> FontRegistry::faceFor(GfxFont& font,
     }
 
     std::optional<FontFace> result;
+    Ref program;
     try {
         auto probe = Core::makeSmart<Drawing::Font>(face.family, 12.0f, face.style, face.weight);
         face.program = impl->getFont(probe);
         if (!face.program.isNull()) {
             face.route = textRouteOf(*face.program);
-            if (face.embedded) {
+            if (face.embedded && font.getEmbeddedFontID(&program)) {
                 if (std::optional<CodeToGlyph> glyphs =
                         CodeToGlyph::of(font, bytes, *face.program)) {
                     face.glyphs = std::make_shared<const CodeToGlyph>(std::move(*glyphs));
