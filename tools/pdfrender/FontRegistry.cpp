@@ -34,19 +34,15 @@ std::string pdfName(const GfxFont& font) {
     return "Helvetica";
 }
 
-// The file of the system font Poppler locates for font (face 0 of a file
-// of at most kMaxFontBytes); empty when there is none.
-std::vector<unsigned char> substituteBytes(GfxFont& font, XRef* xref) {
-    const std::optional<GfxFontLoc> location = font.locateFont(xref, nullptr);
-    if (!location || location->locType != gfxFontLocExternal || location->fontNum != 0) {
-        return {};
-    }
+// The bytes of a font file of at most kMaxFontBytes; empty when it cannot be
+// read.
+std::vector<unsigned char> fileBytes(const std::string& path) {
     std::error_code error;
-    const std::uintmax_t size = std::filesystem::file_size(location->path, error);
+    const std::uintmax_t size = std::filesystem::file_size(path, error);
     if (error || size == 0 || size > kMaxFontBytes) {
         return {};
     }
-    std::ifstream in(location->path, std::ios::binary);
+    std::ifstream in(path, std::ios::binary);
     std::vector<unsigned char> bytes(static_cast<std::size_t>(size));
     if (!in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size))) {
         return {};
@@ -73,14 +69,45 @@ const std::vector<unsigned char>& FontRegistry::programBytes(GfxFont& font) {
         if (read && read->size() <= kMaxFontBytes) {
             bytes = std::move(*read);
         }
-    } else if (font.isCIDFont()) {
-        // A CID font the document does not embed names a collection
-        // (Adobe-Japan1, -GB1, -CNS1, -Korea1) rather than a family the
-        // system has: the system font Poppler's own renderer substitutes,
-        // found through fontconfig by the collection's language, serves it.
-        bytes = substituteBytes(font, xref);
     }
     return bytesByFont.emplace(key, std::move(bytes)).first->second;
+}
+
+std::optional<Core::String> FontRegistry::substituteFamily(GfxFont& font,
+                                                           Drawing::ResourceManagerImpl& manager) {
+    Ref embedded;
+    if (!font.isCIDFont() || font.getEmbeddedFontID(&embedded)) {
+        return std::nullopt;
+    }
+    const std::optional<GfxFontLoc> location = font.locateFont(xref, nullptr);
+    if (!location || location->locType != gfxFontLocExternal || location->fontNum != 0) {
+        return std::nullopt;
+    }
+    const std::string& path = location->path;
+    const auto registered = substituteFamilies.find({&manager, path});
+    if (registered != substituteFamilies.end()) {
+        return registered->second;
+    }
+    auto file = substituteFiles.find(path);
+    if (file == substituteFiles.end()) {
+        file = substituteFiles.emplace(path, fileBytes(path)).first;
+    }
+    std::optional<Core::String> family;
+    if (!file->second.empty()) {
+        try {
+            Core::ByteArray bytes(const_cast<std::uint8_t*>(file->second.data()),
+                                  file->second.size(), Core::ByteOwnership::Copy);
+            // Named after the file, so that no family of the system or the
+            // document is taken for it.
+            const Core::String name = Core::String::fromUtf8("substitute " + path);
+            if (!manager.registerFont(name, bytes).isNull()) {
+                family = name;
+            }
+        } catch (const Core::Exception&) {
+        }
+    }
+    substituteFamilies.emplace(std::make_pair(&manager, path), family);
+    return family;
 }
 
 std::optional<FontFace> FontRegistry::faceFor(GfxFont& font,
@@ -116,6 +143,9 @@ std::optional<FontFace> FontRegistry::faceFor(GfxFont& font,
         face.weight = Drawing::Font::FontWeightBold;
     }
 
+    if (std::optional<Core::String> substitute = substituteFamily(font, *impl)) {
+        face.family = *substitute;
+    }
     const std::vector<unsigned char>& bytes = programBytes(font);
     if (!bytes.empty()) {
         // A family of its own for every program: two subsets of one font
@@ -141,13 +171,12 @@ std::optional<FontFace> FontRegistry::faceFor(GfxFont& font,
     }
 
     std::optional<FontFace> result;
-    Ref program;
     try {
         auto probe = Core::makeSmart<Drawing::Font>(face.family, 12.0f, face.style, face.weight);
         face.program = impl->getFont(probe);
         if (!face.program.isNull()) {
             face.route = textRouteOf(*face.program);
-            if (face.embedded && font.getEmbeddedFontID(&program)) {
+            if (face.embedded) {
                 if (std::optional<CodeToGlyph> glyphs =
                         CodeToGlyph::of(font, bytes, *face.program)) {
                     face.glyphs = std::make_shared<const CodeToGlyph>(std::move(*glyphs));

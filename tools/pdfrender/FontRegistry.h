@@ -9,10 +9,12 @@
 #include "Drawing/Font.h"
 #include "Drawing/ResourceManager.h"
 #include "Fonts/FontProgram.h"
+#include "Fonts/ResourceManagerImpl.h"
 
 #include <map>
 #include <memory>
 #include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -66,6 +68,13 @@ private:
     // The bytes of an embedded program, read once per document; empty when
     // the font has none or they cannot be read.
     const std::vector<unsigned char>& programBytes(GfxFont& font);
+    // For a CID font the document does not embed: the family under which
+    // manager serves the system font that Poppler's own renderer locates for
+    // it (through fontconfig, by the language of the font's collection, where
+    // the font's name alone finds a Latin face without its glyphs). Each
+    // file is read once and registered once per manager.
+    std::optional<Core::String> substituteFamily(GfxFont& font,
+                                                 Drawing::ResourceManagerImpl& manager);
 
     XRef* xref;
     ReplayStats& stats;
@@ -73,6 +82,8 @@ private:
     // Keyed by (manager, font object number and generation).
     std::map<std::pair<const void*, std::pair<int, int>>, std::optional<FontFace>> faces;
     std::map<std::pair<const void*, std::string>, int> familyUses;
+    std::map<std::string, std::vector<unsigned char>> substituteFiles;
+    std::map<std::pair<const void*, std::string>, std::optional<Core::String>> substituteFamilies;
     Core::SmartPtr<Drawing::Font> lastFont;
     Core::String lastFamily;
     float lastSize = 0.0f;
