@@ -1,5 +1,6 @@
 #include "FontRegistry.h"
 
+#include "GlyphOutlinePath.h"
 #include "StandardFonts.h"
 
 #include "Core/ByteArray.h"
@@ -190,6 +191,25 @@ std::optional<FontFace> FontRegistry::faceFor(GfxFont& font,
         stats.count(Approximation::UnresolvedFont);
     }
     faces.emplace(key, result);
+    return result;
+}
+
+std::optional<Core::SmartPtr<Drawing::Path>>
+FontRegistry::glyphOutline(const Drawing::FontProgram& program, unsigned int glyph) {
+    const auto key = std::make_pair(static_cast<const void*>(&program), glyph);
+    const auto known = outlines.find(key);
+    if (known != outlines.end()) {
+        return known->second;
+    }
+    if (outlines.size() >= kMaxOutlines) {
+        outlines.clear();
+    }
+    std::optional<Core::SmartPtr<Drawing::Path>> result;
+    GlyphOutlinePath outline;
+    if (program.decomposeGlyph(glyph, program.getSynthesis(), outline)) {
+        result = outline.finished() ? outline.path() : Core::SmartPtr<Drawing::Path>();
+    }
+    outlines.emplace(key, result);
     return result;
 }
 

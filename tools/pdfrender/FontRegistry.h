@@ -7,6 +7,7 @@
 #include "Core/SmartPtr.h"
 #include "Core/String.h"
 #include "Drawing/Font.h"
+#include "Drawing/Path.h"
 #include "Drawing/ResourceManager.h"
 #include "Fonts/FontProgram.h"
 #include "Fonts/ResourceManagerImpl.h"
@@ -63,6 +64,12 @@ public:
     // stay the same (the output context keeps its platform font per object).
     Core::SmartPtr<Drawing::Font> modelFont(const FontFace& face, float size);
 
+    // The outline of glyph in program (design units, y up), made once per
+    // program and glyph; null for a blank glyph or one out of all
+    // proportion. Nothing when the program has no outline for it.
+    std::optional<Core::SmartPtr<Drawing::Path>> glyphOutline(const Drawing::FontProgram& program,
+                                                              unsigned int glyph);
+
 private:
     struct Entry;
     // The bytes of an embedded program, read once per document; empty when
@@ -84,6 +91,11 @@ private:
     std::map<std::pair<const void*, std::string>, int> familyUses;
     std::map<std::string, std::vector<unsigned char>> substituteFiles;
     std::map<std::pair<const void*, std::string>, std::optional<Core::String>> substituteFamilies;
+    // Outlines by program and glyph index, forgotten all at once past
+    // kMaxOutlines (a page of text uses a few hundred).
+    static constexpr std::size_t kMaxOutlines = 1u << 16;
+    std::map<std::pair<const void*, unsigned int>, std::optional<Core::SmartPtr<Drawing::Path>>>
+        outlines;
     Core::SmartPtr<Drawing::Font> lastFont;
     Core::String lastFamily;
     float lastSize = 0.0f;

@@ -1,7 +1,6 @@
 // Text: one drawText call per glyph, at the glyph's own origin, so that the
 // positions are the document's and not the font library's layout.
 #include "CodeToGlyph.h"
-#include "GlyphOutlinePath.h"
 #include "GlyphPlacement.h"
 #include "ReplayOutputDev.h"
 #include "TextRoute.h"
@@ -200,12 +199,12 @@ bool ReplayOutputDev::drawGlyphOutline(Drawing::IOutputContext& context,
         return false;
     }
     const double perUnit = 1.0 / metrics.unitsPerEm;
-    GlyphOutlinePath outline;
-    if (!program.decomposeGlyph(glyph, program.getSynthesis(), outline)) {
+    const std::optional<Core::SmartPtr<Drawing::Path>> outline = fonts.glyphOutline(program, glyph);
+    if (!outline) {
         stats.count(Approximation::MissingGlyph);
         return true;
     }
-    if (!outline.finished()) {
+    if (outline->isNull()) {
         return true; // a blank glyph, or an outline out of all proportion
     }
     const Affine designToSurface =
@@ -214,7 +213,7 @@ bool ReplayOutputDev::drawGlyphOutline(Drawing::IOutputContext& context,
         return false;
     }
     context.setTransform(designToSurface.toModel());
-    context.drawPath(outline.path());
+    context.drawPath(*outline);
     ++stats.outlinedGlyphs;
     return true;
 }
