@@ -8,6 +8,10 @@ unsigned int FontProgram::getGlyphIndex(char32_t) const {
     return 0;
 }
 
+unsigned int FontProgram::getGlyphIndexByName(const char*) const {
+    return 0;
+}
+
 int FontProgram::getSynthesis() const {
     return SynthesisNone;
 }

@@ -207,6 +207,17 @@ unsigned int FreeTypeFontProgram::getGlyphIndex(char32_t codePoint) const {
     return known != nullptr ? known->index : lookUpGlyph(codePoint).index;
 }
 
+unsigned int FreeTypeFontProgram::getGlyphIndexByName(const char* name) const {
+    if (name == nullptr || name[0] == '\0') {
+        return 0;
+    }
+    const std::lock_guard<std::mutex> lock(faceMutex);
+    if (!FT_HAS_GLYPH_NAMES(face.get())) {
+        return 0;
+    }
+    return FT_Get_Name_Index(face.get(), name);
+}
+
 bool FreeTypeFontProgram::decomposeGlyph(unsigned int glyphIndex, int synthesisBits,
                                          GlyphOutlineSink& sink) const {
     GlyphOutline outline;

@@ -34,6 +34,7 @@ public:
     bool canRenderWithFreeType() const override { return true; }
     Core::String getFamilyName() const override { return familyName; }
     unsigned int getGlyphIndex(char32_t codePoint) const override;
+    unsigned int getGlyphIndexByName(const char* name) const override;
     int getSynthesis() const override { return synthesis; }
     bool decomposeGlyph(unsigned int glyphIndex, int synthesisBits,
                         GlyphOutlineSink& sink) const override;

@@ -68,6 +68,11 @@ public:
     // font lacks it. In a symbol font (a Windows symbol cmap) the codes 0x20
     // to 0xFF also find the glyphs the font keeps at 0xF020 to 0xF0FF.
     virtual unsigned int getGlyphIndex(char32_t codePoint) const;
+    // The glyph the program calls name (the PostScript glyph names of Type 1
+    // and CFF programs, or of a TrueType post table), 0 when it has no glyph
+    // of that name or no names at all. Documents that choose glyphs by name
+    // reach glyphs that no Unicode value maps to this way.
+    virtual unsigned int getGlyphIndexByName(const char* name) const;
     // Bits of Synthesis that this program was resolved with.
     virtual int getSynthesis() const;
     // Sends the outline of glyph to sink (GlyphOutlineSink.h for units and

@@ -1,6 +1,7 @@
 // Regression cases against Poppler's own cairo output (pdftocairo) at
 // 72 dpi: the PSNR of whole pages must stay above the levels written here,
 // a few dB under what the replay reaches today. Skipped without pdftocairo.
+#include "CairoReference.h"
 #include "RenderFixture.h"
 #include "support/ChildProcess.h"
 
@@ -10,47 +11,6 @@
 
 namespace PdfRenderTests {
 namespace {
-
-std::uint32_t onWhite(std::uint32_t argb, int shift) {
-    const std::uint32_t a = argb >> 24;
-    const std::uint32_t c = (argb >> shift) & 0xFF;
-    return (c * a + 255 * (255 - a) + 127) / 255;
-}
-
-// PSNR over RGB composited on white, on the area both images cover.
-double psnr(const Raster& a, const Raster& b) {
-    const int w = std::min(a.width, b.width);
-    const int h = std::min(a.height, b.height);
-    double squares = 0.0;
-    for (int y = 0; y < h; ++y) {
-        for (int x = 0; x < w; ++x) {
-            for (const int shift : {16, 8, 0}) {
-                const double d = static_cast<double>(onWhite(a.at(x, y), shift)) -
-                                 static_cast<double>(onWhite(b.at(x, y), shift));
-                squares += d * d;
-            }
-        }
-    }
-    const double mse = squares / (3.0 * w * h);
-    return mse > 0.0 ? 10.0 * std::log10(255.0 * 255.0 / mse) : 99.0;
-}
-
-std::string pdftocairo() {
-    for (const char* path : {"/usr/bin/pdftocairo", "/usr/local/bin/pdftocairo"}) {
-        if (std::filesystem::exists(path)) {
-            return path;
-        }
-    }
-    return {};
-}
-
-// Its exit code; -1 when it crashed or was killed at the runner's bound.
-int runReference(const std::string& tool, const std::vector<std::string>& args) {
-    std::vector<std::string> argv{tool};
-    argv.insert(argv.end(), args.begin(), args.end());
-    const TestSupport::ProcessResult run = TestSupport::runProcess(argv);
-    return run.exited ? run.exitCode : -1;
-}
 
 struct Case {
     const char* document;

@@ -1,5 +1,6 @@
 #include "FontRegistry.h"
 
+#include "GlyphOutlinePath.h"
 #include "StandardFonts.h"
 
 #include "Core/ByteArray.h"
@@ -8,6 +9,9 @@
 
 #include "GfxFont.h"
 #include "XRef.h"
+
+#include <filesystem>
+#include <fstream>
 
 namespace PdfRender {
 
@@ -31,6 +35,22 @@ std::string pdfName(const GfxFont& font) {
     return "Helvetica";
 }
 
+// The bytes of a font file of at most kMaxFontBytes; empty when it cannot be
+// read.
+std::vector<unsigned char> fileBytes(const std::string& path) {
+    std::error_code error;
+    const std::uintmax_t size = std::filesystem::file_size(path, error);
+    if (error || size == 0 || size > kMaxFontBytes) {
+        return {};
+    }
+    std::ifstream in(path, std::ios::binary);
+    std::vector<unsigned char> bytes(static_cast<std::size_t>(size));
+    if (!in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size))) {
+        return {};
+    }
+    return bytes;
+}
+
 } // namespace
 
 FontRegistry::FontRegistry(XRef* x, ReplayStats& s) : xref(x), stats(s) {}
@@ -52,6 +72,43 @@ const std::vector<unsigned char>& FontRegistry::programBytes(GfxFont& font) {
         }
     }
     return bytesByFont.emplace(key, std::move(bytes)).first->second;
+}
+
+std::optional<Core::String> FontRegistry::substituteFamily(GfxFont& font,
+                                                           Drawing::ResourceManagerImpl& manager) {
+    Ref embedded;
+    if (!font.isCIDFont() || font.getEmbeddedFontID(&embedded)) {
+        return std::nullopt;
+    }
+    const std::optional<GfxFontLoc> location = font.locateFont(xref, nullptr);
+    if (!location || location->locType != gfxFontLocExternal || location->fontNum != 0) {
+        return std::nullopt;
+    }
+    const std::string& path = location->path;
+    const auto registered = substituteFamilies.find({&manager, path});
+    if (registered != substituteFamilies.end()) {
+        return registered->second;
+    }
+    auto file = substituteFiles.find(path);
+    if (file == substituteFiles.end()) {
+        file = substituteFiles.emplace(path, fileBytes(path)).first;
+    }
+    std::optional<Core::String> family;
+    if (!file->second.empty()) {
+        try {
+            Core::ByteArray bytes(const_cast<std::uint8_t*>(file->second.data()),
+                                  file->second.size(), Core::ByteOwnership::Copy);
+            // Named after the file, so that no family of the system or the
+            // document is taken for it.
+            const Core::String name = Core::String::fromUtf8("substitute " + path);
+            if (!manager.registerFont(name, bytes).isNull()) {
+                family = name;
+            }
+        } catch (const Core::Exception&) {
+        }
+    }
+    substituteFamilies.emplace(std::make_pair(&manager, path), family);
+    return family;
 }
 
 std::optional<FontFace> FontRegistry::faceFor(GfxFont& font,
@@ -87,6 +144,9 @@ std::optional<FontFace> FontRegistry::faceFor(GfxFont& font,
         face.weight = Drawing::Font::FontWeightBold;
     }
 
+    if (std::optional<Core::String> substitute = substituteFamily(font, *impl)) {
+        face.family = *substitute;
+    }
     const std::vector<unsigned char>& bytes = programBytes(font);
     if (!bytes.empty()) {
         // A family of its own for every program: two subsets of one font
@@ -117,6 +177,12 @@ std::optional<FontFace> FontRegistry::faceFor(GfxFont& font,
         face.program = impl->getFont(probe);
         if (!face.program.isNull()) {
             face.route = textRouteOf(*face.program);
+            if (face.embedded) {
+                if (std::optional<CodeToGlyph> glyphs =
+                        CodeToGlyph::of(font, bytes, *face.program)) {
+                    face.glyphs = std::make_shared<const CodeToGlyph>(std::move(*glyphs));
+                }
+            }
             result = face;
         }
     } catch (const Core::Exception&) {
@@ -125,6 +191,25 @@ std::optional<FontFace> FontRegistry::faceFor(GfxFont& font,
         stats.count(Approximation::UnresolvedFont);
     }
     faces.emplace(key, result);
+    return result;
+}
+
+std::optional<Core::SmartPtr<Drawing::Path>>
+FontRegistry::glyphOutline(const Drawing::FontProgram& program, unsigned int glyph) {
+    const auto key = std::make_pair(static_cast<const void*>(&program), glyph);
+    const auto known = outlines.find(key);
+    if (known != outlines.end()) {
+        return known->second;
+    }
+    if (outlines.size() >= kMaxOutlines) {
+        outlines.clear();
+    }
+    std::optional<Core::SmartPtr<Drawing::Path>> result;
+    GlyphOutlinePath outline;
+    if (program.decomposeGlyph(glyph, program.getSynthesis(), outline)) {
+        result = outline.finished() ? outline.path() : Core::SmartPtr<Drawing::Path>();
+    }
+    outlines.emplace(key, result);
     return result;
 }
 

@@ -1,17 +1,21 @@
 #pragma once
 
+#include "CodeToGlyph.h"
 #include "ReplayStats.h"
 #include "TextRoute.h"
 
 #include "Core/SmartPtr.h"
 #include "Core/String.h"
 #include "Drawing/Font.h"
+#include "Drawing/Path.h"
 #include "Drawing/ResourceManager.h"
 #include "Fonts/FontProgram.h"
+#include "Fonts/ResourceManagerImpl.h"
 
 #include <map>
 #include <memory>
 #include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -31,6 +35,8 @@ struct FontFace {
     Core::SmartPtr<Drawing::FontProgram> program;
     // The output context's text route for program, decided once per face.
     TextRoute route = TextRoute::DriverString;
+    // For a program of the document's: the glyph each code selects.
+    std::shared_ptr<const CodeToGlyph> glyphs;
 };
 
 // Hands the document's fonts to the font library. An embedded font program is
@@ -58,11 +64,24 @@ public:
     // stay the same (the output context keeps its platform font per object).
     Core::SmartPtr<Drawing::Font> modelFont(const FontFace& face, float size);
 
+    // The outline of glyph in program (design units, y up), made once per
+    // program and glyph; null for a blank glyph or one out of all
+    // proportion. Nothing when the program has no outline for it.
+    std::optional<Core::SmartPtr<Drawing::Path>> glyphOutline(const Drawing::FontProgram& program,
+                                                              unsigned int glyph);
+
 private:
     struct Entry;
     // The bytes of an embedded program, read once per document; empty when
     // the font has none or they cannot be read.
     const std::vector<unsigned char>& programBytes(GfxFont& font);
+    // For a CID font the document does not embed: the family under which
+    // manager serves the system font that Poppler's own renderer locates for
+    // it (through fontconfig, by the language of the font's collection, where
+    // the font's name alone finds a Latin face without its glyphs). Each
+    // file is read once and registered once per manager.
+    std::optional<Core::String> substituteFamily(GfxFont& font,
+                                                 Drawing::ResourceManagerImpl& manager);
 
     XRef* xref;
     ReplayStats& stats;
@@ -70,6 +89,13 @@ private:
     // Keyed by (manager, font object number and generation).
     std::map<std::pair<const void*, std::pair<int, int>>, std::optional<FontFace>> faces;
     std::map<std::pair<const void*, std::string>, int> familyUses;
+    std::map<std::string, std::vector<unsigned char>> substituteFiles;
+    std::map<std::pair<const void*, std::string>, std::optional<Core::String>> substituteFamilies;
+    // Outlines by program and glyph index, forgotten all at once past
+    // kMaxOutlines (a page of text uses a few hundred).
+    static constexpr std::size_t kMaxOutlines = 1u << 16;
+    std::map<std::pair<const void*, unsigned int>, std::optional<Core::SmartPtr<Drawing::Path>>>
+        outlines;
     Core::SmartPtr<Drawing::Font> lastFont;
     Core::String lastFamily;
     float lastSize = 0.0f;

@@ -37,41 +37,46 @@ void ReplayOutputDev::drawPixels(GfxState* state, DecodedImage image, const Affi
     const Affine toDevice = Affine::then(toSurface, surfaceToDevice());
     const double perPixelX = toDevice.scaleX(); // device pixels per image pixel, along x
     const double perPixelY = toDevice.scaleY();
-    const double enlarge = std::floor(std::min(perPixelX, perPixelY));
-    if (!interpolate && std::max(perPixelX, perPixelY) >= kSharpFrom && enlarge >= 2.0 &&
-        static_cast<double>(image.width) * image.height * enlarge * enlarge <= kMaxEnlarged) {
-        const int w = static_cast<int>(image.width * enlarge);
-        const int h = static_cast<int>(image.height * enlarge);
+    // Each axis on its own: reduced where the image is much larger than its
+    // footprint, enlarged by a whole factor where it is drawn with sharp
+    // pixels. A factor common to both axes would leave the stretched axis of
+    // a strongly stretched image (a 1 x 1 stencil drawn as a rule) to the
+    // platform's filter, whose ramp then runs far past the image's edge.
+    auto reducedSide = [](int side, double perPixel) {
+        return perPixel * kReduceAbove < 1.0
+                   ? std::clamp(static_cast<int>(std::ceil(side * perPixel)), 1, side)
+                   : side;
+    };
+    const int reducedW = reducedSide(image.width, perPixelX);
+    const int reducedH = reducedSide(image.height, perPixelY);
+    const bool sharp = !interpolate && std::max(perPixelX, perPixelY) >= kSharpFrom;
+    const double enlargeX = sharp ? std::max(1.0, std::floor(perPixelX)) : 1.0;
+    const double enlargeY = sharp ? std::max(1.0, std::floor(perPixelY)) : 1.0;
+    const bool enlarges =
+        (enlargeX >= 2.0 || enlargeY >= 2.0) &&
+        static_cast<double>(reducedW) * enlargeX * reducedH * enlargeY <= kMaxEnlarged;
+    auto resampled = [&](int w, int h, Drawing::ImageResamplingMethod filter) {
         try {
             auto source = Core::makeSmart<Drawing::Bitmap>(image.width, image.height, 4,
                                                            Drawing::ColorSpace::rgb(), image.pixels,
                                                            image.width * 4);
-            Core::SmartPtr<Drawing::Bitmap> enlarged =
-                Drawing::BitmapConversionAlgorithms::resample(source, w, h,
-                                                              Drawing::ImageResamplingNearest);
-            toSurface = Affine::then(Affine::scale(1.0 / enlarge, 1.0 / enlarge), toSurface);
-            image = DecodedImage{w, h, enlarged->getData()};
-        } catch (const Core::Exception&) {
-        }
-    } else if (perPixelX * kReduceAbove < 1.0 || perPixelY * kReduceAbove < 1.0) {
-        const int w = std::clamp(
-            static_cast<int>(std::ceil(image.width * std::min(perPixelX, 1.0))), 1, image.width);
-        const int h = std::clamp(
-            static_cast<int>(std::ceil(image.height * std::min(perPixelY, 1.0))), 1, image.height);
-        try {
-            auto source = Core::makeSmart<Drawing::Bitmap>(image.width, image.height, 4,
-                                                           Drawing::ColorSpace::rgb(), image.pixels,
-                                                           image.width * 4);
-            Core::SmartPtr<Drawing::Bitmap> reduced = Drawing::BitmapConversionAlgorithms::resample(
-                source, w, h, Drawing::ImageResamplingSmooth);
-            // The pixel grid shrinks; the image keeps its place on the page.
+            Core::SmartPtr<Drawing::Bitmap> result =
+                Drawing::BitmapConversionAlgorithms::resample(source, w, h, filter);
+            // The pixel grid changes; the image keeps its place on the page.
             toSurface = Affine::then(Affine::scale(static_cast<double>(image.width) / w,
                                                    static_cast<double>(image.height) / h),
                                      toSurface);
-            image = DecodedImage{w, h, reduced->getData()};
+            image = DecodedImage{w, h, result->getData()};
         } catch (const Core::Exception&) {
-            // Draw the full image then.
+            // Draw the image as it is then.
         }
+    };
+    if (reducedW != image.width || reducedH != image.height) {
+        resampled(reducedW, reducedH, Drawing::ImageResamplingSmooth);
+    }
+    if (enlarges) {
+        resampled(static_cast<int>(image.width * enlargeX),
+                  static_cast<int>(image.height * enlargeY), Drawing::ImageResamplingNearest);
     }
     if (target().tile) {
         // The platform draws image edges half covered. In a pattern cell an

@@ -4,6 +4,7 @@
 #include "NonZeroFill.h"
 #include "PagePixels.h"
 #include "PathConversion.h"
+#include "StrokeAdjust.h"
 #include "StrokeOutline.h"
 
 #include "Core/Exception.h"
@@ -277,10 +278,17 @@ void ReplayOutputDev::stroke(GfxState* state) {
         anyDash = anyDash || dash > 0.0;
         dashArray.add(static_cast<float>(dash));
     }
+    if (std::optional<AdjustedStroke> adjusted =
+            adjustThinStroke(state->getPath(), userToDevice(state), width)) {
+        path = adjusted->path;
+        width = adjusted->width;
+    }
     const double devicePixel =
         1.0 / std::max(1e-12, std::sqrt(std::fabs(userToDevice(state).determinant())));
-    if (anyDash && width == 0.0) {
-        // A hairline with dashes: dash lengths are measured in line widths.
+    if (anyDash && width < devicePixel) {
+        // The platform draws a pen thinner than a device pixel one pixel
+        // wide and scales its dashes, which it keeps in line widths, by the
+        // width it draws: a pen of one device pixel keeps the PDF's lengths.
         width = devicePixel;
     }
     const GfxRGB rgb = strokeColor(state);

@@ -217,6 +217,11 @@ private:
     // would, the em square (y up) mapped to the surface by emToSurface.
     void drawGlyphOutlines(Drawing::IOutputContext& context, const Drawing::FontProgram& program,
                            const std::u16string& text, const Affine& emToSurface);
+    // Fills one glyph of program, its origin penX design units along the
+    // baseline from emToSurface's; false when nothing more of the run can be
+    // placed (a matrix out of range).
+    bool drawGlyphOutline(Drawing::IOutputContext& context, const Drawing::FontProgram& program,
+                          unsigned int glyph, double penX, const Affine& emToSurface);
 
     bool fillAxial(GfxState* state, GfxAxialShading* shading);
     bool fillRadialGradient(GfxState* state, GfxRadialShading* shading);

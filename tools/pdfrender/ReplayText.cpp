@@ -1,6 +1,6 @@
 // Text: one drawText call per glyph, at the glyph's own origin, so that the
 // positions are the document's and not the font library's layout.
-#include "GlyphOutlinePath.h"
+#include "CodeToGlyph.h"
 #include "GlyphPlacement.h"
 #include "ReplayOutputDev.h"
 #include "TextRoute.h"
@@ -37,6 +37,18 @@ std::u16string toUtf16(const Unicode* u, int uLen) {
     return text;
 }
 
+// True when the font library, drawing text in program, shows glyph: the text
+// is one character and the program's lookup of it gives that glyph.
+bool textFindsGlyph(const Drawing::FontProgram& program, const std::u16string& text,
+                    unsigned int glyph) {
+    const int length = static_cast<int>(text.size());
+    if (length == 0) {
+        return false;
+    }
+    const Drawing::CodePointAt character = Drawing::codePointAt(text.data(), length, 0);
+    return character.units == length && program.getGlyphIndex(character.codePoint) == glyph;
+}
+
 bool isBlank(const std::u16string& text) {
     for (const char16_t c : text) {
         if (c != u' ' && c != u'\u00A0' && c != u'\t') {
@@ -49,7 +61,7 @@ bool isBlank(const std::u16string& text) {
 } // namespace
 
 void ReplayOutputDev::drawChar(GfxState* state, double x, double y, double, double, double originX,
-                               double originY, CharCode, int, const Unicode* u, int uLen) {
+                               double originY, CharCode code, int, const Unicode* u, int uLen) {
     const int render = state->getRender();
     if (render >= 4 && muted == 0) {
         stats.count(Approximation::TextClip);
@@ -65,15 +77,25 @@ void ReplayOutputDev::drawChar(GfxState* state, double x, double y, double, doub
         return;
     }
     const std::u16string text = toUtf16(u, uLen);
-    if (text.empty()) {
-        stats.count(Approximation::MissingGlyph);
-        return;
-    }
-    if (isBlank(text)) {
-        return;
-    }
     Target& t = target();
-    const std::optional<FontFace> face = fonts.faceFor(*font, t.context->getResourceManager());
+    // A font without a program of the document's is drawn by its text; an
+    // embedded one by the glyph its code selects, whatever its text says.
+    std::optional<FontFace> face;
+    Ref program;
+    if (!text.empty() || font->getEmbeddedFontID(&program)) {
+        face = fonts.faceFor(*font, t.context->getResourceManager());
+    }
+    const bool mapped = face && face->glyphs;
+    const unsigned int glyph = mapped ? face->glyphs->glyphFor(code) : 0u;
+    if (!mapped) {
+        if (text.empty()) {
+            stats.count(Approximation::MissingGlyph);
+            return;
+        }
+        if (isBlank(text)) {
+            return;
+        }
+    }
     if (!face) {
         stats.count(Approximation::MissingGlyph);
         return;
@@ -103,8 +125,10 @@ void ReplayOutputDev::drawChar(GfxState* state, double x, double y, double, doub
     const TextRoute route = face->route;
     // Driver strings take any matrix; the FreeType route sets glyphs upright
     // or turned by quarter turns at one size, so that stretched, slanted,
-    // mirrored or obliquely turned text is filled as outlines instead.
-    const bool asOutlines = route == TextRoute::FreeType && !isQuarterTurn(unit);
+    // mirrored or obliquely turned text is filled as outlines instead. So is
+    // a glyph that the font library's lookup of the text would not find.
+    const bool byIndex = mapped && !textFindsGlyph(*face->program, text, glyph);
+    const bool asOutlines = byIndex || (route == TextRoute::FreeType && !isQuarterTurn(unit));
     // Both routes place a glyph origin as they place a path point.
     snapGlyphOrigin(px, py, t.pixelsX, t.pixelsY, GlyphOriginConvention::LikePaths);
 
@@ -114,10 +138,15 @@ void ReplayOutputDev::drawChar(GfxState* state, double x, double y, double, doub
 
     Drawing::IOutputContext& context = *t.context;
     context.setFill(solidBrush(rgb, opacity));
+    const Affine emToSurface{linear.a, linear.b, linear.c, linear.d, px, py};
+    if (byIndex) {
+        context.setStroke(nullptr);
+        drawGlyphOutline(context, *face->program, glyph, 0.0, emToSurface);
+        return;
+    }
     if (asOutlines) {
         context.setStroke(nullptr);
-        drawGlyphOutlines(context, *face->program, text,
-                          Affine{linear.a, linear.b, linear.c, linear.d, px, py});
+        drawGlyphOutlines(context, *face->program, text, emToSurface);
         return;
     }
     context.setTransform(Affine{unit.a, unit.b, unit.c, unit.d, px, py}.toModel());
@@ -137,7 +166,6 @@ void ReplayOutputDev::drawGlyphOutlines(Drawing::IOutputContext& context,
         stats.count(Approximation::MissingGlyph);
         return;
     }
-    const double perUnit = 1.0 / metrics.unitsPerEm;
     // The pen positions of the characters in design units, as drawText lays
     // them out (a character may stand for several, "fi" for a ligature).
     Core::Vector<Drawing::PointF> positions;
@@ -149,29 +177,43 @@ void ReplayOutputDev::drawGlyphOutlines(Drawing::IOutputContext& context,
         stats.count(Approximation::MissingGlyph);
         return;
     }
-    const int synthesis = program.getSynthesis();
     for (int i = 0; i < length;) {
         const Drawing::CodePointAt character = Drawing::codePointAt(text.data(), length, i);
         const double penX = static_cast<double>(positions[i].x);
         i += character.units;
-        GlyphOutlinePath outline;
-        if (!program.decomposeGlyph(program.getGlyphIndex(character.codePoint), synthesis,
-                                    outline)) {
-            stats.count(Approximation::MissingGlyph);
-            continue;
-        }
-        if (!outline.finished()) {
-            continue; // a blank glyph, or an outline out of all proportion
-        }
-        const Affine designToSurface =
-            Affine::then(Affine{perUnit, 0.0, 0.0, perUnit, penX * perUnit, 0.0}, emToSurface);
-        if (!designToSurface.isFinite()) {
+        if (!drawGlyphOutline(context, program, program.getGlyphIndex(character.codePoint), penX,
+                              emToSurface)) {
             return;
         }
-        context.setTransform(designToSurface.toModel());
-        context.drawPath(outline.path());
-        ++stats.outlinedGlyphs;
     }
+}
+
+bool ReplayOutputDev::drawGlyphOutline(Drawing::IOutputContext& context,
+                                       const Drawing::FontProgram& program, unsigned int glyph,
+                                       double penX, const Affine& emToSurface) {
+    const Drawing::FontMetrics metrics = program.getMetrics();
+    if (metrics.unitsPerEm <= 0) {
+        stats.count(Approximation::MissingGlyph);
+        return false;
+    }
+    const double perUnit = 1.0 / metrics.unitsPerEm;
+    const std::optional<Core::SmartPtr<Drawing::Path>> outline = fonts.glyphOutline(program, glyph);
+    if (!outline) {
+        stats.count(Approximation::MissingGlyph);
+        return true;
+    }
+    if (outline->isNull()) {
+        return true; // a blank glyph, or an outline out of all proportion
+    }
+    const Affine designToSurface =
+        Affine::then(Affine{perUnit, 0.0, 0.0, perUnit, penX * perUnit, 0.0}, emToSurface);
+    if (!designToSurface.isFinite()) {
+        return false;
+    }
+    context.setTransform(designToSurface.toModel());
+    context.drawPath(*outline);
+    ++stats.outlinedGlyphs;
+    return true;
 }
 
 bool ReplayOutputDev::beginType3Char(GfxState*, double, double, double, double, CharCode,
