@@ -154,7 +154,8 @@ void ReplayOutputDev::drawImage(GfxState* state, Object* ref, Stream* str, int w
                              inlineImg);
         return;
     }
-    std::optional<DecodedImage> image = decodeImage(str, width, height, colorMap, maskColors);
+    std::optional<DecodedImage> image =
+        decodeImage(str, width, height, colorMap, maskColors, state);
     if (!image) {
         return;
     }
@@ -172,7 +173,7 @@ void ReplayOutputDev::drawMaskedImage(GfxState* state, Object* ref, Stream* str,
                                    maskWidth, maskHeight, maskInvert, maskInterpolate);
         return;
     }
-    std::optional<DecodedImage> image = decodeImage(str, width, height, colorMap, nullptr);
+    std::optional<DecodedImage> image = decodeImage(str, width, height, colorMap, nullptr, state);
     std::optional<Core::ByteArray> mask = decodeStencil(maskStr, maskWidth, maskHeight, maskInvert);
     if (!image || !mask) {
         return;
@@ -193,7 +194,7 @@ void ReplayOutputDev::drawSoftMaskedImage(GfxState* state, Object* ref, Stream* 
                                        maskInterpolate);
         return;
     }
-    std::optional<DecodedImage> image = decodeImage(str, width, height, colorMap, nullptr);
+    std::optional<DecodedImage> image = decodeImage(str, width, height, colorMap, nullptr, state);
     std::optional<Core::ByteArray> mask =
         decodeSoftMask(maskStr, maskWidth, maskHeight, maskColorMap);
     if (!image || !mask) {
