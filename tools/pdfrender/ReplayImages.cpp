@@ -26,6 +26,19 @@ constexpr double kReduceAbove = 1.5;
 constexpr double kSharpFrom = 4.0;
 constexpr double kMaxEnlarged = 16.0 * 1024 * 1024;
 
+// The resampler works on its own copy of the pixels (and two planes of it):
+// the decoded ones are let go meanwhile so that the peak holds one copy fewer.
+void releaseDecoded(DecodedImage& image) {
+    image.pixels = Core::ByteArray();
+}
+
+// When resampling failed, the image is drawn as it was decoded.
+void restoreDecoded(DecodedImage& image, const Core::SmartPtr<Drawing::Bitmap>& source) {
+    if (image.pixels.empty() && !source.isNull()) {
+        image.pixels = source->getData();
+    }
+}
+
 } // namespace
 
 void ReplayOutputDev::drawPixels(GfxState* state, DecodedImage image, const Affine& imageToUser,
@@ -42,26 +55,31 @@ void ReplayOutputDev::drawPixels(GfxState* state, DecodedImage image, const Affi
         static_cast<double>(image.width) * image.height * enlarge * enlarge <= kMaxEnlarged) {
         const int w = static_cast<int>(image.width * enlarge);
         const int h = static_cast<int>(image.height * enlarge);
+        Core::SmartPtr<Drawing::Bitmap> source;
         try {
-            auto source = Core::makeSmart<Drawing::Bitmap>(image.width, image.height, 4,
-                                                           Drawing::ColorSpace::rgb(), image.pixels,
-                                                           image.width * 4);
+            source = Core::makeSmart<Drawing::Bitmap>(image.width, image.height, 4,
+                                                      Drawing::ColorSpace::rgb(), image.pixels,
+                                                      image.width * 4);
+            releaseDecoded(image);
             Core::SmartPtr<Drawing::Bitmap> enlarged =
                 Drawing::BitmapConversionAlgorithms::resample(source, w, h,
                                                               Drawing::ImageResamplingNearest);
             toSurface = Affine::then(Affine::scale(1.0 / enlarge, 1.0 / enlarge), toSurface);
             image = DecodedImage{w, h, enlarged->getData()};
         } catch (const Core::Exception&) {
+            restoreDecoded(image, source);
         }
     } else if (perPixelX * kReduceAbove < 1.0 || perPixelY * kReduceAbove < 1.0) {
         const int w = std::clamp(
             static_cast<int>(std::ceil(image.width * std::min(perPixelX, 1.0))), 1, image.width);
         const int h = std::clamp(
             static_cast<int>(std::ceil(image.height * std::min(perPixelY, 1.0))), 1, image.height);
+        Core::SmartPtr<Drawing::Bitmap> source;
         try {
-            auto source = Core::makeSmart<Drawing::Bitmap>(image.width, image.height, 4,
-                                                           Drawing::ColorSpace::rgb(), image.pixels,
-                                                           image.width * 4);
+            source = Core::makeSmart<Drawing::Bitmap>(image.width, image.height, 4,
+                                                      Drawing::ColorSpace::rgb(), image.pixels,
+                                                      image.width * 4);
+            releaseDecoded(image);
             Core::SmartPtr<Drawing::Bitmap> reduced = Drawing::BitmapConversionAlgorithms::resample(
                 source, w, h, Drawing::ImageResamplingSmooth);
             // The pixel grid shrinks; the image keeps its place on the page.
@@ -71,6 +89,7 @@ void ReplayOutputDev::drawPixels(GfxState* state, DecodedImage image, const Affi
             image = DecodedImage{w, h, reduced->getData()};
         } catch (const Core::Exception&) {
             // Draw the full image then.
+            restoreDecoded(image, source);
         }
     }
     if (target().tile) {
