@@ -52,11 +52,20 @@ cmsHPROFILE gray18() {
     return profile;
 }
 
+// A press profile (a table-based CMYK one) as Ghostscript installs it.
+cmsHPROFILE ghostscriptCmyk() {
+    return cmsOpenProfileFromFile("/usr/share/color/icc/ghostscript/default_cmyk.icc", "r");
+}
+
 cmsHPROFILE builtinSrgb() {
     return cmsCreate_sRGBProfile();
 }
 
 std::string profileBytes(cmsHPROFILE profile) {
+    if (profile == nullptr) {
+        ADD_FAILURE() << "no profile";
+        return {};
+    }
     cmsUInt32Number size = 0;
     cmsSaveProfileToMem(profile, nullptr, &size);
     std::string bytes(size, '\0');
@@ -186,13 +195,11 @@ TEST_P(IccRowTransformTest, RowsMatchPopplersConversionByteForByte) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Profiles, IccRowTransformTest,
-                         testing::Values(ProfileCase{"rgb22", 3, adobeLikeRgb},
-                                         ProfileCase{"srgb", 3, builtinSrgb},
-                                         ProfileCase{"gray18", 1, gray18}),
-                         [](const testing::TestParamInfo<ProfileCase>& param) {
-                             return std::string(param.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Profiles, IccRowTransformTest,
+    testing::Values(ProfileCase{"rgb22", 3, adobeLikeRgb}, ProfileCase{"srgb", 3, builtinSrgb},
+                    ProfileCase{"gray18", 1, gray18}, ProfileCase{"cmyk", 4, ghostscriptCmyk}),
+    [](const testing::TestParamInfo<ProfileCase>& param) { return std::string(param.param.name); });
 
 } // namespace
 } // namespace PdfRender
