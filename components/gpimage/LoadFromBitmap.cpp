@@ -3,29 +3,38 @@
 
 #include "platform/Gdiplus.h"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 namespace Drawing::GP {
 
 namespace {
+
+// Bytes of converted rows held at a time while hashing.
+constexpr std::size_t kBandBytes = std::size_t{1} << 18;
 
 struct HashStateRelease {
     void operator()(XXH3_state_t* state) const { XXH3_freeState(state); }
 };
 using HashState = std::unique_ptr<XXH3_state_t, HashStateRelease>;
 
-// Holds a read lock on a bitmap's pixels and releases it on every way out.
-// Works on the native bitmap, so the caller's wrapper keeps its own last
-// status whatever happens here.
+// Holds a read lock on a bitmap's pixels, converted into the caller's
+// buffer, and releases it on every way out. Works on the native bitmap, so
+// the caller's wrapper keeps its own last status whatever happens here.
 class PixelLock {
 public:
-    PixelLock(Gdiplus::GpBitmap* bitmap, const Gdiplus::Rect& area, Gdiplus::PixelFormat format)
+    PixelLock(Gdiplus::GpBitmap* bitmap, const Gdiplus::Rect& area, Gdiplus::PixelFormat format,
+              std::uint8_t* buffer, INT stride)
         : target(bitmap) {
-        locked = Gdiplus::GdipBitmapLockBits(target, &area, Gdiplus::ImageLockModeRead, format,
-                                             &data) == Gdiplus::Ok;
+        data.Scan0 = buffer;
+        data.Stride = stride;
+        locked = Gdiplus::GdipBitmapLockBits(
+                     target, &area, Gdiplus::ImageLockModeRead | Gdiplus::ImageLockModeUserInputBuf,
+                     format, &data) == Gdiplus::Ok;
     }
     PixelLock(const PixelLock&) = delete;
     PixelLock& operator=(const PixelLock&) = delete;
@@ -73,12 +82,6 @@ Core::SmartPtr<GPImage> GPImage::loadFromBitmap(Gdiplus::Bitmap* bitmap) {
         height == 0 || width > 0x1FFFFFFFu || height > 0x7FFFFFFFu) {
         return nullptr;
     }
-    const Gdiplus::Rect area(0, 0, static_cast<INT>(width), static_cast<INT>(height));
-    const PixelLock lock(native, area, Gdiplus::PixelFormat32bppARGB);
-    if (!lock.isLocked()) {
-        return nullptr;
-    }
-    const Gdiplus::BitmapData& pixels = lock.pixels();
     HashState state(XXH3_createState());
     if (!state || XXH3_128bits_reset(state.get()) != XXH_OK) {
         return nullptr;
@@ -86,12 +89,23 @@ Core::SmartPtr<GPImage> GPImage::loadFromBitmap(Gdiplus::Bitmap* bitmap) {
     addWord(state.get(), width);
     addWord(state.get(), height);
     addWord(state.get(), static_cast<std::uint32_t>(format));
-    const auto* top = static_cast<const std::uint8_t*>(pixels.Scan0);
-    const std::ptrdiff_t stride = pixels.Stride; // negative for rows stored bottom-up
+    // The rows are converted a band at a time into one buffer: a lock of the
+    // whole bitmap would hold a second copy of it (a page-sized pattern in a
+    // document's fragments) just to be hashed.
     const std::size_t rowBytes = 4u * static_cast<std::size_t>(width);
-    for (UINT y = 0; y < height; ++y) {
-        const std::uint8_t* row = top + static_cast<std::ptrdiff_t>(y) * stride;
-        XXH3_128bits_update(state.get(), row, rowBytes);
+    const UINT bandRows = static_cast<UINT>(
+        std::max<std::size_t>(1, std::min<std::size_t>(height, kBandBytes / rowBytes)));
+    std::vector<std::uint8_t> band(rowBytes * bandRows);
+    for (UINT y = 0; y < height; y += bandRows) {
+        const UINT rows = std::min(bandRows, height - y);
+        const Gdiplus::Rect area(0, static_cast<INT>(y), static_cast<INT>(width),
+                                 static_cast<INT>(rows));
+        const PixelLock lock(native, area, Gdiplus::PixelFormat32bppARGB, band.data(),
+                             static_cast<INT>(rowBytes));
+        if (!lock.isLocked()) {
+            return nullptr;
+        }
+        XXH3_128bits_update(state.get(), band.data(), rowBytes * rows);
     }
     return Core::makeSmart<Detail::PixelHashImage>(XXH3_128bits_digest(state.get()));
 }

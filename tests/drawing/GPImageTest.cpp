@@ -4,8 +4,63 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
+#include <cstdlib>
 #include <memory>
+#include <new>
 #include <vector>
+
+// The largest single allocation since the last reset, seen through the
+// replaceable global allocation functions (the platform's buffers included).
+namespace {
+std::atomic<std::size_t> largestAllocation{0};
+
+void* noteAllocation(std::size_t size) noexcept {
+    std::size_t seen = largestAllocation.load();
+    while (size > seen && !largestAllocation.compare_exchange_weak(seen, size)) {
+    }
+    return std::malloc(size == 0 ? 1 : size);
+}
+
+void* allocateOrThrow(std::size_t size) {
+    if (void* p = noteAllocation(size)) {
+        return p;
+    }
+    throw std::bad_alloc();
+}
+} // namespace
+
+void* operator new(std::size_t size) {
+    return allocateOrThrow(size);
+}
+void* operator new[](std::size_t size) {
+    return allocateOrThrow(size);
+}
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+    return noteAllocation(size);
+}
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
+    return noteAllocation(size);
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, const std::nothrow_t&) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, const std::nothrow_t&) noexcept {
+    std::free(p);
+}
 
 namespace {
 
@@ -99,6 +154,48 @@ TEST_F(GPImageTest, RowPaddingIsNotPartOfTheKey) {
     ASSERT_EQ(a.GetLastStatus(), Gdiplus::Ok);
     ASSERT_EQ(b.GetLastStatus(), Gdiplus::Ok);
     EXPECT_EQ(keyOf(&a), keyOf(&b));
+}
+
+// A premultiplied bitmap is read through a converting lock: hashing a large
+// one converts a band of rows at a time and never holds a copy of it all.
+constexpr int kTallWidth = 300;
+constexpr int kTallHeight = 900;
+
+TEST_F(GPImageTest, ATallBitmapIsHashedWithoutACopyOfItsPixels) {
+    const auto make = [] {
+        auto bitmap =
+            std::make_unique<Bitmap>(kTallWidth, kTallHeight, Gdiplus::PixelFormat32bppPARGB);
+        Gdiplus::BitmapData data{};
+        const Gdiplus::Rect all(0, 0, kTallWidth, kTallHeight);
+        EXPECT_EQ(bitmap->LockBits(&all, Gdiplus::ImageLockModeWrite,
+                                   Gdiplus::PixelFormat32bppPARGB, &data),
+                  Gdiplus::Ok);
+        for (int y = 0; y < kTallHeight; ++y) {
+            auto* row =
+                static_cast<BYTE*>(data.Scan0) + static_cast<std::ptrdiff_t>(y) * data.Stride;
+            for (int x = 0; x < kTallWidth; ++x) {
+                row[4 * x] = static_cast<BYTE>(x);
+                row[4 * x + 1] = static_cast<BYTE>(y);
+                row[4 * x + 2] = static_cast<BYTE>(x ^ y);
+                row[4 * x + 3] = 255;
+            }
+        }
+        bitmap->UnlockBits(&data);
+        return bitmap;
+    };
+    const auto a = make();
+    const auto b = make();
+    const std::size_t pixelBytes = std::size_t{4} * kTallWidth * kTallHeight;
+    largestAllocation = 0;
+    const Core::String key = keyOf(a.get());
+    EXPECT_LT(largestAllocation.load(), pixelBytes / 4);
+    EXPECT_EQ(keyOf(b.get()), key);
+    // Rows of the first and of the last band count.
+    for (const int y : {0, kTallHeight - 1}) {
+        const auto changed = make();
+        changed->SetPixel(kTallWidth - 1, y, Color(255, 1, 2, 3));
+        EXPECT_NE(keyOf(changed.get()), key) << "row " << y;
+    }
 }
 
 TEST_F(GPImageTest, NullWhenThePixelsCannotBeRead) {

@@ -1,6 +1,7 @@
 #include "ImageDecoding.h"
 
 #include "GfxState.h"
+#include "IccRowTransform.h"
 #include "Stream.h"
 
 #include <algorithm>
@@ -27,7 +28,8 @@ bool isDrawableImageSize(int width, int height) {
 }
 
 std::optional<DecodedImage> decodeImage(Stream* str, int width, int height,
-                                        GfxImageColorMap* colorMap, const int* maskColors) {
+                                        GfxImageColorMap* colorMap, const int* maskColors,
+                                        GfxState* state) {
     if (str == nullptr || colorMap == nullptr || !colorMap->isOk() ||
         !isDrawableImageSize(width, height)) {
         return std::nullopt;
@@ -39,12 +41,15 @@ std::optional<DecodedImage> decodeImage(Stream* str, int width, int height,
     stream.reset();
     std::vector<unsigned char> rgb(static_cast<std::size_t>(width) * 3);
     const bool useLine = colorMap->useRGBLine();
+    IccRowTransform* icc = state != nullptr ? iccRowTransformFor(*colorMap, *state) : nullptr;
     for (int y = 0; y < height; ++y) {
         unsigned char* line = stream.getLine();
         if (line == nullptr) {
             break; // the rest stays transparent
         }
-        if (useLine) {
+        if (icc != nullptr) {
+            icc->convert(line, rgb.data(), width);
+        } else if (useLine) {
             colorMap->getRGBLine(line, rgb.data(), width);
         } else {
             for (int x = 0; x < width; ++x) {

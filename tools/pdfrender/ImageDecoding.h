@@ -6,6 +6,7 @@
 #include <optional>
 
 class GfxImageColorMap;
+class GfxState;
 class Stream;
 
 namespace PdfRender {
@@ -24,9 +25,12 @@ bool isDrawableImageSize(int width, int height);
 // An image stream decoded through its color map. maskColors, when given, are
 // the color-key ranges (two per component) whose pixels become transparent.
 // Rows the stream fails to deliver stay transparent. Nothing for a size that
-// isDrawableImageSize refuses.
+// isDrawableImageSize refuses. With the state the image is drawn in, rows in
+// an ICC-based color space go through IccRowTransform (the same bytes as
+// Poppler's conversion, faster).
 std::optional<DecodedImage> decodeImage(Stream* str, int width, int height,
-                                        GfxImageColorMap* colorMap, const int* maskColors);
+                                        GfxImageColorMap* colorMap, const int* maskColors,
+                                        GfxState* state = nullptr);
 
 // A one-bit stencil as coverage bytes (255 painted, 0 not), one per pixel.
 // A sample of 0 is painted, or of 1 when invert is set (Decode [1 0]).

@@ -26,6 +26,19 @@ constexpr double kReduceAbove = 1.5;
 constexpr double kSharpFrom = 4.0;
 constexpr double kMaxEnlarged = 16.0 * 1024 * 1024;
 
+// The resampler works on its own copy of the pixels (and two planes of it):
+// the decoded ones are let go meanwhile so that the peak holds one copy fewer.
+void releaseDecoded(DecodedImage& image) {
+    image.pixels = Core::ByteArray();
+}
+
+// When resampling failed, the image is drawn as it was decoded.
+void restoreDecoded(DecodedImage& image, const Core::SmartPtr<Drawing::Bitmap>& source) {
+    if (image.pixels.empty() && !source.isNull()) {
+        image.pixels = source->getData();
+    }
+}
+
 } // namespace
 
 void ReplayOutputDev::drawPixels(GfxState* state, DecodedImage image, const Affine& imageToUser,
@@ -56,10 +69,14 @@ void ReplayOutputDev::drawPixels(GfxState* state, DecodedImage image, const Affi
         (enlargeX >= 2.0 || enlargeY >= 2.0) &&
         static_cast<double>(reducedW) * enlargeX * reducedH * enlargeY <= kMaxEnlarged;
     auto resampled = [&](int w, int h, Drawing::ImageResamplingMethod filter) {
+        Core::SmartPtr<Drawing::Bitmap> source;
         try {
-            auto source = Core::makeSmart<Drawing::Bitmap>(image.width, image.height, 4,
-                                                           Drawing::ColorSpace::rgb(), image.pixels,
-                                                           image.width * 4);
+            source = Core::makeSmart<Drawing::Bitmap>(image.width, image.height, 4,
+                                                      Drawing::ColorSpace::rgb(), image.pixels,
+                                                      image.width * 4);
+            // The bitmap holds its own copy: the decoded pixels go, so that a
+            // large image is not held three times while it is resampled.
+            releaseDecoded(image);
             Core::SmartPtr<Drawing::Bitmap> result =
                 Drawing::BitmapConversionAlgorithms::resample(source, w, h, filter);
             // The pixel grid changes; the image keeps its place on the page.
@@ -68,7 +85,8 @@ void ReplayOutputDev::drawPixels(GfxState* state, DecodedImage image, const Affi
                                      toSurface);
             image = DecodedImage{w, h, result->getData()};
         } catch (const Core::Exception&) {
-            // Draw the image as it is then.
+            // Draw the image as it was decoded then.
+            restoreDecoded(image, source);
         }
     };
     if (reducedW != image.width || reducedH != image.height) {
@@ -159,7 +177,8 @@ void ReplayOutputDev::drawImage(GfxState* state, Object* ref, Stream* str, int w
                              inlineImg);
         return;
     }
-    std::optional<DecodedImage> image = decodeImage(str, width, height, colorMap, maskColors);
+    std::optional<DecodedImage> image =
+        decodeImage(str, width, height, colorMap, maskColors, state);
     if (!image) {
         return;
     }
@@ -177,7 +196,7 @@ void ReplayOutputDev::drawMaskedImage(GfxState* state, Object* ref, Stream* str,
                                    maskWidth, maskHeight, maskInvert, maskInterpolate);
         return;
     }
-    std::optional<DecodedImage> image = decodeImage(str, width, height, colorMap, nullptr);
+    std::optional<DecodedImage> image = decodeImage(str, width, height, colorMap, nullptr, state);
     std::optional<Core::ByteArray> mask = decodeStencil(maskStr, maskWidth, maskHeight, maskInvert);
     if (!image || !mask) {
         return;
@@ -198,7 +217,7 @@ void ReplayOutputDev::drawSoftMaskedImage(GfxState* state, Object* ref, Stream* 
                                        maskInterpolate);
         return;
     }
-    std::optional<DecodedImage> image = decodeImage(str, width, height, colorMap, nullptr);
+    std::optional<DecodedImage> image = decodeImage(str, width, height, colorMap, nullptr, state);
     std::optional<Core::ByteArray> mask =
         decodeSoftMask(maskStr, maskWidth, maskHeight, maskColorMap);
     if (!image || !mask) {
