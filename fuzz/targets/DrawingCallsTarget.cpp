@@ -1,0 +1,333 @@
+// Fuzz target: a byte-driven sequence of calls on the drawing interface,
+// painted on a bitmap page and encoded. The bytes choose the calls and their
+// values (ByteReader): pens with dash arrays, solid, gradient and pattern
+// fills, paths, clips of many paths, matrices, fonts and text, images and
+// fragments. Documented refusals (Core::Exception) are part of the
+// interface; anything else, and unbounded time or memory, is a fault.
+#include "support/ByteReader.h"
+#include "support/PlatformSession.h"
+
+#include "Core/ByteArray.h"
+#include "Core/Exception.h"
+#include "Core/IO/MemoryStream.h"
+#include "Core/String.h"
+#include "Drawing/Brush.h"
+#include "Drawing/Color.h"
+#include "Drawing/Font.h"
+#include "Drawing/GradientBrush.h"
+#include "Drawing/Image.h"
+#include "Drawing/ImageEncodingProperties.h"
+#include "Drawing/Path.h"
+#include "Drawing/PatternBrush.h"
+#include "Drawing/Stroke.h"
+#include "raster/BitmapOutputContext.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace {
+
+using Core::SmartPtr;
+using Drawing::IOutputContext;
+
+// Calls per input and nesting of tiles and fragments: the input's length
+// bounds the number of calls, the counts inside a call are the fuzzer's.
+constexpr int kMaxCalls = 200;
+constexpr int kMaxDepth = 2;
+
+SmartPtr<Drawing::Color> colorFrom(Fuzz::ByteReader& in) {
+    return SmartPtr<Drawing::Color>(new Drawing::RGBColor(in.byte(), in.byte(), in.byte()));
+}
+
+// Path commands, stops, clip paths and repeats an input may ask for in all:
+// enough for each hostile case (a hundred thousand stops, tens of thousands
+// of clip paths or segments) and few enough that building the calls never
+// costs more than the library's work on them should.
+constexpr int kItemBudget = 1 << 18;
+
+class Budget {
+public:
+    int take(int wanted) {
+        const int granted = std::min(wanted, left);
+        left -= granted;
+        return granted;
+    }
+
+private:
+    int left = kItemBudget;
+};
+
+SmartPtr<Drawing::Path> pathFrom(Fuzz::ByteReader& in, Budget& budget) {
+    SmartPtr<Drawing::Path> path(new Drawing::Path());
+    switch (in.choice(3)) {
+    case 0: {
+        // Commands one by one.
+        const int n = budget.take(in.count(12));
+        for (int i = 0; i < n; ++i) {
+            switch (in.choice(4)) {
+            case 0:
+                path->moveTo(in.number(), in.number());
+                break;
+            case 1:
+                path->lineTo(in.number(), in.number());
+                break;
+            case 2:
+                path->curveTo(in.number(), in.number(), in.number(), in.number(), in.number(),
+                              in.number());
+                break;
+            default:
+                path->close();
+                break;
+            }
+        }
+        break;
+    }
+    case 1: {
+        // A star polygon: n points stepping by k around a circle, which
+        // crosses itself for every k > 1 (a few bytes, many crossings).
+        const int n = budget.take(in.count(16)) + 3;
+        const int k = in.choice(8) + 1;
+        const float cx = in.number();
+        const float cy = in.number();
+        const float r = in.number();
+        path->moveTo(cx + r, cy);
+        for (int i = 1; i < n; ++i) {
+            const double a = 6.283185307179586 * static_cast<double>(i * k % n) / n;
+            path->lineTo(cx + r * static_cast<float>(std::cos(a)),
+                         cy + r * static_cast<float>(std::sin(a)));
+        }
+        path->close();
+        break;
+    }
+    default: {
+        // Many small overlapping triangles.
+        const int n = budget.take(in.count(16));
+        const float step = in.number();
+        for (int i = 0; i < n; ++i) {
+            const float x = static_cast<float>(i % 97) * step;
+            const float y = static_cast<float>(i % 89) * step;
+            path->moveTo(x, y).lineTo(x + 20.0f, y + 3.0f).lineTo(x + 5.0f, y + 20.0f).close();
+        }
+        break;
+    }
+    }
+    return path;
+}
+
+SmartPtr<Drawing::Brush> gradientFrom(Fuzz::ByteReader& in, Budget& budget) {
+    const int units = in.choice(2);
+    const int spread = in.choice(3);
+    SmartPtr<Drawing::GradientBrush> gradient;
+    if (in.flag()) {
+        gradient = SmartPtr<Drawing::GradientBrush>(new Drawing::LinearGradientBrush(
+            in.number(), in.number(), in.number(), in.number(), units, spread));
+    } else {
+        gradient = SmartPtr<Drawing::GradientBrush>(new Drawing::RadialGradientBrush(
+            in.number(), in.number(), in.number(), units, spread));
+    }
+    const int stops = budget.take(in.count(17));
+    const bool spaced = in.flag();
+    for (int i = 0; i < stops; ++i) {
+        // Evenly spaced stops need no bytes each: a hundred thousand of them
+        // cost the input two bytes.
+        const float offset =
+            spaced ? static_cast<float>(i) / static_cast<float>(stops > 1 ? stops - 1 : 1)
+                   : in.number();
+        gradient->addStop(offset, colorFrom(in), in.unit());
+    }
+    if (in.flag()) {
+        gradient->setMatrix(Drawing::Matrix(in.number(), in.number(), in.number(), in.number(),
+                                            in.number(), in.number()));
+    }
+    return gradient;
+}
+
+class Program {
+public:
+    explicit Program(Fuzz::ByteReader& input) : in(input) {}
+
+    void run(IOutputContext& context, int depth) {
+        const int calls = depth == 0 ? kMaxCalls : 8;
+        for (int i = 0; i < calls && !in.atEnd(); ++i) {
+            try {
+                call(context, depth);
+            } catch (const Core::Exception&) {
+                // A refusal the interface documents; the page goes on.
+            }
+        }
+    }
+
+private:
+    SmartPtr<Drawing::Brush> brushFrom(IOutputContext& context, int depth) {
+        switch (in.choice(4)) {
+        case 0:
+            return SmartPtr<Drawing::Brush>(
+                new Drawing::SolidColorBrush(colorFrom(in), in.unit() * 1.2f));
+        case 1:
+            return gradientFrom(in, budget);
+        case 2: {
+            if (depth >= kMaxDepth) {
+                return nullptr;
+            }
+            SmartPtr<IOutputContext> tile = context.createPatternOutputContext(
+                static_cast<float>(in.choice(64) + 1), static_cast<float>(in.choice(64) + 1));
+            run(*tile, depth + 1);
+            return SmartPtr<Drawing::Brush>(
+                new Drawing::PatternBrush(tile, in.number(), in.number(), in.unit()));
+        }
+        default:
+            return nullptr;
+        }
+    }
+
+    void call(IOutputContext& context, int depth) {
+        switch (in.choice(14)) {
+        case 0: {
+            SmartPtr<Drawing::Stroke> stroke(
+                new Drawing::Stroke(brushFrom(context, depth), in.unit(), in.number()));
+            Core::Vector<float> dashes;
+            const int n = in.count(4);
+            for (int i = 0; i < n; ++i) {
+                dashes.add(in.number());
+            }
+            stroke->setDashArray(dashes)
+                .setDashOffset(in.number())
+                .setDashCap(static_cast<Drawing::LineCap>(in.choice(4)))
+                .setLineJoin(static_cast<Drawing::LineJoin>(in.choice(3)))
+                .setMiterLimit(in.number());
+            context.setStroke(in.choice(8) == 0 ? nullptr : stroke);
+            break;
+        }
+        case 1:
+            context.setFill(brushFrom(context, depth));
+            break;
+        case 2: {
+            Core::Vector<SmartPtr<Drawing::Path>> paths;
+            const int n = budget.take(in.count(15));
+            // Clips of many paths repeat one path: a few bytes for thousands.
+            const SmartPtr<Drawing::Path> first = pathFrom(in, budget);
+            for (int i = 0; i < n; ++i) {
+                paths.add(i == 0 || in.atEnd() ? first : pathFrom(in, budget));
+            }
+            context.setClip(paths);
+            break;
+        }
+        case 3:
+            context.setTransform(Drawing::Matrix(in.number(), in.number(), in.number(),
+                                                 in.number(), in.number(), in.number()));
+            break;
+        case 4:
+            context.drawLine(in.number(), in.number(), in.number(), in.number());
+            break;
+        case 5:
+            context.drawRectangle(in.number(), in.number(), in.number(), in.number(), in.number(),
+                                  in.number());
+            break;
+        case 6:
+            context.drawEllipse(in.number(), in.number(), in.number(), in.number());
+            break;
+        case 7:
+            context.drawPath(pathFrom(in, budget));
+            break;
+        case 8: {
+            static const char16_t* const kFamilies[] = {u"DejaVu Sans", u"Liberation Serif",
+                                                        u"Nimbus Mono PS", u"Wingdings",
+                                                        u"No Such Family", u""};
+            context.setFont(SmartPtr<Drawing::Font>(new Drawing::Font(
+                kFamilies[in.choice(6)], in.number(),
+                static_cast<Drawing::Font::FontStyle>(in.choice(3)),
+                static_cast<Drawing::Font::FontWeight>(in.choice(6)))));
+            break;
+        }
+        case 9: {
+            const std::string text = in.bytes(in.choice(24));
+            context.drawText(Core::String::fromUtf8(text), in.choice(4), in.number(), in.number(),
+                             in.number(), in.flag());
+            break;
+        }
+        case 10: {
+            const int w = in.choice(16) + 1;
+            const int h = in.choice(16) + 1;
+            Core::ByteArray pixels(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4u);
+            for (std::size_t i = 0; i < pixels.size(); ++i) {
+                pixels.ptr()[i] = in.byte();
+            }
+            SmartPtr<Drawing::Image> image(new Drawing::Image(
+                w, h, pixels, in.flag() ? Drawing::ColorSpace::rgb() : Drawing::ColorSpace::cmyk(),
+                static_cast<Drawing::ImageFormat>(in.choice(6)), in.flag()));
+            context.drawImage(image, in.number(), in.number(), in.number(), in.number(),
+                              in.choice(3));
+            break;
+        }
+        case 11: {
+            if (depth >= kMaxDepth) {
+                break;
+            }
+            SmartPtr<IOutputContext> fragment = context.createDocumentFragment(
+                static_cast<float>(in.choice(128) + 1), static_cast<float>(in.choice(128) + 1));
+            run(*fragment, depth + 1);
+            context.drawDocumentFragment(fragment);
+            break;
+        }
+        case 12:
+            context.setProperty(Drawing::DrawingProperty{in.choice(3), in.choice(4)});
+            break;
+        default: {
+            // The same call again and again, on the same bytes: clips and
+            // fills that pile up. No repeats inside a repeat.
+            if (repeating) {
+                break;
+            }
+            const int times = budget.take(in.count(15));
+            const Fuzz::ByteReader start = in;
+            repeating = true;
+            for (int i = 0; i < times; ++i) {
+                in = start;
+                try {
+                    call(context, depth);
+                } catch (const Core::Exception&) {
+                }
+            }
+            repeating = false;
+            break;
+        }
+        }
+    }
+
+    Fuzz::ByteReader& in;
+    Budget budget;
+    bool repeating = false;
+};
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    Fuzz::startPlatform();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    Fuzz::ByteReader in(data, size);
+    Drawing::ImageEncodingProperties properties;
+    properties.smoothing.value = in.choice(3);
+    properties.transparentBackground = in.flag();
+    static const char16_t* const kTypes[] = {u"image/png", u"image/bmp", u"image/gif"};
+    const Core::String mime(kTypes[in.choice(3)]);
+    const float width = static_cast<float>(in.choice(240) + 16);
+    const float height = static_cast<float>(in.choice(240) + 16);
+    try {
+        SmartPtr<Core::IO::MemoryStream> stream(new Core::IO::MemoryStream());
+        SmartPtr<IOutputContext> context(
+            new Drawing::GDIPLUS::BitmapOutputContext(mime, stream, properties, -1));
+        context->startDocument();
+        context->startPage(Drawing::SizeF(width, height));
+        Program(in).run(*context, 0);
+        context->endPage();
+        context->endDocument();
+    } catch (const Core::Exception&) {
+    }
+    return 0;
+}
