@@ -46,9 +46,9 @@ public:
             return static_cast<float>(static_cast<int>(byte()) - 128) / 4.0f +
                    static_cast<float>(b % 2 == 0 ? 0 : 64);
         }
-        static constexpr float kEdges[] = {0.0f,    1e-6f,  1e-5f,  1e-3f, 0.5f,    1e6f,
-                                           1e12f,   -1e12f, 1e30f,  -1.0f, 3.0e38f, 1e-30f,
-                                           1e-38f,  -1e-6f, 65536.0f};
+        static constexpr float kEdges[] = {0.0f,    1e-6f,  1e-5f,  1e-3f,  0.5f,
+                                           1e6f,    1e12f,  -1e12f, 1e30f,  -1.0f,
+                                           3.0e38f, 1e-30f, 1e-38f, -1e-6f, 65536.0f};
         if (b < 208 + sizeof kEdges / sizeof kEdges[0]) {
             return kEdges[b - 208];
         }

@@ -3,6 +3,8 @@
 #include "Core/Log.h"
 #include "platform/Gdiplus.h"
 
+#include <cstdlib>
+#include <fstream>
 #include <memory>
 
 namespace Fuzz {
@@ -25,6 +27,16 @@ void startPlatform() {
         return Gdiplus::GdiplusStartup(&token, &input, nullptr) == Gdiplus::Ok;
     }();
     (void)started;
+}
+
+void keepPage(const std::vector<std::uint8_t>& bytes) {
+    const char* name = std::getenv("PLENZO_FUZZ_PAGE");
+    if (name == nullptr) {
+        return;
+    }
+    std::ofstream out(name, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
 }
 
 } // namespace Fuzz

@@ -27,6 +27,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -125,18 +126,23 @@ SmartPtr<Drawing::Brush> gradientFrom(Fuzz::ByteReader& in, Budget& budget) {
         gradient = SmartPtr<Drawing::GradientBrush>(new Drawing::LinearGradientBrush(
             in.number(), in.number(), in.number(), in.number(), units, spread));
     } else {
-        gradient = SmartPtr<Drawing::GradientBrush>(new Drawing::RadialGradientBrush(
-            in.number(), in.number(), in.number(), units, spread));
+        gradient = SmartPtr<Drawing::GradientBrush>(
+            new Drawing::RadialGradientBrush(in.number(), in.number(), in.number(), units, spread));
     }
     const int stops = budget.take(in.count(17));
-    const bool spaced = in.flag();
-    for (int i = 0; i < stops; ++i) {
-        // Evenly spaced stops need no bytes each: a hundred thousand of them
-        // cost the input two bytes.
-        const float offset =
-            spaced ? static_cast<float>(i) / static_cast<float>(stops > 1 ? stops - 1 : 1)
-                   : in.number();
-        gradient->addStop(offset, colorFrom(in), in.unit());
+    if (in.flag()) {
+        // Evenly spaced stops of two alternating colours: a hundred thousand
+        // of them cost the input a few bytes.
+        const SmartPtr<Drawing::Color> colors[2] = {colorFrom(in), colorFrom(in)};
+        const float opacity = in.unit();
+        for (int i = 0; i < stops; ++i) {
+            gradient->addStop(static_cast<float>(i) / static_cast<float>(std::max(stops - 1, 1)),
+                              colors[i % 2], opacity);
+        }
+    } else {
+        for (int i = 0; i < stops; ++i) {
+            gradient->addStop(in.number(), colorFrom(in), in.unit());
+        }
     }
     if (in.flag()) {
         gradient->setMatrix(Drawing::Matrix(in.number(), in.number(), in.number(), in.number(),
@@ -149,8 +155,10 @@ class Program {
 public:
     explicit Program(Fuzz::ByteReader& input) : in(input) {}
 
+    // The page runs calls until the input ends; a tile or fragment first
+    // reads how many calls it holds.
     void run(IOutputContext& context, int depth) {
-        const int calls = depth == 0 ? kMaxCalls : 8;
+        const int calls = depth == 0 ? kMaxCalls : in.choice(9);
         for (int i = 0; i < calls && !in.atEnd(); ++i) {
             try {
                 call(context, depth);
@@ -206,18 +214,23 @@ private:
             break;
         case 2: {
             Core::Vector<SmartPtr<Drawing::Path>> paths;
+            // A few distinct paths, repeated in turn up to the count: a few
+            // bytes make a clip of thousands of paths.
             const int n = budget.take(in.count(15));
-            // Clips of many paths repeat one path: a few bytes for thousands.
-            const SmartPtr<Drawing::Path> first = pathFrom(in, budget);
-            for (int i = 0; i < n; ++i) {
-                paths.add(i == 0 || in.atEnd() ? first : pathFrom(in, budget));
+            const int distinct = in.choice(4) + 1;
+            std::vector<SmartPtr<Drawing::Path>> made;
+            for (int i = 0; i < distinct; ++i) {
+                made.push_back(pathFrom(in, budget));
+            }
+            for (int i = 0; i < std::max(n, 1); ++i) {
+                paths.add(made[static_cast<std::size_t>(i % distinct)]);
             }
             context.setClip(paths);
             break;
         }
         case 3:
-            context.setTransform(Drawing::Matrix(in.number(), in.number(), in.number(),
-                                                 in.number(), in.number(), in.number()));
+            context.setTransform(Drawing::Matrix(in.number(), in.number(), in.number(), in.number(),
+                                                 in.number(), in.number()));
             break;
         case 4:
             context.drawLine(in.number(), in.number(), in.number(), in.number());
@@ -233,13 +246,13 @@ private:
             context.drawPath(pathFrom(in, budget));
             break;
         case 8: {
-            static const char16_t* const kFamilies[] = {u"DejaVu Sans", u"Liberation Serif",
+            static const char16_t* const kFamilies[] = {u"DejaVu Sans",    u"Liberation Serif",
                                                         u"Nimbus Mono PS", u"Wingdings",
                                                         u"No Such Family", u""};
-            context.setFont(SmartPtr<Drawing::Font>(new Drawing::Font(
-                kFamilies[in.choice(6)], in.number(),
-                static_cast<Drawing::Font::FontStyle>(in.choice(3)),
-                static_cast<Drawing::Font::FontWeight>(in.choice(6)))));
+            context.setFont(SmartPtr<Drawing::Font>(
+                new Drawing::Font(kFamilies[in.choice(6)], in.number(),
+                                  static_cast<Drawing::Font::FontStyle>(in.choice(3)),
+                                  static_cast<Drawing::Font::FontWeight>(in.choice(6)))));
             break;
         }
         case 9: {
@@ -327,6 +340,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Program(in).run(*context, 0);
         context->endPage();
         context->endDocument();
+        Fuzz::keepPage(stream->bytes());
     } catch (const Core::Exception&) {
     }
     return 0;

@@ -60,8 +60,7 @@ long exerciseProgram(const Drawing::FontProgram& program, const Core::String& te
         program.decomposeGlyph(glyph, static_cast<int>(glyph % 4), sink);
     }
     for (int i = 0; i < text.length(); ++i) {
-        program.decomposeGlyph(program.getGlyphIndex(text.charAt(i)), program.getSynthesis(),
-                               sink);
+        program.decomposeGlyph(program.getGlyphIndex(text.charAt(i)), program.getSynthesis(), sink);
     }
     return sink.points + sink.contours + metrics.unitsPerEm + static_cast<long>(measured.width) +
            static_cast<long>(positions.size());
@@ -92,7 +91,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         new Drawing::GDIPLUS::BitmapOutputContext(u"image/bmp", stream, properties, -1));
     // The context serves fonts from its own manager: the family must be
     // registered there.
-    auto* manager = dynamic_cast<Drawing::ResourceManagerImpl*>(context->getResourceManager().get());
+    auto* manager =
+        dynamic_cast<Drawing::ResourceManagerImpl*>(context->getResourceManager().get());
     if (manager == nullptr) {
         return 0;
     }
@@ -111,8 +111,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     try {
         context->startDocument();
         context->startPage(Drawing::SizeF(240.0f, 64.0f));
-        SmartPtr<Drawing::Brush> black(new Drawing::SolidColorBrush(
-            SmartPtr<Drawing::Color>(new Drawing::RGBColor(0, 0, 0))));
+        SmartPtr<Drawing::Brush> black(
+            new Drawing::SolidColorBrush(SmartPtr<Drawing::Color>(new Drawing::RGBColor(0, 0, 0))));
         context->setFill(black);
         context->setFont(SmartPtr<Drawing::Font>(new Drawing::Font(family, fontSize)));
         for (const char16_t* route : {u"false", u"true"}) {

@@ -63,6 +63,7 @@ void renderPage(PDFDoc& doc, int page) {
     doc.displayPage(&device, page, kUnitsPerInch, kUnitsPerInch, 0, true, false, false);
     device.finishPage(width, height);
     context->endDocument();
+    Fuzz::keepPage(stream->bytes());
 }
 
 } // namespace
