@@ -1,5 +1,7 @@
 #pragma once
 
+#include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -62,6 +64,18 @@ public:
             return value;
         }
         return static_cast<float>(byte()) / 255.0f;
+    }
+
+    // n numbers in input order. Calls that take several values read them
+    // through this (or into named locals): the order in which a call's
+    // arguments are evaluated is unspecified, and GCC and Clang differ, so
+    // that an input would mean different calls in different builds.
+    template <std::size_t N> std::array<float, N> numbers() {
+        std::array<float, N> values{};
+        for (float& v : values) {
+            v = number();
+        }
+        return values;
     }
 
     // A value in [0, 1] in steps of 1/255.

@@ -40,7 +40,10 @@ constexpr int kMaxCalls = 200;
 constexpr int kMaxDepth = 2;
 
 SmartPtr<Drawing::Color> colorFrom(Fuzz::ByteReader& in) {
-    return SmartPtr<Drawing::Color>(new Drawing::RGBColor(in.byte(), in.byte(), in.byte()));
+    const std::uint8_t r = in.byte();
+    const std::uint8_t g = in.byte();
+    const std::uint8_t b = in.byte();
+    return SmartPtr<Drawing::Color>(new Drawing::RGBColor(r, g, b));
 }
 
 // Path commands, stops, clip paths and repeats an input may ask for in all:
@@ -69,16 +72,21 @@ SmartPtr<Drawing::Path> pathFrom(Fuzz::ByteReader& in, Budget& budget) {
         const int n = budget.take(in.count(12));
         for (int i = 0; i < n; ++i) {
             switch (in.choice(4)) {
-            case 0:
-                path->moveTo(in.number(), in.number());
+            case 0: {
+                const auto p = in.numbers<2>();
+                path->moveTo(p[0], p[1]);
                 break;
-            case 1:
-                path->lineTo(in.number(), in.number());
+            }
+            case 1: {
+                const auto p = in.numbers<2>();
+                path->lineTo(p[0], p[1]);
                 break;
-            case 2:
-                path->curveTo(in.number(), in.number(), in.number(), in.number(), in.number(),
-                              in.number());
+            }
+            case 2: {
+                const auto p = in.numbers<6>();
+                path->curveTo(p[0], p[1], p[2], p[3], p[4], p[5]);
                 break;
+            }
             default:
                 path->close();
                 break;
@@ -91,9 +99,7 @@ SmartPtr<Drawing::Path> pathFrom(Fuzz::ByteReader& in, Budget& budget) {
         // crosses itself for every k > 1 (a few bytes, many crossings).
         const int n = budget.take(in.count(16)) + 3;
         const int k = in.choice(8) + 1;
-        const float cx = in.number();
-        const float cy = in.number();
-        const float r = in.number();
+        const auto [cx, cy, r] = in.numbers<3>();
         path->moveTo(cx + r, cy);
         for (int i = 1; i < n; ++i) {
             const double a = 6.283185307179586 * static_cast<double>(i * k % n) / n;
@@ -123,11 +129,13 @@ SmartPtr<Drawing::Brush> gradientFrom(Fuzz::ByteReader& in, Budget& budget) {
     const int spread = in.choice(3);
     SmartPtr<Drawing::GradientBrush> gradient;
     if (in.flag()) {
-        gradient = SmartPtr<Drawing::GradientBrush>(new Drawing::LinearGradientBrush(
-            in.number(), in.number(), in.number(), in.number(), units, spread));
-    } else {
+        const auto v = in.numbers<4>();
         gradient = SmartPtr<Drawing::GradientBrush>(
-            new Drawing::RadialGradientBrush(in.number(), in.number(), in.number(), units, spread));
+            new Drawing::LinearGradientBrush(v[0], v[1], v[2], v[3], units, spread));
+    } else {
+        const auto v = in.numbers<3>();
+        gradient = SmartPtr<Drawing::GradientBrush>(
+            new Drawing::RadialGradientBrush(v[0], v[1], v[2], units, spread));
     }
     const int stops = budget.take(in.count(17));
     if (in.flag()) {
@@ -141,12 +149,14 @@ SmartPtr<Drawing::Brush> gradientFrom(Fuzz::ByteReader& in, Budget& budget) {
         }
     } else {
         for (int i = 0; i < stops; ++i) {
-            gradient->addStop(in.number(), colorFrom(in), in.unit());
+            const float offset = in.number();
+            const SmartPtr<Drawing::Color> color = colorFrom(in);
+            gradient->addStop(offset, color, in.unit());
         }
     }
     if (in.flag()) {
-        gradient->setMatrix(Drawing::Matrix(in.number(), in.number(), in.number(), in.number(),
-                                            in.number(), in.number()));
+        const auto m = in.numbers<6>();
+        gradient->setMatrix(Drawing::Matrix(m[0], m[1], m[2], m[3], m[4], m[5]));
     }
     return gradient;
 }
@@ -171,20 +181,24 @@ public:
 private:
     SmartPtr<Drawing::Brush> brushFrom(IOutputContext& context, int depth) {
         switch (in.choice(4)) {
-        case 0:
-            return SmartPtr<Drawing::Brush>(
-                new Drawing::SolidColorBrush(colorFrom(in), in.unit() * 1.2f));
+        case 0: {
+            const SmartPtr<Drawing::Color> color = colorFrom(in);
+            return SmartPtr<Drawing::Brush>(new Drawing::SolidColorBrush(color, in.unit() * 1.2f));
+        }
         case 1:
             return gradientFrom(in, budget);
         case 2: {
             if (depth >= kMaxDepth) {
                 return nullptr;
             }
-            SmartPtr<IOutputContext> tile = context.createPatternOutputContext(
-                static_cast<float>(in.choice(64) + 1), static_cast<float>(in.choice(64) + 1));
+            const int w = in.choice(64) + 1;
+            const int h = in.choice(64) + 1;
+            SmartPtr<IOutputContext> tile =
+                context.createPatternOutputContext(static_cast<float>(w), static_cast<float>(h));
             run(*tile, depth + 1);
+            const auto origin = in.numbers<2>();
             return SmartPtr<Drawing::Brush>(
-                new Drawing::PatternBrush(tile, in.number(), in.number(), in.unit()));
+                new Drawing::PatternBrush(tile, origin[0], origin[1], in.unit()));
         }
         default:
             return nullptr;
@@ -194,18 +208,19 @@ private:
     void call(IOutputContext& context, int depth) {
         switch (in.choice(14)) {
         case 0: {
-            SmartPtr<Drawing::Stroke> stroke(
-                new Drawing::Stroke(brushFrom(context, depth), in.unit(), in.number()));
+            const SmartPtr<Drawing::Brush> brush = brushFrom(context, depth);
+            const float opacity = in.unit();
+            SmartPtr<Drawing::Stroke> stroke(new Drawing::Stroke(brush, opacity, in.number()));
             Core::Vector<float> dashes;
             const int n = in.count(4);
             for (int i = 0; i < n; ++i) {
                 dashes.add(in.number());
             }
-            stroke->setDashArray(dashes)
-                .setDashOffset(in.number())
-                .setDashCap(static_cast<Drawing::LineCap>(in.choice(4)))
-                .setLineJoin(static_cast<Drawing::LineJoin>(in.choice(3)))
-                .setMiterLimit(in.number());
+            stroke->setDashArray(dashes);
+            stroke->setDashOffset(in.number());
+            stroke->setDashCap(static_cast<Drawing::LineCap>(in.choice(4)));
+            stroke->setLineJoin(static_cast<Drawing::LineJoin>(in.choice(3)));
+            stroke->setMiterLimit(in.number());
             context.setStroke(in.choice(8) == 0 ? nullptr : stroke);
             break;
         }
@@ -228,20 +243,26 @@ private:
             context.setClip(paths);
             break;
         }
-        case 3:
-            context.setTransform(Drawing::Matrix(in.number(), in.number(), in.number(), in.number(),
-                                                 in.number(), in.number()));
+        case 3: {
+            const auto m = in.numbers<6>();
+            context.setTransform(Drawing::Matrix(m[0], m[1], m[2], m[3], m[4], m[5]));
             break;
-        case 4:
-            context.drawLine(in.number(), in.number(), in.number(), in.number());
+        }
+        case 4: {
+            const auto v = in.numbers<4>();
+            context.drawLine(v[0], v[1], v[2], v[3]);
             break;
-        case 5:
-            context.drawRectangle(in.number(), in.number(), in.number(), in.number(), in.number(),
-                                  in.number());
+        }
+        case 5: {
+            const auto v = in.numbers<6>();
+            context.drawRectangle(v[0], v[1], v[2], v[3], v[4], v[5]);
             break;
-        case 6:
-            context.drawEllipse(in.number(), in.number(), in.number(), in.number());
+        }
+        case 6: {
+            const auto v = in.numbers<4>();
+            context.drawEllipse(v[0], v[1], v[2], v[3]);
             break;
+        }
         case 7:
             context.drawPath(pathFrom(in, budget));
             break;
@@ -249,16 +270,19 @@ private:
             static const char16_t* const kFamilies[] = {u"DejaVu Sans",    u"Liberation Serif",
                                                         u"Nimbus Mono PS", u"Wingdings",
                                                         u"No Such Family", u""};
-            context.setFont(SmartPtr<Drawing::Font>(
-                new Drawing::Font(kFamilies[in.choice(6)], in.number(),
-                                  static_cast<Drawing::Font::FontStyle>(in.choice(3)),
-                                  static_cast<Drawing::Font::FontWeight>(in.choice(6)))));
+            const char16_t* family = kFamilies[in.choice(6)];
+            const float size = in.number();
+            const auto style = static_cast<Drawing::Font::FontStyle>(in.choice(3));
+            const auto weight = static_cast<Drawing::Font::FontWeight>(in.choice(6));
+            context.setFont(
+                SmartPtr<Drawing::Font>(new Drawing::Font(family, size, style, weight)));
             break;
         }
         case 9: {
             const std::string text = in.bytes(in.choice(24));
-            context.drawText(Core::String::fromUtf8(text), in.choice(4), in.number(), in.number(),
-                             in.number(), in.flag());
+            const int flags = in.choice(4);
+            const auto v = in.numbers<3>();
+            context.drawText(Core::String::fromUtf8(text), flags, v[0], v[1], v[2], in.flag());
             break;
         }
         case 10: {
@@ -268,19 +292,23 @@ private:
             for (std::size_t i = 0; i < pixels.size(); ++i) {
                 pixels.ptr()[i] = in.byte();
             }
-            SmartPtr<Drawing::Image> image(new Drawing::Image(
-                w, h, pixels, in.flag() ? Drawing::ColorSpace::rgb() : Drawing::ColorSpace::cmyk(),
-                static_cast<Drawing::ImageFormat>(in.choice(6)), in.flag()));
-            context.drawImage(image, in.number(), in.number(), in.number(), in.number(),
-                              in.choice(3));
+            const SmartPtr<Drawing::ColorSpace> space =
+                in.flag() ? Drawing::ColorSpace::rgb() : Drawing::ColorSpace::cmyk();
+            const auto format = static_cast<Drawing::ImageFormat>(in.choice(6));
+            SmartPtr<Drawing::Image> image(
+                new Drawing::Image(w, h, pixels, space, format, in.flag()));
+            const auto v = in.numbers<4>();
+            context.drawImage(image, v[0], v[1], v[2], v[3], in.choice(3));
             break;
         }
         case 11: {
             if (depth >= kMaxDepth) {
                 break;
             }
-            SmartPtr<IOutputContext> fragment = context.createDocumentFragment(
-                static_cast<float>(in.choice(128) + 1), static_cast<float>(in.choice(128) + 1));
+            const int w = in.choice(128) + 1;
+            const int h = in.choice(128) + 1;
+            SmartPtr<IOutputContext> fragment =
+                context.createDocumentFragment(static_cast<float>(w), static_cast<float>(h));
             run(*fragment, depth + 1);
             context.drawDocumentFragment(fragment);
             break;
