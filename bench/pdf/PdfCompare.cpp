@@ -196,7 +196,7 @@ struct Fidelity {
     int compared = 0;
     int missing = 0;
     int sizeMismatches = 0;
-    std::vector<std::string> below; // pages under 30 dB
+    std::vector<std::pair<double, std::string>> below; // pages under 30 dB
 
     void add(const std::string& base, int page, const Difference& d) {
         minPsnr = std::min(minPsnr, d.psnr);
@@ -210,13 +210,13 @@ struct Fidelity {
                           "%s page %d: PSNR %s dB, mean |d| %.2f, %.1f%% pixels off%s",
                           base.c_str(), page, psnrText(d.psnr).c_str(), d.meanAbs,
                           100.0 * d.sharePixels, d.sizeDiffers ? ", size differs" : "");
-            below.push_back(line);
+            below.emplace_back(d.psnr, line);
         }
     }
     void addMissing(const std::string& base, int page) {
         minPsnr = 0.0;
         ++missing;
-        below.push_back(base + " page " + std::to_string(page) + ": missing");
+        below.emplace_back(0.0, base + " page " + std::to_string(page) + ": missing");
     }
     void merge(const Fidelity& other) {
         minPsnr = std::min(minPsnr, other.minPsnr);
@@ -246,6 +246,24 @@ Fidelity compareFolder(const std::map<int, std::string>& reference,
         f.add(base, page, compare(*got, *ref));
     }
     return f;
+}
+
+// The pages under 30 dB, worst first, at most 25 of them.
+void printBelow(const char* whose, Fidelity& f) {
+    if (f.below.empty()) {
+        return;
+    }
+    std::stable_sort(f.below.begin(), f.below.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::printf("\n%s below 30 dB (%zu of %d), worst first:\n", whose, f.below.size(),
+                f.compared + f.missing);
+    constexpr std::size_t kShown = 25;
+    for (std::size_t i = 0; i < f.below.size() && i < kShown; ++i) {
+        std::printf("  %s\n", f.below[i].second.c_str());
+    }
+    if (f.below.size() > kShown) {
+        std::printf("  ... and %zu more\n", f.below.size() - kShown);
+    }
 }
 
 double ratio(double a, double b) {
@@ -460,18 +478,8 @@ int main(int argc, char** argv) {
             std::printf("  %s\n", line.c_str());
         }
     }
-    if (!allOurs.below.empty()) {
-        std::printf("\nOur pages below 30 dB:\n");
-        for (const std::string& line : allOurs.below) {
-            std::printf("  %s\n", line.c_str());
-        }
-    }
-    if (!allMutool.below.empty()) {
-        std::printf("\nmutool's pages below 30 dB:\n");
-        for (const std::string& line : allMutool.below) {
-            std::printf("  %s\n", line.c_str());
-        }
-    }
+    printBelow("Our pages", allOurs);
+    printBelow("mutool's pages", allMutool);
     fs::remove_all(work);
     return 0;
 }
