@@ -4,6 +4,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -43,6 +44,21 @@ public:
     // A coordinate or length: mostly ordinary values on a grid of 1/4 from
     // -32 to 95.75, sometimes an edge value or any 32-bit float at all.
     float number() {
+        const float value = readNumber();
+        if (trace != nullptr) {
+            char text[32];
+            std::snprintf(text, sizeof text, " %g", static_cast<double>(value));
+            *trace += text;
+        }
+        return value;
+    }
+
+    // Every number read is appended here as text, when set (a target's
+    // trace of what an input asks for).
+    std::string* trace = nullptr;
+
+private:
+    float readNumber() {
         const std::uint8_t b = byte();
         if (b < 208) {
             return static_cast<float>(static_cast<int>(byte()) - 128) / 4.0f +
@@ -66,6 +82,7 @@ public:
         return static_cast<float>(byte()) / 255.0f;
     }
 
+public:
     // n numbers in input order. Calls that take several values read them
     // through this (or into named locals): the order in which a call's
     // arguments are evaluated is unspecified, and GCC and Clang differ, so
@@ -73,10 +90,13 @@ public:
     template <std::size_t N> std::array<float, N> numbers() {
         std::array<float, N> values{};
         for (float& v : values) {
-            v = number();
+            v = filter != nullptr ? filter(number()) : number();
         }
         return values;
     }
+
+    // Applied to every value numbers() hands out (a target's caps).
+    float (*filter)(float) = nullptr;
 
     // A value in [0, 1] in steps of 1/255.
     float unit() { return static_cast<float>(byte()) / 255.0f; }

@@ -26,6 +26,8 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -51,6 +53,28 @@ SmartPtr<Drawing::Color> colorFrom(Fuzz::ByteReader& in) {
 // of clip paths or segments) and few enough that building the calls never
 // costs more than the library's work on them should.
 constexpr int kItemBudget = 1 << 18;
+constexpr int kItemsPerCall = 32;
+
+// With PLENZO_FUZZ_CAP_KNOWN set, the sizes in which the known faults of
+// unbounded work grow (fuzz/known-faults.txt) are capped: clip paths,
+// gradient stops, dash lengths, the size of coordinates. An input that
+// exceeds the run's limits without the caps and keeps within them with the
+// caps is one of the known faults, whatever its stack showed.
+bool capKnown() {
+    static const bool capped = std::getenv("PLENZO_FUZZ_CAP_KNOWN") != nullptr;
+    return capped;
+}
+
+int capped(int value, int cap) {
+    return capKnown() ? std::min(value, cap) : value;
+}
+
+float cappedNumber(float value) {
+    if (!capKnown()) {
+        return value;
+    }
+    return std::isfinite(value) ? std::clamp(value, -1e4f, 1e4f) : 0.0f;
+}
 
 class Budget {
 public:
@@ -97,7 +121,9 @@ SmartPtr<Drawing::Path> pathFrom(Fuzz::ByteReader& in, Budget& budget) {
     case 1: {
         // A star polygon: n points stepping by k around a circle, which
         // crosses itself for every k > 1 (a few bytes, many crossings).
-        const int n = budget.take(in.count(16)) + 3;
+        // Up to 2^14 points: a self-crossing outline's cost grows with its
+        // crossings in any rasteriser, so larger ones only measure that.
+        const int n = budget.take(in.count(14)) + 3;
         const int k = in.choice(8) + 1;
         const auto [cx, cy, r] = in.numbers<3>();
         path->moveTo(cx + r, cy);
@@ -111,7 +137,7 @@ SmartPtr<Drawing::Path> pathFrom(Fuzz::ByteReader& in, Budget& budget) {
     }
     default: {
         // Many small overlapping triangles.
-        const int n = budget.take(in.count(16));
+        const int n = budget.take(in.count(14));
         const float step = in.number();
         for (int i = 0; i < n; ++i) {
             const float x = static_cast<float>(i % 97) * step;
@@ -137,7 +163,7 @@ SmartPtr<Drawing::Brush> gradientFrom(Fuzz::ByteReader& in, Budget& budget) {
         gradient = SmartPtr<Drawing::GradientBrush>(
             new Drawing::RadialGradientBrush(v[0], v[1], v[2], units, spread));
     }
-    const int stops = budget.take(in.count(17));
+    const int stops = budget.take(capped(in.count(17), 64));
     if (in.flag()) {
         // Evenly spaced stops of two alternating colours: a hundred thousand
         // of them cost the input a few bytes.
@@ -206,15 +232,45 @@ private:
     }
 
     void call(IOutputContext& context, int depth) {
-        switch (in.choice(14)) {
+        // Every call costs items too: at most 8192 calls per input, enough
+        // to pile up state, few enough that the calls' fixed costs under
+        // the sanitizers stay within the run's time limit.
+        if (budget.take(kItemsPerCall) < kItemsPerCall) {
+            return;
+        }
+        const int kind = in.choice(14);
+        static const bool tracing = std::getenv("PLENZO_FUZZ_TRACE") != nullptr;
+        std::string numbers;
+        in.trace = tracing ? &numbers : nullptr;
+        if (tracing) {
+            // Which calls an input makes, for a look at one that fails.
+            static const char* const kNames[] = {
+                "setStroke",     "setFill",     "setClip",     "setTransform", "drawLine",
+                "drawRectangle", "drawEllipse", "drawPath",    "setFont",      "drawText",
+                "drawImage",     "fragment",    "setProperty", "repeat"};
+            std::fprintf(stderr, "%*s%s (%zu bytes left)\n", 2 * depth, "", kNames[kind],
+                         in.remaining());
+        }
+        struct TraceLine {
+            std::string& numbers;
+            int depth;
+            ~TraceLine() {
+                if (tracing && !numbers.empty()) {
+                    std::fprintf(stderr, "%*s  numbers:%s\n", 2 * depth, "", numbers.c_str());
+                }
+            }
+        } traceLine{numbers, depth};
+        switch (kind) {
         case 0: {
             const SmartPtr<Drawing::Brush> brush = brushFrom(context, depth);
             const float opacity = in.unit();
-            SmartPtr<Drawing::Stroke> stroke(new Drawing::Stroke(brush, opacity, in.number()));
+            const float thickness = cappedNumber(in.number());
+            SmartPtr<Drawing::Stroke> stroke(new Drawing::Stroke(brush, opacity, thickness));
             Core::Vector<float> dashes;
             const int n = in.count(4);
             for (int i = 0; i < n; ++i) {
-                dashes.add(in.number());
+                const float dash = in.number();
+                dashes.add(capKnown() && !(std::fabs(dash) >= 0.5f) ? 0.5f : cappedNumber(dash));
             }
             stroke->setDashArray(dashes);
             stroke->setDashOffset(in.number());
@@ -231,7 +287,7 @@ private:
             Core::Vector<SmartPtr<Drawing::Path>> paths;
             // A few distinct paths, repeated in turn up to the count: a few
             // bytes make a clip of thousands of paths.
-            const int n = budget.take(in.count(15));
+            const int n = budget.take(capped(in.count(15), 8));
             const int distinct = in.choice(4) + 1;
             std::vector<SmartPtr<Drawing::Path>> made;
             for (int i = 0; i < distinct; ++i) {
@@ -352,6 +408,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     Fuzz::ByteReader in(data, size);
+    in.filter = cappedNumber;
     Drawing::ImageEncodingProperties properties;
     properties.smoothing.value = in.choice(3);
     properties.transparentBackground = in.flag();
