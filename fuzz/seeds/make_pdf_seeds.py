@@ -9,6 +9,7 @@ without repair.
     python3 fuzz/seeds/make_pdf_seeds.py FONT.ttf OUTDIR
 
 FONT.ttf is the test font the build writes (plenzo_make_test_fonts)."""
+import math
 import os
 import sys
 import zlib
@@ -48,11 +49,29 @@ def page(content, resources=b"<< >>", size=b"[0 0 200 200]", compress=False):
     ])
 
 
+def star(n, step, cx, cy, r):
+    """A closed polygon of n points stepping by step around a circle: it
+    crosses itself for every step > 1."""
+    points = [(cx + r * math.cos(2 * math.pi * (i * step % n) / n),
+               cy + r * math.sin(2 * math.pi * (i * step % n) / n)) for i in range(n)]
+    return (b"%.1f %.1f m " % points[0] + b" ".join(b"%.1f %.1f l" % p for p in points[1:]) +
+            b" h")
+
+
 def seeds(font):
     yield "fills", page(
         b"1 0 0 rg 20 20 m 180 60 l 40 180 l 120 10 l 160 170 l h f\n"
         b"0 0 1 rg 30 30 60 60 re 50 50 60 60 re f*\n"
         b"0 1 0 rg 100 100 m 150 100 150 150 100 150 c 50 150 50 100 100 100 c f\n")
+    # Small forms of the shapes whose cost grows without bound when they
+    # grow: the mutator changes their numbers and repeats their parts.
+    yield "nonzero-star", page(b"0 0 1 rg " + star(60, 23, 100, 100, 90) + b" f\n" +
+                               b"q 1 0 0 1 0 0 cm " + star(12, 5, 50, 50, 40) + b" W n " +
+                               b"1 0 0 rg 0 0 200 200 re f Q")
+    yield "dash-fine", page(b"[0.05 0.05] 0 d 0.5 w 10 10 m 190 10 l S "
+                            b"[0.2] 0.1 d 3 w 1 J 10 20 m 190 190 l 10 190 l S")
+    yield "clips-unrestored", page(b"".join(b"q %d %d 190 190 re W n 0 0 1 rg 0 0 9 9 re f\n"
+                                            % (i % 7, i % 5) for i in range(40)))
     yield "strokes", page(
         b"2 w [4 2] 0 d 10 10 m 190 190 l S\n"
         b"5 w 1 J 1 j [0.5 3 1] 1 d 20 180 m 100 20 l 180 180 l S\n"
