@@ -418,12 +418,14 @@ int main(int argc, char** argv) {
         if (mu) {
             std::printf(" %8.1f", best[2].peakMiB);
         }
-        std::printf(" %6.2f %8s %7s %6.1f%%", ratio(best[0].peakMiB, best[1].peakMiB),
+        char share[16] = "-";
+        if (png && fidelityOurs.compared > 0) {
+            std::snprintf(share, sizeof share, "%.1f%%",
+                          100.0 * fidelityOurs.shareSum / fidelityOurs.compared);
+        }
+        std::printf(" %6.2f %8s %7s %7s", ratio(best[0].peakMiB, best[1].peakMiB),
                     png ? psnrText(fidelityOurs.minPsnr).c_str() : "-",
-                    png ? fidelityOurs.meanText().c_str() : "-",
-                    fidelityOurs.compared > 0
-                        ? 100.0 * fidelityOurs.shareSum / fidelityOurs.compared
-                        : 0.0);
+                    png ? fidelityOurs.meanText().c_str() : "-", share);
         if (mu) {
             std::printf(" %8s %7s", psnrText(fidelityMutool.minPsnr).c_str(),
                         fidelityMutool.meanText().c_str());
