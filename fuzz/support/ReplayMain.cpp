@@ -2,10 +2,15 @@
 // file named, or on every file of each folder named (in name order), and
 // reports each one on standard error before running it, so that a crash
 // names its input. Used by the regression tests in every build.
+//
+// Inputs named *.capped show their fault only with the target's caps on
+// (PLENZO_FUZZ_CAP_KNOWN): a folder gives those files alone when the caps are
+// on and every other file when they are off.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -42,8 +47,10 @@ int main(int argc, char** argv) {
         const std::filesystem::path path(argv[i]);
         std::vector<std::filesystem::path> files;
         if (std::filesystem::is_directory(path)) {
+            const bool capped = std::getenv("PLENZO_FUZZ_CAP_KNOWN") != nullptr;
             for (const auto& entry : std::filesystem::directory_iterator(path)) {
-                if (entry.is_regular_file() && entry.path().filename().string()[0] != '.') {
+                if (entry.is_regular_file() && entry.path().filename().string()[0] != '.' &&
+                    (entry.path().extension() == ".capped") == capped) {
                     files.push_back(entry.path());
                 }
             }
