@@ -8,13 +8,32 @@ if(PLENZO_SANITIZE)
   add_link_options(-fsanitize=${PLENZO_SANITIZE})
 endif()
 
+# Fuzz builds give every target libFuzzer's coverage feedback, so that the
+# fuzzers see the paths they open in the library and not only in the targets;
+# the fuzzer's own main is linked into the fuzz executables alone.
+if(PLENZO_BUILD_FUZZ)
+  if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    message(FATAL_ERROR "PLENZO_BUILD_FUZZ needs clang: configure with "
+                        "-DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++")
+  endif()
+  add_compile_options(-fsanitize=fuzzer-no-link)
+endif()
+
 set(PLENZO_WARNINGS -Wall -Wextra -Wconversion -Wdouble-promotion -Wshadow
                     -Wnon-virtual-dtor -Wold-style-cast -Werror)
-if(PLENZO_SANITIZE)
+if(PLENZO_SANITIZE AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
   # The sanitizers' instrumentation defeats GCC's flow analysis: it reports
   # "may be used uninitialized" inside the standard library (std::regex,
   # std::function) where nothing is. The optimised build keeps the warning.
   list(APPEND PLENZO_WARNINGS -Wno-maybe-uninitialized)
+endif()
+
+if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+  # Clang (the fuzz build's compiler) reads two warnings wider than GCC,
+  # whose reading the sources are held to: -Wdouble-promotion also reports
+  # every float widened to double in an initialisation or argument, and
+  # -Wconversion includes sign conversions.
+  list(APPEND PLENZO_WARNINGS -Wno-double-promotion -Wno-sign-conversion)
 endif()
 
 # Leaks of system libraries that sanitizer builds must not count, built into

@@ -1,16 +1,21 @@
-// plenzo-pdf-compare: renders every PDF of a folder with plenzo-pdfrender and
-// with pdftocairo at the same resolution and reports, per file and in total,
-// the time per page and the peak memory of both (measured in the same run,
-// one after the other, so that their ratio holds on a noisy machine) and the
-// visual difference per page (PSNR over RGB on white, the mean absolute
-// difference and the share of pixels that differ by more than 16 levels).
+// plenzo-pdf-compare: renders every PDF of the folders given (searched
+// recursively) with plenzo-pdfrender, with pdftocairo and, for PNG, with
+// MuPDF's `mutool draw` at the same resolution and reports, per file and in
+// total, the time per page and the peak memory of each (measured in the same
+// run, one after the other, so that their ratios hold on a noisy machine) and
+// the visual difference per page against pdftocairo's pages, of ours and of
+// mutool's (PSNR over RGB on white, the mean absolute difference and the
+// share of pixels that differ by more than 16 levels).
 //
-// Needs GNU time (/usr/bin/time) for the peak memory.
+// Needs GNU time (/usr/bin/time) for the peak memory; mutool (mupdf-tools)
+// is left out when it is not installed or with --no-mutool. mutool writes no
+// LZW TIFF: it runs for PNG only.
 //
 //   plenzo-pdf-compare --ours <plenzo-pdfrender> [--cairo <pdftocairo>]
+//                      [--mutool <mutool> | --no-mutool]
 //                      [--dpi 96] [--format png|tiff] [--runs N] [--work DIR]
 //                      [--jobs N]   (our workers; default 1, as pdftocairo)
-//                      <folder or PDF files...>
+//                      <folders or PDF files...>
 #include "ImageFiles.h"
 
 #include <fcntl.h>
@@ -19,13 +24,16 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <limits>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -154,15 +162,126 @@ std::string psnrText(double v) {
     return text;
 }
 
+// The program found on PATH (or the path itself when it names a file), or
+// an empty string.
+std::string onPath(const std::string& program) {
+    if (program.find('/') != std::string::npos) {
+        return fs::exists(program) ? program : "";
+    }
+    const char* path = std::getenv("PATH");
+    std::string rest = path != nullptr ? path : "";
+    while (!rest.empty()) {
+        const std::size_t colon = rest.find(':');
+        const std::string dir = rest.substr(0, colon);
+        rest = colon == std::string::npos ? "" : rest.substr(colon + 1);
+        const fs::path candidate = fs::path(dir.empty() ? "." : dir) / program;
+        if (access(candidate.c_str(), X_OK) == 0) {
+            return candidate.string();
+        }
+    }
+    return "";
+}
+
+bool isPdf(const fs::path& file) {
+    std::string ext = file.extension().string();
+    std::transform(ext.begin(), ext.end(), ext.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return ext == ".pdf";
+}
+
+// Fidelity of one peer's pages against pdftocairo's, over a file.
+struct Fidelity {
+    double minPsnr = std::numeric_limits<double>::infinity();
+    double psnrSum = 0.0; // equal pages count as 99 dB
+    double shareSum = 0.0;
+    int compared = 0;
+    int missing = 0;
+    int sizeMismatches = 0;
+    std::vector<std::pair<double, std::string>> below; // pages under 30 dB
+
+    void add(const std::string& base, int page, const Difference& d) {
+        minPsnr = std::min(minPsnr, d.psnr);
+        psnrSum += std::isinf(d.psnr) ? 99.0 : d.psnr;
+        shareSum += d.sharePixels;
+        ++compared;
+        sizeMismatches += d.sizeDiffers ? 1 : 0;
+        if (d.psnr < 30.0) {
+            char line[200];
+            std::snprintf(line, sizeof line,
+                          "%s page %d: PSNR %s dB, mean |d| %.2f, %.1f%% pixels off%s",
+                          base.c_str(), page, psnrText(d.psnr).c_str(), d.meanAbs,
+                          100.0 * d.sharePixels, d.sizeDiffers ? ", size differs" : "");
+            below.emplace_back(d.psnr, line);
+        }
+    }
+    void addMissing(const std::string& base, int page) {
+        minPsnr = 0.0;
+        ++missing;
+        below.emplace_back(0.0, base + " page " + std::to_string(page) + ": missing");
+    }
+    void merge(const Fidelity& other) {
+        minPsnr = std::min(minPsnr, other.minPsnr);
+        psnrSum += other.psnrSum;
+        shareSum += other.shareSum;
+        compared += other.compared;
+        missing += other.missing;
+        sizeMismatches += other.sizeMismatches;
+        below.insert(below.end(), other.below.begin(), other.below.end());
+    }
+    std::string meanText() const { return compared > 0 ? psnrText(psnrSum / compared) : "-"; }
+};
+
+// Compares every page pdftocairo wrote with the peer's page of that number.
+Fidelity compareFolder(const std::map<int, std::string>& reference,
+                       const std::map<int, std::string>& pages, const std::string& base) {
+    Fidelity f;
+    for (const auto& [page, referenceFile] : reference) {
+        auto mine = pages.find(page);
+        const std::optional<Raster> ref = PdfRenderTests::readPng(referenceFile);
+        const std::optional<Raster> got =
+            mine == pages.end() ? std::nullopt : PdfRenderTests::readPng(mine->second);
+        if (!ref || !got) {
+            f.addMissing(base, page);
+            continue;
+        }
+        f.add(base, page, compare(*got, *ref));
+    }
+    return f;
+}
+
+// The pages under 30 dB, worst first, at most 25 of them.
+void printBelow(const char* whose, Fidelity& f) {
+    if (f.below.empty()) {
+        return;
+    }
+    std::stable_sort(f.below.begin(), f.below.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::printf("\n%s below 30 dB (%zu of %d), worst first:\n", whose, f.below.size(),
+                f.compared + f.missing);
+    constexpr std::size_t kShown = 25;
+    for (std::size_t i = 0; i < f.below.size() && i < kShown; ++i) {
+        std::printf("  %s\n", f.below[i].second.c_str());
+    }
+    if (f.below.size() > kShown) {
+        std::printf("  ... and %zu more\n", f.below.size() - kShown);
+    }
+}
+
+double ratio(double a, double b) {
+    return b > 0.0 ? a / b : 0.0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     std::string ours;
     std::string cairo = "pdftocairo";
+    std::string mutool = "mutool";
+    bool withMutool = true;
     std::string format = "png";
     std::string dpi = "96";
-    int runs = 1;
     std::string jobs = "1";
+    int runs = 1;
     // One folder per run: runs side by side (several build folders, several
     // people) must not delete each other's pages.
     fs::path work = fs::temp_directory_path() / ("plenzo-pdf-compare-" + std::to_string(getpid()));
@@ -174,6 +293,10 @@ int main(int argc, char** argv) {
             ours = next();
         } else if (arg == "--cairo") {
             cairo = next();
+        } else if (arg == "--mutool") {
+            mutool = next();
+        } else if (arg == "--no-mutool") {
+            withMutool = false;
         } else if (arg == "--format") {
             format = next();
         } else if (arg == "--dpi") {
@@ -185,8 +308,8 @@ int main(int argc, char** argv) {
         } else if (arg == "--work") {
             work = next();
         } else if (fs::is_directory(arg)) {
-            for (const auto& entry : fs::directory_iterator(arg)) {
-                if (entry.path().extension() == ".pdf") {
+            for (const auto& entry : fs::recursive_directory_iterator(arg)) {
+                if (entry.is_regular_file() && isPdf(entry.path())) {
                     inputs.push_back(entry.path());
                 }
             }
@@ -196,129 +319,173 @@ int main(int argc, char** argv) {
     }
     if (ours.empty() || inputs.empty() || (format != "png" && format != "tiff")) {
         std::fputs("Usage: plenzo-pdf-compare --ours <plenzo-pdfrender> [--cairo <pdftocairo>]\n"
-                   "       [--dpi 96] [--format png|tiff] [--runs N] [--work DIR] [--jobs N]\n"
-                   "       <PDFs or folder>\n",
+                   "       [--mutool <mutool> | --no-mutool] [--dpi 96] [--format png|tiff]\n"
+                   "       [--runs N] [--work DIR] [--jobs N] <folders or PDF files>\n",
                    stderr);
         return 2;
     }
     std::sort(inputs.begin(), inputs.end());
     const bool png = format == "png";
+    if (withMutool && png) {
+        const std::string found = onPath(mutool);
+        if (found.empty()) {
+            std::fprintf(stderr, "plenzo-pdf-compare: %s not found (mupdf-tools): left out\n",
+                         mutool.c_str());
+        }
+        mutool = found;
+    }
+    const bool mu = withMutool && png && !mutool.empty();
 
-    std::printf("%d dpi, %s, best of %d run(s)\n\n", std::atoi(dpi.c_str()),
-                png ? "PNG" : "TIFF (LZW)", runs);
-    std::printf("%-18s %5s %10s %10s %6s %9s %9s %6s %8s %8s %8s\n", "file", "pages", "ours s/pg",
-                "cairo s/pg", "ratio", "ours MiB", "cairo MiB", "ratio", "PSNR min", "mean dB",
-                "diff px");
-    double totalOurs = 0.0, totalCairo = 0.0, peakOurs = 0.0, peakCairo = 0.0;
+    std::printf("%d dpi, %s, best of %d run(s)%s\n\n", std::atoi(dpi.c_str()),
+                png ? "PNG" : "TIFF (LZW)", runs,
+                mu ? "; PSNR of ours and of mutool against pdftocairo" : "");
+    std::printf("%-18s %5s %9s %9s", "file", "pages", "ours s/pg", "cairo s/pg");
+    if (mu) {
+        std::printf(" %9s", "mu s/pg");
+    }
+    std::printf(" %6s", "/cairo");
+    if (mu) {
+        std::printf(" %6s", "/mu");
+    }
+    std::printf(" %8s %8s", "ours MiB", "cairo MiB");
+    if (mu) {
+        std::printf(" %8s", "mu MiB");
+    }
+    std::printf(" %6s %8s %7s %7s", "/cairo", "PSNR min", "mean dB", "diff px");
+    if (mu) {
+        std::printf(" %8s %7s", "mu min", "mu mean");
+    }
+    std::printf("\n");
+
+    Measure total[3];
+    double peak[3] = {0.0, 0.0, 0.0};
     int totalPages = 0;
-    std::vector<std::string> below;
-    int sizeMismatches = 0; // pages whose pixel sizes differ (by rounding)
-    double psnrSum = 0.0;
-    int psnrCount = 0;
-    double worstPsnr = std::numeric_limits<double>::infinity();
+    Fidelity allOurs;
+    Fidelity allMutool;
+    std::vector<std::string> failures;
     for (const fs::path& pdf : inputs) {
         const std::string base = pdf.stem().string();
-        const fs::path oursDir = work / "ours";
-        const fs::path cairoDir = work / "cairo";
+        const fs::path dirs[3] = {work / "ours", work / "cairo", work / "mutool"};
         fs::remove_all(work);
-        fs::create_directories(oursDir);
-        fs::create_directories(cairoDir);
-        std::vector<std::string> oursArgs{ours, "-q", "-j", jobs, "-r", dpi};
-        std::vector<std::string> cairoArgs{cairo, "-r", dpi};
+        for (const fs::path& dir : dirs) {
+            fs::create_directories(dir);
+        }
+        std::vector<std::string> args[3];
+        args[0] = {ours, "-q", "-j", jobs, "-r", dpi};
+        args[1] = {cairo, "-r", dpi};
         if (png) {
-            oursArgs.push_back("-png");
-            cairoArgs.push_back("-png");
+            args[0].push_back("-png");
+            args[1].push_back("-png");
         } else {
-            oursArgs.insert(oursArgs.end(), {"-tiff", "-tiffcompression", "lzw"});
-            cairoArgs.insert(cairoArgs.end(), {"-tiff", "-tiffcompression", "lzw"});
+            args[0].insert(args[0].end(), {"-tiff", "-tiffcompression", "lzw"});
+            args[1].insert(args[1].end(), {"-tiff", "-tiffcompression", "lzw"});
         }
-        oursArgs.insert(oursArgs.end(), {pdf.string(), (oursDir / base).string()});
-        cairoArgs.insert(cairoArgs.end(), {pdf.string(), (cairoDir / base).string()});
-        Measure bestOurs;
-        Measure bestCairo;
+        args[0].insert(args[0].end(), {pdf.string(), (dirs[0] / base).string()});
+        args[1].insert(args[1].end(), {pdf.string(), (dirs[1] / base).string()});
+        // mutool names its pages by the pattern, one file per page.
+        args[2] = {
+            mutool,      "draw", "-q", "-r", dpi, "-o", (dirs[2] / (base + "-%d.png")).string(),
+            pdf.string()};
+        const int peers = mu ? 3 : 2;
+        Measure best[3];
         for (int r = 0; r < runs; ++r) {
-            const Measure o = run(oursArgs, work);
-            const Measure c = run(cairoArgs, work);
-            if (r == 0 || o.seconds < bestOurs.seconds) {
-                bestOurs = o;
-            }
-            if (r == 0 || c.seconds < bestCairo.seconds) {
-                bestCairo = c;
+            for (int p = 0; p < peers; ++p) {
+                const Measure m = run(args[p], work);
+                if (r == 0 || m.seconds < best[p].seconds) {
+                    best[p] = m;
+                }
             }
         }
-        const std::map<int, std::string> ourPages = pagesIn(oursDir, base);
-        const std::map<int, std::string> cairoPages = pagesIn(cairoDir, base);
+        const std::map<int, std::string> cairoPages = pagesIn(dirs[1], base);
         const int pages = static_cast<int>(cairoPages.size());
-        double minPsnr = std::numeric_limits<double>::infinity();
-        double meanPsnr = 0.0;
-        double share = 0.0;
-        int compared = 0;
+        Fidelity fidelityOurs;
+        Fidelity fidelityMutool;
         if (png) {
-            for (const auto& [page, cairoFile] : cairoPages) {
-                auto mine = ourPages.find(page);
-                const std::optional<Raster> ref = PdfRenderTests::readPng(cairoFile);
-                const std::optional<Raster> got =
-                    mine == ourPages.end() ? std::nullopt : PdfRenderTests::readPng(mine->second);
-                if (!ref || !got) {
-                    below.push_back(base + " page " + std::to_string(page) + ": missing");
-                    minPsnr = 0.0;
-                    continue;
-                }
-                const Difference d = compare(*got, *ref);
-                minPsnr = std::min(minPsnr, d.psnr);
-                meanPsnr += std::isinf(d.psnr) ? 99.0 : d.psnr;
-                share += d.sharePixels;
-                ++compared;
-                if (d.sizeDiffers) {
-                    ++sizeMismatches;
-                }
-                if (d.psnr < 30.0) {
-                    char line[160];
-                    std::snprintf(line, sizeof line,
-                                  "%s page %d: PSNR %s dB, mean |d| %.2f, %.1f%% pixels off%s",
-                                  base.c_str(), page, psnrText(d.psnr).c_str(), d.meanAbs,
-                                  100.0 * d.sharePixels, d.sizeDiffers ? ", size differs" : "");
-                    below.push_back(line);
-                }
-                psnrSum += std::isinf(d.psnr) ? 99.0 : d.psnr;
-                ++psnrCount;
-                worstPsnr = std::min(worstPsnr, d.psnr);
+            fidelityOurs = compareFolder(cairoPages, pagesIn(dirs[0], base), base);
+            if (mu) {
+                fidelityMutool = compareFolder(cairoPages, pagesIn(dirs[2], base), base);
             }
         }
-        const double perOurs = pages > 0 ? bestOurs.seconds / pages : 0.0;
-        const double perCairo = pages > 0 ? bestCairo.seconds / pages : 0.0;
-        std::printf("%-18s %5d %10.3f %10.3f %6.2f %9.1f %9.1f %6.2f %8s %8s %7.1f%%%s\n",
-                    base.substr(0, 18).c_str(), pages, perOurs, perCairo,
-                    perCairo > 0 ? perOurs / perCairo : 0.0, bestOurs.peakMiB, bestCairo.peakMiB,
-                    bestCairo.peakMiB > 0 ? bestOurs.peakMiB / bestCairo.peakMiB : 0.0,
-                    png ? psnrText(minPsnr).c_str() : "-",
-                    png && compared > 0 ? psnrText(meanPsnr / compared).c_str() : "-",
-                    compared > 0 ? 100.0 * share / compared : 0.0,
-                    bestOurs.exitCode != 0
-                        ? ("  (our exit " + std::to_string(bestOurs.exitCode) + ")").c_str()
-                        : "");
-        totalOurs += bestOurs.seconds;
-        totalCairo += bestCairo.seconds;
-        peakOurs = std::max(peakOurs, bestOurs.peakMiB);
-        peakCairo = std::max(peakCairo, bestCairo.peakMiB);
+        const double perPage[3] = {pages > 0 ? best[0].seconds / pages : 0.0,
+                                   pages > 0 ? best[1].seconds / pages : 0.0,
+                                   pages > 0 ? best[2].seconds / pages : 0.0};
+        std::printf("%-18s %5d %9.3f %9.3f", base.substr(0, 18).c_str(), pages, perPage[0],
+                    perPage[1]);
+        if (mu) {
+            std::printf(" %9.3f", perPage[2]);
+        }
+        std::printf(" %6.2f", ratio(perPage[0], perPage[1]));
+        if (mu) {
+            std::printf(" %6.2f", ratio(perPage[0], perPage[2]));
+        }
+        std::printf(" %8.1f %8.1f", best[0].peakMiB, best[1].peakMiB);
+        if (mu) {
+            std::printf(" %8.1f", best[2].peakMiB);
+        }
+        char share[16] = "-";
+        if (png && fidelityOurs.compared > 0) {
+            std::snprintf(share, sizeof share, "%.1f%%",
+                          100.0 * fidelityOurs.shareSum / fidelityOurs.compared);
+        }
+        std::printf(" %6.2f %8s %7s %7s", ratio(best[0].peakMiB, best[1].peakMiB),
+                    png ? psnrText(fidelityOurs.minPsnr).c_str() : "-",
+                    png ? fidelityOurs.meanText().c_str() : "-", share);
+        if (mu) {
+            std::printf(" %8s %7s", psnrText(fidelityMutool.minPsnr).c_str(),
+                        fidelityMutool.meanText().c_str());
+        }
+        std::printf("\n");
+        static const char* const kNames[3] = {"ours", "pdftocairo", "mutool"};
+        for (int p = 0; p < peers; ++p) {
+            if (best[p].exitCode != 0) {
+                failures.push_back(base + ": " + kNames[p] + " exited with " +
+                                   std::to_string(best[p].exitCode));
+            }
+            total[p].seconds += best[p].seconds;
+            peak[p] = std::max(peak[p], best[p].peakMiB);
+        }
         totalPages += pages;
+        allOurs.merge(fidelityOurs);
+        allMutool.merge(fidelityMutool);
     }
-    std::printf("%-18s %5d %10.3f %10.3f %6.2f %9.1f %9.1f %6.2f %8s %8s\n", "total", totalPages,
-                totalPages ? totalOurs / totalPages : 0.0,
-                totalPages ? totalCairo / totalPages : 0.0,
-                totalCairo > 0 ? totalOurs / totalCairo : 0.0, peakOurs, peakCairo,
-                peakCairo > 0 ? peakOurs / peakCairo : 0.0, png ? psnrText(worstPsnr).c_str() : "-",
-                png && psnrCount > 0 ? psnrText(psnrSum / psnrCount).c_str() : "-");
-    if (sizeMismatches > 0) {
-        std::printf("\n%d page(s) differ in size by rounding (compared on the common area)\n",
-                    sizeMismatches);
+    const double perPage[3] = {totalPages ? total[0].seconds / totalPages : 0.0,
+                               totalPages ? total[1].seconds / totalPages : 0.0,
+                               totalPages ? total[2].seconds / totalPages : 0.0};
+    std::printf("%-18s %5d %9.3f %9.3f", "total", totalPages, perPage[0], perPage[1]);
+    if (mu) {
+        std::printf(" %9.3f", perPage[2]);
     }
-    if (!below.empty()) {
-        std::printf("\nPages below 30 dB:\n");
-        for (const std::string& line : below) {
+    std::printf(" %6.2f", ratio(total[0].seconds, total[1].seconds));
+    if (mu) {
+        std::printf(" %6.2f", ratio(total[0].seconds, total[2].seconds));
+    }
+    std::printf(" %8.1f %8.1f", peak[0], peak[1]);
+    if (mu) {
+        std::printf(" %8.1f", peak[2]);
+    }
+    std::printf(" %6.2f %8s %7s", ratio(peak[0], peak[1]),
+                png ? psnrText(allOurs.minPsnr).c_str() : "-",
+                png ? allOurs.meanText().c_str() : "-");
+    if (mu) {
+        std::printf(" %7s %8s %7s", "", psnrText(allMutool.minPsnr).c_str(),
+                    allMutool.meanText().c_str());
+    }
+    std::printf("\n");
+    std::printf("\nTimes are wall seconds per page of the best run; peak memory is the largest\n"
+                "resident size of one run; the total row's ratios are of the summed times.\n");
+    if (allOurs.sizeMismatches + allMutool.sizeMismatches > 0) {
+        std::printf("\n%d of our page(s) and %d of mutool's differ in size from pdftocairo's by "
+                    "rounding or page box (compared on the common area)\n",
+                    allOurs.sizeMismatches, allMutool.sizeMismatches);
+    }
+    if (!failures.empty()) {
+        std::printf("\nRuns that failed:\n");
+        for (const std::string& line : failures) {
             std::printf("  %s\n", line.c_str());
         }
     }
+    printBelow("Our pages", allOurs);
+    printBelow("mutool's pages", allMutool);
     fs::remove_all(work);
     return 0;
 }

@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
-# Renders the PDF client's test set (or the PDFs of the folders given) with
-# plenzo-pdfrender and with pdftocairo and prints the comparison tables:
-# fidelity at 96 dpi PNG, then speed and memory at 300 dpi PNG and 300 dpi
-# LZW TIFF. Needs poppler-utils (pdftocairo).
+# Renders the PDF client's test set (or the PDFs of the folders given,
+# searched recursively, e.g. /work/realset) with plenzo-pdfrender, with
+# pdftocairo and, for PNG, with MuPDF's mutool draw, and prints the
+# comparison tables: PNG at 96 dpi and at 300 dpi (time per page, peak
+# memory, PSNR of ours and of mutool against pdftocairo), then 300 dpi LZW
+# TIFF (mutool writes no LZW TIFF). Needs poppler-utils (pdftocairo) and
+# mupdf-tools (mutool; left out with a note when missing).
 #
 #   bash bench/pdf/compare-pdf.sh [--runs N] [folder-or-PDF ...]
 #   PLENZO_BENCH_BUILD=/tmp/b bash bench/pdf/compare-pdf.sh   (build elsewhere)
@@ -29,10 +32,10 @@ if [ ${#inputs[@]} -eq 0 ]; then
   inputs=("$build/samples/testset")
 fi
 compare=("$build/bin/plenzo-pdf-compare" --ours "$build/bin/plenzo-pdfrender" --runs "$runs")
-echo "== fidelity"
+echo "== PNG, 96 dpi"
 "${compare[@]}" --dpi 96 --format png "${inputs[@]}"
 echo
-echo "== speed and memory, PNG"
+echo "== PNG, 300 dpi"
 "${compare[@]}" --dpi 300 --format png "${inputs[@]}"
 echo
 echo "== speed and memory, LZW TIFF"

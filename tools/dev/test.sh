@@ -3,9 +3,11 @@
 # an optimised build, and a build with AddressSanitizer and
 # UndefinedBehaviorSanitizer (with float-to-integer overflow checks, which
 # GCC's "undefined" group leaves out); then the threading tests (ctest label
-# "threading") in a ThreadSanitizer build of just what they need. Also checks
-# the formatting of the sources, and installs the optimised build into a
-# temporary prefix to build the examples and the guide's samples against it.
+# "threading") in a ThreadSanitizer build of just what they need; then builds
+# the fuzz targets with clang and runs each for a fixed number of inputs
+# (fuzz/README.md). Also checks the formatting of the sources, and installs the
+# optimised build into a temporary prefix to build the examples and the
+# guide's samples against it.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 cd "$root"
@@ -45,4 +47,15 @@ cmake --build build/tsan -j "$jobs" --target pdfrender_threading_test
 echo "== test build/tsan (threading tests)"
 TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
   ctest --test-dir build/tsan -L threading --output-on-failure -j "$jobs" --timeout 600
+# The fuzz targets: libFuzzer needs clang; the whole tree is built with its
+# coverage feedback and both sanitizers (clang's "undefined" group includes
+# float-to-integer overflow).
+echo "== configure build/fuzz"
+cmake -S . -B build/fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang \
+  -DCMAKE_CXX_COMPILER=clang++ -DPLENZO_BUILD_FUZZ=ON -DPLENZO_SANITIZE=address,undefined \
+  -DPLENZO_BUILD_TESTS=OFF > build/fuzz.configure.log 2>&1 || { cat build/fuzz.configure.log; exit 1; }
+echo "== build build/fuzz"
+cmake --build build/fuzz -j "$jobs" --target fuzz-pdf-replay fuzz-font fuzz-drawing-calls
+echo "== fuzz (short runs)"
+bash fuzz/run-fuzzers.sh --short build/fuzz
 echo "== all tests passed"
