@@ -33,7 +33,7 @@ void ReplayOutputDev::pushTarget(Core::SmartPtr<Drawing::IOutputContext> context
     t->base = base;
     t->pixelsX = pixelsX;
     t->pixelsY = pixelsY;
-    t->clip.reset(width, height);
+    t->clip.reset(width, height, pixelsX, pixelsY);
     targets.push_back(std::move(t));
 }
 
@@ -229,6 +229,11 @@ void ReplayOutputDev::fill(GfxState* state) {
     }
 
     const NonZeroOutline outline = nonZeroOutline(state->getPath(), userToDevice(state), Affine());
+    stats.nonzeroWork += outline.work;
+    if (outline.raster) {
+        fillByRaster(state, outline.devicePolygons);
+        return;
+    }
     if (outline.rewritten) {
         ++stats.nonzeroConversions;
     }
@@ -316,6 +321,11 @@ void ReplayOutputDev::addClip(GfxState* state, bool evenOdd) {
         return;
     }
     const NonZeroOutline outline = nonZeroOutline(path, userToDevice(state), toSurface);
+    stats.nonzeroWork += outline.work;
+    if (outline.raster) {
+        target().clip.addPath(clipByRaster(outline.devicePolygons));
+        return;
+    }
     if (outline.rewritten) {
         ++stats.nonzeroConversions;
     }

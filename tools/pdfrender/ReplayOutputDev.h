@@ -4,6 +4,7 @@
 #include "ClipStack.h"
 #include "FontRegistry.h"
 #include "ImageDecoding.h"
+#include "OffscreenRaster.h"
 #include "ReplayStats.h"
 
 #include "Core/SmartPtr.h"
@@ -203,6 +204,20 @@ private:
     // MeshPixelCover.h) and returns true; false at any other time.
     bool fillMeshPiece(GfxState* state);
     void addClip(GfxState* state, bool evenOdd);
+
+    // Raster fallback (ReplayRasterFallback.cpp). The device pixels of the
+    // current target that content of the given device bounds can reach
+    // (cut to the page and the rectangle part of the clip).
+    std::optional<PixelBox> reachablePixels(const Box& deviceBounds);
+    // Fills device polygons by the nonzero rule through the platform's
+    // winding fill offscreen, composited in the fill color and opacity.
+    void fillByRaster(GfxState* state, const std::vector<Polygon>& devicePolygons);
+    // The nonzero interior of device polygons as whole device pixels (the
+    // pixels whose centre it holds), as a clip outline in surface units.
+    Core::SmartPtr<Drawing::Path> clipByRaster(const std::vector<Polygon>& devicePolygons);
+    // Draws straight-alpha B, G, R, A pixels with pixel (0, 0) on device
+    // pixel (box.x0, box.y0) of the current target, one to one.
+    void drawDevicePixels(const Core::ByteArray& pixels, const PixelBox& box);
 
     // Draws pixels whose (0, 0) .. (w, h) image square maps to the page by
     // imageToUser then the CTM. Oversized images are reduced to about their
