@@ -137,10 +137,12 @@ CrossingScan scanCrossings(const std::vector<Polygon>& polygons, std::int64_t wo
         e.cy1 = cell(std::max(e.ay, e.by), minY);
         scan.work += std::int64_t{e.cx1 - e.cx0 + 1} * std::int64_t{e.cy1 - e.cy0 + 1};
         if (scan.work > workBudget) {
+            scan.work = workBudget; // stopped before doing more
             return scan;
         }
         // The cells of one edge after another, at most a few per edge.
         if (members.size() > 4 * edges.size() + 100000) {
+            scan.work = std::min(scan.work, workBudget);
             return scan;
         }
         for (int cy = e.cy0; cy <= e.cy1; ++cy) {
@@ -158,6 +160,7 @@ CrossingScan scanCrossings(const std::vector<Polygon>& polygons, std::int64_t wo
         const std::int64_t k = static_cast<std::int64_t>(last - first);
         scan.work += k * (k - 1) / 2;
         if (scan.work > workBudget) {
+            scan.work = workBudget; // stopped before doing more
             return scan;
         }
         const int cx = static_cast<int>(members[first].first % columns);
@@ -190,6 +193,8 @@ std::optional<std::vector<bool>> nonZeroBoundaries(const std::vector<Polygon>& p
     };
     std::vector<Bounds> bounds;
     bounds.reserve(polygons.size());
+    double sides = 0.0;
+    double minX = INFINITY, minY = INFINITY, maxX = -INFINITY, maxY = -INFINITY;
     for (const Polygon& p : polygons) {
         Bounds b{INFINITY, INFINITY, -INFINITY, -INFINITY};
         for (const auto& [x, y] : p) {
@@ -199,8 +204,43 @@ std::optional<std::vector<bool>> nonZeroBoundaries(const std::vector<Polygon>& p
             b.y1 = std::max(b.y1, y);
         }
         bounds.push_back(b);
+        sides += std::max(b.x1 - b.x0, b.y1 - b.y0);
+        minX = std::min(minX, b.x0);
+        minY = std::min(minY, b.y0);
+        maxX = std::max(maxX, b.x1);
+        maxY = std::max(maxY, b.y1);
         work += static_cast<std::int64_t>(p.size());
     }
+    if (polygons.empty()) {
+        return std::vector<bool>{};
+    }
+    // The polygons whose bounds hold a point, looked up on a sparse grid of
+    // cells the mean size of a polygon: many small contours side by side
+    // (a page of glyphs) are each tested against their neighbours only.
+    const double side = std::max({sides / static_cast<double>(polygons.size()),
+                                  std::max(maxX - minX, maxY - minY) / 1e6, 1e-9});
+    const std::int64_t columns = static_cast<std::int64_t>((maxX - minX) / side) + 1;
+    auto cell = [&](double v, double origin) {
+        return static_cast<std::int64_t>(std::clamp((v - origin) / side, 0.0, 1e6));
+    };
+    std::vector<std::pair<std::int64_t, std::uint32_t>> cells;
+    for (std::uint32_t j = 0; j < polygons.size(); ++j) {
+        const Bounds& b = bounds[j];
+        const std::int64_t cx0 = cell(b.x0, minX), cx1 = cell(b.x1, minX);
+        const std::int64_t cy0 = cell(b.y0, minY), cy1 = cell(b.y1, minY);
+        work += (cx1 - cx0 + 1) * (cy1 - cy0 + 1);
+        if (work > workBudget) {
+            work = workBudget; // stopped before doing more
+            return std::nullopt;
+        }
+        for (std::int64_t cy = cy0; cy <= cy1; ++cy) {
+            for (std::int64_t cx = cx0; cx <= cx1; ++cx) {
+                cells.emplace_back(cy * columns + cx, j);
+            }
+        }
+    }
+    std::sort(cells.begin(), cells.end());
+
     std::vector<bool> kept(polygons.size(), false);
     for (std::size_t i = 0; i < polygons.size(); ++i) {
         if (polygons[i].empty()) {
@@ -209,8 +249,12 @@ std::optional<std::vector<bool>> nonZeroBoundaries(const std::vector<Polygon>& p
         const double area = signedArea(polygons[i]);
         const int orientation = area > 0 ? 1 : (area < 0 ? -1 : 0);
         const auto [x, y] = polygons[i][0];
+        const std::int64_t key = cell(y, minY) * columns + cell(x, minX);
         int winding = 0;
-        for (std::size_t j = 0; j < polygons.size(); ++j) {
+        for (auto it = std::lower_bound(cells.begin(), cells.end(),
+                                        std::pair<std::int64_t, std::uint32_t>{key, 0});
+             it != cells.end() && it->first == key; ++it) {
+            const std::size_t j = it->second;
             const Bounds& b = bounds[j];
             ++work;
             if (j == i || x < b.x0 || x > b.x1 || y < b.y0 || y > b.y1) {
@@ -218,11 +262,13 @@ std::optional<std::vector<bool>> nonZeroBoundaries(const std::vector<Polygon>& p
             }
             work += static_cast<std::int64_t>(polygons[j].size());
             if (work > workBudget) {
+                work = workBudget;
                 return std::nullopt;
             }
             winding += windingNumber(polygons[j], x, y);
         }
         if (work > workBudget) {
+            work = workBudget; // stopped before doing more
             return std::nullopt;
         }
         // The polygon's own edges wind the region inside it once more.
