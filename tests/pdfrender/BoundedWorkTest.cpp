@@ -2,6 +2,7 @@
 // stack is bounded by counts (vertices, grid work, intersections, raster
 // fallbacks), whatever the shape; the pictures stay right.
 #include "ClipStack.h"
+#include "HandMadePdf.h"
 #include "NonZeroFill.h"
 #include "RenderFixture.h"
 
@@ -239,31 +240,6 @@ TEST(BoundedWork, FewClipsAreHandedOverAsTheyAre) {
     EXPECT_EQ(clip.intersectionsComputed(), 0);
 }
 
-// A one-page PDF of 200 x 200 points with the given content.
-std::string onePagePdf(const std::string& content) {
-    std::string out = "%PDF-1.4\n";
-    std::vector<std::size_t> offsets;
-    const std::string objects[] = {
-        "<< /Type /Catalog /Pages 2 0 R >>",
-        "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
-        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Contents 4 0 R >>",
-        "<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content + "\nendstream",
-    };
-    for (std::size_t i = 0; i < 4; ++i) {
-        offsets.push_back(out.size());
-        out += std::to_string(i + 1) + " 0 obj\n" + objects[i] + "\nendobj\n";
-    }
-    const std::size_t xref = out.size();
-    out += "xref\n0 5\n0000000000 65535 f \n";
-    for (const std::size_t o : offsets) {
-        char line[24];
-        std::snprintf(line, sizeof line, "%010zu 00000 n \n", o);
-        out += line;
-    }
-    out += "trailer\n<< /Size 5 /Root 1 0 R >>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n";
-    return out;
-}
-
 std::string starContent(int n, const char* paint) {
     GfxPath star;
     addStar(star, n, 100, 100, 90);
@@ -293,7 +269,7 @@ TEST(BoundedWork, LargeCrossingFillsAndClipsGoToTheWindingRaster) {
     };
     for (const Case& c : cases) {
         const std::string pdf = folder + "/" + c.name + ".pdf";
-        writeBytes(pdf, onePagePdf(c.content));
+        writeBytes(pdf, handMadePdf(c.content));
         const ToolResult run =
             runTool({"-r", "72", "-verbose", "-singlefile", pdf, folder + "/" + c.name});
         ASSERT_TRUE(run.exited && run.exitCode == 0) << run.output;

@@ -52,6 +52,8 @@ void ReplayOutputDev::startPage(int, GfxState* state, XRef*) {
     currentState = state;
     opacityFactor = 1.0;
     maskedPatternFill = false;
+    softMasks.clear();
+    lastGroup = Group{};
     const double width = state->getPageWidth();
     const double height = state->getPageHeight();
     startContextPage(width, height);
@@ -81,6 +83,9 @@ void ReplayOutputDev::finishPage(double widthUnits, double heightUnits) {
         startContextPage(widthUnits, heightUnits);
     }
     pageStarted = false;
+    while (!softMasks.empty()) {
+        finishSoftMask();
+    }
     targets.clear();
     pageContext->endPage();
 }
@@ -99,6 +104,12 @@ void ReplayOutputDev::restoreState(GfxState* state) {
     currentState = state;
     if (targets.empty()) {
         return;
+    }
+    // The state a soft mask was set in ends: its content is composited
+    // first, then the restore applies to the target beneath.
+    while (!softMasks.empty() && softMasks.back().targetDepth == targets.size() &&
+           target().levels.size() <= softMasks.back().level) {
+        finishSoftMask();
     }
     Target& t = target();
     t.clip.restore();
