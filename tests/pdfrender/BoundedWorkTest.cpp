@@ -230,6 +230,22 @@ TEST(BoundedWork, ClipsNeverRestoredAreIntersectedOnceEach) {
     EXPECT_EQ(clip.intersectionsComputed(), kClips);
 }
 
+TEST(BoundedWork, IntersectionsThatLeaveNothingClipEverything) {
+    ClipStack clip;
+    clip.reset(800, 800);
+    for (int i = 0; i <= static_cast<int>(ClipStack::kListedOutlines); ++i) {
+        clip.addPath(triangle(i % 2 == 0 ? 0 : 2000)); // far right of the others
+    }
+    ASSERT_EQ(clip.paths().size(), 1u);
+    // The context ignores a path without lines: the empty intersection must
+    // still have some, and no interior on the page.
+    const Drawing::Path& merged = *clip.paths()[0];
+    EXPECT_GT(merged.getCommandCount(), 1);
+    for (const double x : {1.0, 400.0, 799.0}) {
+        EXPECT_FALSE(insideEvenOdd(merged, x, 700));
+    }
+}
+
 TEST(BoundedWork, FewClipsAreHandedOverAsTheyAre) {
     ClipStack clip;
     clip.reset(800, 800);

@@ -192,8 +192,9 @@ void ClipStack::merge(const Entry* entry) {
         e->polygons = fromClipper(result);
         e->merged = polygonsToModelPath(e->polygons, Affine::scale(1.0 / pixelsX, 1.0 / pixelsY));
         if (e->merged.isNull()) {
-            // Nothing left in common: an outline without interior.
-            e->merged = Core::makeSmart<Drawing::Path>();
+            // Nothing left in common. The context ignores a path without
+            // lines, so the clip becomes a rectangle outside the page.
+            e->merged = Drawing::PathCommand::rectangle(-2.0f, -2.0f, 1.0f, 1.0f, 0.0f, 0.0f);
         }
     }
 }
