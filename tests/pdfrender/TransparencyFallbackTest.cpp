@@ -44,6 +44,24 @@ TEST(TransparencyFallback, GroupOpacityAppliesToTheGroupAsAWhole) {
                   {180, 20, 0xFFFFFF, "outside"}});
 }
 
+TEST(TransparencyFallback, NestedGroupsMultiplyTheirOpacities) {
+    // A half-opaque group inside another: a quarter of the red shows, the
+    // overlap of the inner group's squares no darker.
+    const std::string pdf = handMadePdf(
+        "q /Half gs /Outer Do Q", "<< /ExtGState << /Half 5 0 R >> /XObject << /Outer 6 0 R >> >>",
+        {"<< /Type /ExtGState /ca 0.5 /CA 0.5 >>",
+         formXObject("0 0 200 200",
+                     "/Group << /S /Transparency >> /Resources << /ExtGState << "
+                     "/Half 5 0 R >> /XObject << /Inner 7 0 R >> >>",
+                     "q /Half gs /Inner Do Q"),
+         formXObject("0 0 200 200", "/Group << /S /Transparency >>",
+                     "1 0 0 rg 20 20 100 100 re f 60 60 100 100 re f")});
+    expectPixels("nested", pdf, "transparency by raster fallback: 2",
+                 {{40, 160, 0xFFBFBF, "one square"},
+                  {80, 120, 0xFFBFBF, "the overlap"},
+                  {180, 20, 0xFFFFFF, "outside"}});
+}
+
 TEST(TransparencyFallback, LuminositySoftMaskShowsContentWhereTheMaskIsLight) {
     // The mask is white on the left half and its black backdrop elsewhere;
     // blue painted over the page under it shows on the left only. After the
