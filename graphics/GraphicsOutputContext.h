@@ -10,8 +10,10 @@
 #include "graphics/PlenzoExport.h"
 
 #include <list>
+#include <memory>
 
 namespace Gdiplus {
+class Region;
 class Brush;
 class Color;
 class Font;
@@ -154,6 +156,15 @@ protected:
     Drawing::ImageCache* imageCache = nullptr; // not owned; handed on, never read
 
 private:
+    // The page rectangle intersected with the clip paths, built on the first
+    // drawing call that needs it and installed as one region by every call
+    // until the clip paths or the page size change. A list that extends the
+    // one it was built for (the same paths first) adds only the new paths.
+    // Shared with copies, never changed once built.
+    std::shared_ptr<const Gdiplus::Region> clipRegion;
+    Core::Vector<SmartPtr<Drawing::Path>> clipRegionPaths;
+    Drawing::SizeF clipRegionPage;
+
     Gdiplus::Color convertColor(SmartPtr<Drawing::Color> color, float opacity);
     // The brush for the current fill, built on first use for the bounds of the
     // shape about to be filled (only gradients use them) and kept until setFill

@@ -32,21 +32,46 @@ void GraphicsOutputContext::applyTransformationMatrix() {
 }
 
 void GraphicsOutputContext::applyClipPath() {
-    std::list<AutoPtr<Gdiplus::GraphicsPath>> paths;
-    for (const SmartPtr<Drawing::Path>& clipPath : clipPaths) {
-        if (clipPath) {
-            transformPath(clipPath, paths);
-        }
-    }
     // The page rectangle replaces whatever clip the surface had; each clip
     // path then narrows it, its interior taken by the even-odd rule. The clip
     // is set before the matrix, so it lies in the surface's coordinates.
-    graphics->SetClip(Gdiplus::RectF(0.0f, 0.0f, pageSize.width, pageSize.height),
-                      Gdiplus::CombineModeReplace);
-    for (const AutoPtr<Gdiplus::GraphicsPath>& path : paths) {
-        Gdiplus::Region region(path.get());
-        graphics->SetClip(&region, Gdiplus::CombineModeIntersect);
+    const bool samePage = clipRegion && clipRegionPage.width == pageSize.width &&
+                          clipRegionPage.height == pageSize.height;
+    int common = 0;
+    if (samePage) {
+        while (common < clipRegionPaths.size() && common < clipPaths.size() &&
+               clipRegionPaths[common].get() == clipPaths[common].get()) {
+            ++common;
+        }
     }
+    if (!samePage || common < clipRegionPaths.size() || common < clipPaths.size()) {
+        const bool extend = samePage && common == clipRegionPaths.size();
+        std::shared_ptr<Gdiplus::Region> region(
+            extend
+                ? clipRegion->Clone()
+                : new Gdiplus::Region(Gdiplus::RectF(0.0f, 0.0f, pageSize.width, pageSize.height)));
+        Core::Vector<SmartPtr<Drawing::Path>> built;
+        if (extend) {
+            built = clipRegionPaths;
+        } else {
+            common = 0;
+        }
+        for (int i = common; i < clipPaths.size(); ++i) {
+            if (clipPaths[i]) {
+                std::list<AutoPtr<Gdiplus::GraphicsPath>> paths;
+                transformPath(clipPaths[i], paths);
+                for (const AutoPtr<Gdiplus::GraphicsPath>& path : paths) {
+                    region->Intersect(path.get());
+                }
+            }
+            built.add(clipPaths[i]);
+        }
+        // Kept only once complete: a path that throws leaves the cache as it was.
+        clipRegion = std::move(region);
+        clipRegionPaths = std::move(built);
+        clipRegionPage = pageSize;
+    }
+    graphics->SetClip(clipRegion.get(), Gdiplus::CombineModeReplace);
 }
 
 } // namespace Drawing::GDIPLUS

@@ -94,6 +94,34 @@ TEST_F(FrameTest, OverlappingClipPathsLeaveOnlyTheirOverlap) {
     EXPECT_EQ(countOtherThan(kWhite, 0, 0, width - 1, height - 1), 10 * 20);
 }
 
+// Drawing calls install the clip from what they built for the list before:
+// a list that grows, shrinks or is replaced must clip by its own paths.
+TEST_F(FrameTest, EachClipListClipsByItsOwnPaths) {
+    const SmartPtr<Drawing::Path> left = rectPath(0.0f, 0.0f, 30.0f, 48.0f);
+    const SmartPtr<Drawing::Path> top = rectPath(0.0f, 0.0f, 64.0f, 20.0f);
+    const SmartPtr<Drawing::Path> right = rectPath(40.0f, 0.0f, 24.0f, 48.0f);
+    struct Step {
+        std::initializer_list<SmartPtr<Drawing::Path>> paths;
+        int painted; // pixels of the 64 x 48 surface
+    };
+    const Step steps[] = {
+        {{left}, 30 * 48},  {{left, top}, 30 * 20},  {{left, top}, 30 * 20}, {{left}, 30 * 48},
+        {{right}, 24 * 48}, {{right, top}, 24 * 20}, {{left, top}, 30 * 20}, {{}, 64 * 48},
+    };
+    for (const Step& step : steps) {
+        graphics->Clear(Gdiplus::Color(kWhite));
+        setClipPaths(step.paths);
+        fillRed(0.0f, 0.0f, 64.0f, 48.0f);
+        EXPECT_EQ(countOtherThan(kWhite, 0, 0, width - 1, height - 1), step.painted)
+            << "step with " << step.paths.size() << " paths, " << step.painted << " pixels";
+    }
+    // The same list after a new page of another size clips to that page.
+    context->startPage(Drawing::SizeF(20.0f, 10.0f));
+    graphics->Clear(Gdiplus::Color(kWhite));
+    fillRed(0.0f, 0.0f, 64.0f, 48.0f);
+    EXPECT_EQ(countOtherThan(kWhite, 0, 0, width - 1, height - 1), 20 * 10);
+}
+
 TEST_F(FrameTest, ClipPathsWithoutLinesOrNullEntriesClipNothing) {
     SmartPtr<Drawing::Path> moveOnly(new Drawing::Path());
     moveOnly->moveTo(5.0f, 5.0f);

@@ -85,7 +85,8 @@ TEST(CommandLine, VerboseReportsWhatTheInterfaceApproximated) {
     ASSERT_TRUE(run.exited && run.exitCode == 0) << run.output;
     EXPECT_NE(run.output.find("1 page(s)"), std::string::npos) << run.output;
     EXPECT_NE(run.output.find("blend modes painted as Normal"), std::string::npos) << run.output;
-    EXPECT_NE(run.output.find("group opacities applied per element"), std::string::npos)
+    // The group with an opacity of its own is composited from a raster.
+    EXPECT_NE(run.output.find("transparency by raster fallback: 1"), std::string::npos)
         << run.output;
 }
 

@@ -1,14 +1,98 @@
 #include "ClipStack.h"
 
+#include "ClipperGrid.h"
+#include "PolygonCrossings.h"
+
 #include "Drawing/PathCommand.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace PdfRender {
 
-void ClipStack::reset(double width, double height) {
+namespace {
+
+constexpr double kTolerancePixels = 0.1;
+
+// The outline's subpaths as device polygons (curves flattened).
+std::vector<Polygon> devicePolygons(const Drawing::Path& path, double sx, double sy) {
+    std::vector<Polygon> polygons;
+    Polygon current;
+    double x = 0.0;
+    double y = 0.0;
+    auto finish = [&] {
+        current = withoutRepeatedPoints(std::move(current));
+        if (current.size() >= 3) {
+            polygons.push_back(std::move(current));
+        }
+        current.clear();
+    };
+    for (int i = 0; i < path.getCommandCount(); ++i) {
+        const Drawing::PathCommand& c = path.getCommandAt(i);
+        switch (c.kind) {
+        case Drawing::PathCommand::MoveTo:
+            finish();
+            x = double{c.x} * sx;
+            y = double{c.y} * sy;
+            current.emplace_back(x, y);
+            break;
+        case Drawing::PathCommand::LineTo:
+            x = double{c.x} * sx;
+            y = double{c.y} * sy;
+            current.emplace_back(x, y);
+            break;
+        case Drawing::PathCommand::CurveTo: {
+            const double px[4] = {x, double{c.x1} * sx, double{c.x2} * sx, double{c.x} * sx};
+            const double py[4] = {y, double{c.y1} * sy, double{c.y2} * sy, double{c.y} * sy};
+            const double dd =
+                std::max(std::hypot(px[0] - 2 * px[1] + px[2], py[0] - 2 * py[1] + py[2]),
+                         std::hypot(px[1] - 2 * px[2] + px[3], py[1] - 2 * py[2] + py[3]));
+            double steps = std::ceil(std::sqrt(0.75 * dd / kTolerancePixels));
+            if (!std::isfinite(steps) || steps < 1.0) {
+                steps = 1.0;
+            }
+            const int count = static_cast<int>(std::min(steps, 256.0));
+            for (int s = 1; s <= count; ++s) {
+                const double t = static_cast<double>(s) / count;
+                const double u = 1.0 - t;
+                current.emplace_back(u * u * u * px[0] + 3 * u * u * t * px[1] +
+                                         3 * u * t * t * px[2] + t * t * t * px[3],
+                                     u * u * u * py[0] + 3 * u * u * t * py[1] +
+                                         3 * u * t * t * py[2] + t * t * t * py[3]);
+            }
+            x = px[3];
+            y = py[3];
+            break;
+        }
+        case Drawing::PathCommand::Close:
+            finish();
+            break;
+        default:
+            break;
+        }
+    }
+    finish();
+    return polygons;
+}
+
+std::size_t vertexCount(const std::vector<Polygon>& polygons) {
+    std::size_t n = 0;
+    for (const Polygon& p : polygons) {
+        n += p.size();
+    }
+    return n;
+}
+
+} // namespace
+
+void ClipStack::reset(double width, double height, double px, double py) {
     page = Box{0.0, 0.0, width, height};
+    pixelsX = px > 0.0 && std::isfinite(px) ? px : 1.0;
+    pixelsY = py > 0.0 && std::isfinite(py) ? py : 1.0;
     saved.clear();
     current = Level{};
     current.box = page;
+    intersections = 0;
     changed();
 }
 
@@ -35,7 +119,11 @@ void ClipStack::addPath(Core::SmartPtr<Drawing::Path> surfacePath) {
         changed();
         return;
     }
-    current.outlines.push_back(std::move(surfacePath));
+    auto entry = std::make_shared<Entry>();
+    entry->outline = std::move(surfacePath);
+    entry->parent = current.outlines;
+    entry->depth = current.outlines ? current.outlines->depth + 1 : 1;
+    current.outlines = std::move(entry);
     changed();
 }
 
@@ -54,6 +142,63 @@ void ClipStack::addBox(const Box& surfaceBox) {
     changed();
 }
 
+std::size_t ClipStack::outlineCount() const {
+    return current.outlines ? current.outlines->depth : 0;
+}
+
+void ClipStack::merge(const Entry* entry) {
+    // The entries back to the first one already tried (or the first of all),
+    // merged from there forwards: each entry is merged once, whichever level
+    // asks first.
+    std::vector<const Entry*> chain;
+    for (const Entry* e = entry; e != nullptr && !e->tried; e = e->parent.get()) {
+        chain.push_back(e);
+    }
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+        const Entry* e = *it;
+        e->tried = true;
+        const Entry* before = e->parent.get();
+        if (before != nullptr && before->merged.isNull()) {
+            // The one before could not be merged: a new intersection starts here.
+            e->below = before;
+            before = nullptr;
+        } else if (before != nullptr) {
+            e->below = before->below;
+        }
+        std::vector<Polygon> own = devicePolygons(*e->outline, pixelsX, pixelsY);
+        const std::size_t vertices =
+            vertexCount(own) + (before != nullptr ? vertexCount(before->polygons) : 0);
+        if (vertices > kMergedVertices) {
+            continue;
+        }
+        ClipperLib::Paths result;
+        if (before == nullptr) {
+            // An outline that crosses itself costs Clipper in proportion to
+            // its crossings: only outlines without any are merged.
+            const CrossingScan scan =
+                scanCrossings(own, static_cast<std::int64_t>(16 * vertices + 100000), 1);
+            if (!scan.complete || scan.crossings != 0) {
+                continue;
+            }
+            ClipperLib::SimplifyPolygons(toClipper(own), result, ClipperLib::pftEvenOdd);
+        } else {
+            ClipperLib::Clipper clipper;
+            clipper.AddPaths(toClipper(before->polygons), ClipperLib::ptSubject, true);
+            clipper.AddPaths(toClipper(own), ClipperLib::ptClip, true);
+            clipper.Execute(ClipperLib::ctIntersection, result, ClipperLib::pftEvenOdd,
+                            ClipperLib::pftEvenOdd);
+        }
+        ++intersections;
+        e->polygons = fromClipper(result);
+        e->merged = polygonsToModelPath(e->polygons, Affine::scale(1.0 / pixelsX, 1.0 / pixelsY));
+        if (e->merged.isNull()) {
+            // Nothing left in common. The context ignores a path without
+            // lines, so the clip becomes a rectangle outside the page.
+            e->merged = Drawing::PathCommand::rectangle(-2.0f, -2.0f, 1.0f, 1.0f, 0.0f, 0.0f);
+        }
+    }
+}
+
 const Core::Vector<Core::SmartPtr<Drawing::Path>>& ClipStack::paths() {
     if (builtVersion != current.version) {
         built.clear();
@@ -63,8 +208,23 @@ const Core::Vector<Core::SmartPtr<Drawing::Path>>& ClipStack::paths() {
                 static_cast<float>(b.x0), static_cast<float>(b.y0), static_cast<float>(b.width()),
                 static_cast<float>(b.height()), 0.0f, 0.0f));
         }
-        for (const auto& outline : current.outlines) {
-            built.add(outline);
+        const Entry* last = current.outlines.get();
+        if (last != nullptr && last->depth > kListedOutlines) {
+            merge(last);
+        }
+        // Newest first back to the first outline or the newest intersection.
+        std::vector<Core::SmartPtr<Drawing::Path>> listed;
+        for (const Entry* e = last; e != nullptr;) {
+            if (!e->merged.isNull()) {
+                listed.push_back(e->merged);
+                e = e->below;
+            } else {
+                listed.push_back(e->outline);
+                e = e->parent.get();
+            }
+        }
+        for (auto it = listed.rbegin(); it != listed.rend(); ++it) {
+            built.add(*it);
         }
         builtVersion = current.version;
     }

@@ -2,87 +2,18 @@
 
 #include "ClipperGrid.h"
 #include "PathConversion.h"
+#include "PolygonCrossings.h"
 
 #include "GfxState.h"
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 namespace PdfRender {
 
 namespace {
 
 constexpr double kTolerancePixels = 0.1;
-
-struct Bounds {
-    double x0, y0, x1, y1;
-    bool overlaps(const Bounds& o) const {
-        return x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1;
-    }
-};
-
-Bounds boundsOf(const Polygon& polygon) {
-    Bounds b{polygon[0].first, polygon[0].second, polygon[0].first, polygon[0].second};
-    for (const auto& [x, y] : polygon) {
-        b.x0 = std::min(b.x0, x);
-        b.y0 = std::min(b.y0, y);
-        b.x1 = std::max(b.x1, x);
-        b.y1 = std::max(b.y1, y);
-    }
-    return b;
-}
-
-// True for a polygon that turns one way only and goes round once: a convex
-// outline, whose interior is the same under both rules.
-bool isConvex(const Polygon& polygon) {
-    const std::size_t n = polygon.size();
-    int sign = 0;
-    double turning = 0.0;
-    for (std::size_t i = 0; i < n; ++i) {
-        const auto& p0 = polygon[i];
-        const auto& p1 = polygon[(i + 1) % n];
-        const auto& p2 = polygon[(i + 2) % n];
-        const double ax = p1.first - p0.first;
-        const double ay = p1.second - p0.second;
-        const double bx = p2.first - p1.first;
-        const double by = p2.second - p1.second;
-        const double cross = ax * by - ay * bx;
-        if ((ax == 0.0 && ay == 0.0) || (bx == 0.0 && by == 0.0)) {
-            continue;
-        }
-        const int s = cross > 0.0 ? 1 : (cross < 0.0 ? -1 : 0);
-        if (s != 0) {
-            if (sign != 0 && s != sign) {
-                return false;
-            }
-            sign = s;
-        }
-        turning += std::atan2(cross, ax * bx + ay * by);
-    }
-    return std::fabs(std::fabs(turning) - 2.0 * std::numbers::pi) < 0.01 || sign == 0;
-}
-
-bool sameUnderBothRules(const std::vector<Polygon>& polygons) {
-    if (polygons.size() > 32) {
-        return false;
-    }
-    std::vector<Bounds> bounds;
-    for (const Polygon& polygon : polygons) {
-        if (!isConvex(polygon)) {
-            return false;
-        }
-        bounds.push_back(boundsOf(polygon));
-    }
-    for (std::size_t i = 0; i < bounds.size(); ++i) {
-        for (std::size_t j = i + 1; j < bounds.size(); ++j) {
-            if (bounds[i].overlaps(bounds[j])) {
-                return false;
-            }
-        }
-    }
-    return true;
-}
 
 double totalArea(const ClipperLib::Paths& paths) {
     double area = 0.0;
@@ -92,7 +23,39 @@ double totalArea(const ClipperLib::Paths& paths) {
     return std::fabs(area);
 }
 
+// The subpaths of path whose flags are set, mapped by m.
+Core::SmartPtr<Drawing::Path> keptSubpaths(const GfxPath* path, const std::vector<int>& subpathOf,
+                                           const std::vector<bool>& kept, const Affine& m) {
+    GfxPath selected;
+    for (std::size_t i = 0; i < kept.size(); ++i) {
+        if (!kept[i]) {
+            continue;
+        }
+        const GfxSubpath* sub = path->getSubpath(subpathOf[i]);
+        const int n = sub->getNumPoints();
+        selected.moveTo(sub->getX(0), sub->getY(0));
+        int j = 1;
+        while (j < n) {
+            if (sub->getCurve(j) && j + 2 < n) {
+                selected.curveTo(sub->getX(j), sub->getY(j), sub->getX(j + 1), sub->getY(j + 1),
+                                 sub->getX(j + 2), sub->getY(j + 2));
+                j += 3;
+            } else {
+                selected.lineTo(sub->getX(j), sub->getY(j));
+                ++j;
+            }
+        }
+        selected.close();
+    }
+    Core::SmartPtr<Drawing::Path> result = toModelPath(&selected, m);
+    return result.isNull() ? Core::makeSmart<Drawing::Path>() : result;
+}
+
 } // namespace
+
+std::int64_t nonZeroWorkBudget(std::int64_t vertices) {
+    return 200000 + 16 * vertices;
+}
 
 NonZeroOutline nonZeroOutline(const GfxPath* path, const Affine& userToDevice,
                               const Affine& userToOutput) {
@@ -101,8 +64,50 @@ NonZeroOutline nonZeroOutline(const GfxPath* path, const Affine& userToDevice,
     if (result.path.isNull()) {
         return result;
     }
-    const std::vector<Polygon> polygons = flatten(path, userToDevice, kTolerancePixels);
-    if (polygons.empty() || sameUnderBothRules(polygons)) {
+    std::vector<Polygon> polygons;
+    std::vector<int> subpathOf;
+    std::int64_t vertices = 0;
+    for (int i = 0; i < path->getNumSubpaths(); ++i) {
+        Polygon polygon = withoutRepeatedPoints(
+            flattenSubpath(path->getSubpath(i), userToDevice, kTolerancePixels));
+        for (const auto& [x, y] : polygon) {
+            if (!std::isfinite(x) || !std::isfinite(y)) {
+                return result; // the model path's own checks decide what is drawn
+            }
+        }
+        if (polygon.size() >= 3) {
+            vertices += static_cast<std::int64_t>(polygon.size());
+            polygons.push_back(std::move(polygon));
+            subpathOf.push_back(i);
+        }
+    }
+    if (polygons.empty()) {
+        return result;
+    }
+    const std::int64_t budget = nonZeroWorkBudget(vertices);
+    const std::size_t crossingLimit =
+        vertices <= kExactRewriteVertices ? kExactRewriteCrossings + 1 : 1;
+    const CrossingScan scan = scanCrossings(polygons, budget, crossingLimit);
+    result.work = scan.work;
+    if (scan.complete && scan.crossings == 0) {
+        std::int64_t work = 0;
+        const std::optional<std::vector<bool>> kept =
+            nonZeroBoundaries(polygons, budget - scan.work, work);
+        result.work += work;
+        if (kept) {
+            if (std::all_of(kept->begin(), kept->end(), [](bool k) { return k; })) {
+                return result;
+            }
+            result.path = keptSubpaths(path, subpathOf, *kept, userToOutput);
+            result.rewritten = true;
+            return result;
+        }
+    }
+    const bool exact = scan.complete && vertices <= kExactRewriteVertices &&
+                       scan.crossings <= kExactRewriteCrossings;
+    if (!exact) {
+        result.raster = true;
+        result.devicePolygons = std::move(polygons);
         return result;
     }
     const std::optional<Affine> deviceToUser = userToDevice.inverse();

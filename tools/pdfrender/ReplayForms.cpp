@@ -6,9 +6,10 @@
 // fragment's content is then skipped. Fragments with equal pixels (by the
 // fragment's hash key) are kept once.
 //
-// Transparency groups have no counterpart in the interface: their content is
-// painted directly, with the group's opacity folded into each element; the
-// content of a soft mask is not painted at all.
+// Transparency groups have no counterpart in the interface. A group with an
+// opacity of its own and the content of a soft mask are drawn into an
+// offscreen raster and composited (ReplayTransparency.cpp); other groups are
+// painted directly.
 #include "ReplayOutputDev.h"
 
 #include "Core/Exception.h"
@@ -215,20 +216,35 @@ void ReplayOutputDev::paintFragment(Core::SmartPtr<Drawing::IOutputContext> frag
     t.context->drawDocumentFragment(fragment);
 }
 
-void ReplayOutputDev::beginTransparencyGroup(GfxState*, const double*, GfxColorSpace*, bool,
-                                             bool knockout, bool forSoftMask) {
-    Group group{forSoftMask, opacityFactor};
-    if (forSoftMask) {
+void ReplayOutputDev::beginTransparencyGroup(GfxState* state, const double* bbox,
+                                             GfxColorSpace* blendingColorSpace, bool, bool knockout,
+                                             bool forSoftMask) {
+    Group group{forSoftMask, opacityFactor, nullptr, blendingColorSpace};
+    const bool painting = muted == 0 && !targets.empty() && !maskedPatternFill;
+    // Poppler has already reset the opacity for the group's content; the
+    // group's own opacity is that of the state it was painted from.
+    const SavedLevel* outer =
+        painting && !target().levels.empty() ? &target().levels.back() : nullptr;
+    // A soft mask's content, and a group with an opacity of its own, are
+    // drawn offscreen and composited; anything else is painted directly.
+    if (painting && (forSoftMask || (outer != nullptr && outer->fillOpacity < 1.0))) {
+        group.raster = pushRasterTarget(state, bbox);
+    }
+    if (group.raster) {
+        if (outer != nullptr && outer->blendMode != gfxBlendNormal) {
+            stats.count(Approximation::BlendMode);
+        }
+        if (knockout) {
+            stats.count(Approximation::KnockoutGroup);
+        }
+    } else if (forSoftMask) {
         ++muted;
-    } else if (muted == 0 && !targets.empty() && !target().levels.empty()) {
-        // Poppler has already reset the opacity for the group's content; the
-        // group's own opacity is that of the state it was painted from.
-        const SavedLevel& outer = target().levels.back();
-        if (outer.fillOpacity < 1.0) {
-            opacityFactor *= outer.fillOpacity;
+    } else if (outer != nullptr) {
+        if (outer->fillOpacity < 1.0) {
+            opacityFactor *= outer->fillOpacity;
             stats.count(Approximation::GroupOpacity);
         }
-        if (outer.blendMode != gfxBlendNormal) {
+        if (outer->blendMode != gfxBlendNormal) {
             stats.count(Approximation::BlendMode);
         }
         if (knockout) {
@@ -244,16 +260,31 @@ void ReplayOutputDev::endTransparencyGroup(GfxState*) {
     }
     const Group group = groups.back();
     groups.pop_back();
-    if (group.forSoftMask) {
+    if (group.raster) {
+        // A soft mask set inside the group and never restored ends with it.
+        while (!softMasks.empty() && softMasks.back().targetDepth == targets.size()) {
+            finishSoftMask();
+        }
+        popTarget();
+    } else if (group.forSoftMask) {
         --muted;
     }
     opacityFactor = group.previousOpacity;
+    lastGroup = group;
 }
 
-void ReplayOutputDev::setSoftMask(GfxState*, const double*, bool, Function*, GfxColor*) {
-    if (muted == 0) {
-        stats.count(Approximation::SoftMask);
+void ReplayOutputDev::setSoftMask(GfxState* state, const double* bbox, bool alpha,
+                                  Function* transferFunc, GfxColor* backdropColor) {
+    const Group group = lastGroup;
+    lastGroup = Group{};
+    if (!group.raster || !group.forSoftMask || targets.empty()) {
+        if (muted == 0) {
+            stats.count(Approximation::SoftMask);
+        }
+        return;
     }
+    maskContent(state, bbox, *group.raster, alpha, transferFunc, backdropColor,
+                group.blendingColorSpace);
 }
 
 } // namespace PdfRender

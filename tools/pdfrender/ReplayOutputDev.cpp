@@ -34,7 +34,7 @@ void ReplayOutputDev::pushTarget(Core::SmartPtr<Drawing::IOutputContext> context
     t->base = base;
     t->pixelsX = pixelsX;
     t->pixelsY = pixelsY;
-    t->clip.reset(width, height);
+    t->clip.reset(width, height, pixelsX, pixelsY);
     targets.push_back(std::move(t));
 }
 
@@ -54,6 +54,8 @@ void ReplayOutputDev::startPage(int, GfxState* state, XRef*) {
     currentState = state;
     opacityFactor = 1.0;
     maskedPatternFill = false;
+    softMasks.clear();
+    lastGroup = Group{};
     const double width = state->getPageWidth();
     const double height = state->getPageHeight();
     startContextPage(width, height);
@@ -91,6 +93,9 @@ void ReplayOutputDev::finishPage(double widthUnits, double heightUnits) {
         startContextPage(widthUnits, heightUnits);
     }
     pageStarted = false;
+    while (!softMasks.empty()) {
+        finishSoftMask();
+    }
     targets.clear();
     pageContext->endPage();
 }
@@ -109,6 +114,12 @@ void ReplayOutputDev::restoreState(GfxState* state) {
     currentState = state;
     if (targets.empty()) {
         return;
+    }
+    // The state a soft mask was set in ends: its content is composited
+    // first, then the restore applies to the target beneath.
+    while (!softMasks.empty() && softMasks.back().targetDepth == targets.size() &&
+           target().levels.size() <= softMasks.back().level) {
+        finishSoftMask();
     }
     Target& t = target();
     t.clip.restore();
@@ -239,6 +250,11 @@ void ReplayOutputDev::fill(GfxState* state) {
     }
 
     const NonZeroOutline outline = nonZeroOutline(state->getPath(), userToDevice(state), Affine());
+    stats.nonzeroWork += outline.work;
+    if (outline.raster) {
+        fillByRaster(state, outline.devicePolygons);
+        return;
+    }
     if (outline.rewritten) {
         ++stats.nonzeroConversions;
     }
@@ -333,6 +349,11 @@ void ReplayOutputDev::addClip(GfxState* state, bool evenOdd) {
         return;
     }
     const NonZeroOutline outline = nonZeroOutline(path, userToDevice(state), toSurface);
+    stats.nonzeroWork += outline.work;
+    if (outline.raster) {
+        target().clip.addPath(clipByRaster(outline.devicePolygons));
+        return;
+    }
     if (outline.rewritten) {
         ++stats.nonzeroConversions;
     }

@@ -4,6 +4,7 @@
 #include "ClipStack.h"
 #include "FontRegistry.h"
 #include "ImageDecoding.h"
+#include "OffscreenRaster.h"
 #include "ReplayStats.h"
 
 #include "Core/SmartPtr.h"
@@ -137,6 +138,8 @@ public:
     void endTransparencyGroup(GfxState* state) override;
     void setSoftMask(GfxState* state, const double* bbox, bool alpha, Function* transferFunc,
                      GfxColor* backdropColor) override;
+    void paintTransparencyGroup(GfxState* state, const double* bbox) override;
+    void clearSoftMask(GfxState* state) override;
 
 private:
     struct SavedLevel {
@@ -163,6 +166,19 @@ private:
     struct Group {
         bool forSoftMask = false;
         double previousOpacity = 1.0;
+        // The offscreen raster the group's content is drawn into (raster
+        // fallback, ReplayTransparency.cpp), or null when drawn directly.
+        std::shared_ptr<OffscreenRaster> raster;
+        GfxColorSpace* blendingColorSpace = nullptr;
+    };
+    // Content painted under a soft mask: drawn into its own raster until
+    // the state the mask was set in is restored, then composited through
+    // the mask's coverage.
+    struct SoftMaskFrame {
+        std::vector<std::uint8_t> coverage; // one byte per pixel of content's box
+        std::shared_ptr<OffscreenRaster> content;
+        std::size_t level = 0; // the content target's save depth when the mask was set
+        std::size_t targetDepth = 0;
     };
     struct FormFrame {
         bool muting = false;    // a cached copy was painted: the content is skipped
@@ -203,6 +219,37 @@ private:
     // MeshPixelCover.h) and returns true; false at any other time.
     bool fillMeshPiece(GfxState* state);
     void addClip(GfxState* state, bool evenOdd);
+
+    // Raster fallback (ReplayRasterFallback.cpp). The device pixels of the
+    // current target that content of the given device bounds can reach
+    // (cut to the page and the rectangle part of the clip).
+    std::optional<PixelBox> reachablePixels(const Box& deviceBounds);
+    // Fills device polygons by the nonzero rule through the platform's
+    // winding fill offscreen, composited in the fill color and opacity.
+    void fillByRaster(GfxState* state, const std::vector<Polygon>& devicePolygons);
+    // The nonzero interior of device polygons as whole device pixels (the
+    // pixels whose centre it holds), as a clip outline in surface units.
+    Core::SmartPtr<Drawing::Path> clipByRaster(const std::vector<Polygon>& devicePolygons);
+    // Draws straight-alpha B, G, R, A pixels with pixel (0, 0) on device
+    // pixel (box.x0, box.y0) of the current target, one to one.
+    void drawDevicePixels(const Core::ByteArray& pixels, const PixelBox& box);
+
+    // Transparency by raster fallback (ReplayTransparency.cpp). Pushes a
+    // target drawing into a new raster of the device pixels that a box of
+    // the current user space reaches; null when it reaches none or is too
+    // large.
+    std::shared_ptr<OffscreenRaster> pushRasterTarget(GfxState* state, const double* bbox);
+    // Composites a raster onto the current target, its alpha multiplied by
+    // opacity and, when given, by one coverage byte per pixel.
+    void compositeRaster(OffscreenRaster& raster, double opacity,
+                         const std::vector<std::uint8_t>* coverage);
+    // Turns a soft mask group's raster into coverage and starts drawing what
+    // follows into a raster of its own, composited through it.
+    void maskContent(GfxState* state, const double* bbox, OffscreenRaster& maskGroup, bool alpha,
+                     Function* transferFunc, GfxColor* backdropColor,
+                     GfxColorSpace* blendingColorSpace);
+    // Ends the innermost soft mask: its content is composited.
+    void finishSoftMask();
 
     // Draws pixels whose (0, 0) .. (w, h) image square maps to the page by
     // imageToUser then the CTM. Oversized images are reduced to about their
@@ -261,6 +308,8 @@ private:
     std::map<std::string, Core::SmartPtr<Drawing::IOutputContext>> fragmentsByPixels;
     std::int64_t fragmentPixels = 0;
     bool maskedPatternFill = false; // an image mask asked for a pattern fill
+    Group lastGroup;                // the group ended last, until painted or used as a mask
+    std::vector<SoftMaskFrame> softMasks;
 };
 
 } // namespace PdfRender

@@ -49,6 +49,12 @@ void ReplayStats::add(const ReplayStats& other) {
     embeddedFonts += other.embeddedFonts;
     nonzeroConversions += other.nonzeroConversions;
     outlinedGlyphs += other.outlinedGlyphs;
+    rasterFills += other.rasterFills;
+    rasterClips += other.rasterClips;
+    rasterFillPixels += other.rasterFillPixels;
+    transparencyFallbacks += other.transparencyFallbacks;
+    transparencyPixels += other.transparencyPixels;
+    nonzeroWork += other.nonzeroWork;
 }
 
 bool ReplayStats::empty() const {
@@ -81,6 +87,12 @@ std::string ReplayStats::report() const {
     line("embedded fonts registered", embeddedFonts);
     line("nonzero paths rewritten", nonzeroConversions);
     line("glyphs filled as outlines", outlinedGlyphs);
+    line("nonzero fills by raster fallback", rasterFills);
+    line("nonzero clips by raster fallback", rasterClips);
+    line("nonzero raster fallback pixels", rasterFillPixels);
+    line("transparency by raster fallback", transparencyFallbacks);
+    line("transparency raster fallback pixels", transparencyPixels);
+    line("nonzero test work", nonzeroWork);
     return text;
 }
 

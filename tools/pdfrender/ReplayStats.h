@@ -47,6 +47,17 @@ public:
     std::int64_t embeddedFonts = 0;      // embedded font programs registered
     std::int64_t nonzeroConversions = 0; // nonzero paths rewritten for the even-odd model
     std::int64_t outlinedGlyphs = 0;     // glyphs filled as outlines: drawText cannot set them
+    // Nonzero paths too large to rewrite, filled by the platform's winding
+    // fill offscreen or turned into a clip of whole pixels, and the pixels
+    // those rasters held.
+    std::int64_t rasterFills = 0;
+    std::int64_t rasterClips = 0;
+    std::int64_t rasterFillPixels = 0;
+    // Transparency groups and soft masks composited from an offscreen raster.
+    std::int64_t transparencyFallbacks = 0;
+    std::int64_t transparencyPixels = 0;
+    // Work counted by the nonzero tests (vertices, grid cells, edge pairs).
+    std::int64_t nonzeroWork = 0;
 
 private:
     std::array<std::int64_t, static_cast<std::size_t>(Approximation::Count)> counts{};
