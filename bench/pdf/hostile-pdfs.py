@@ -88,11 +88,21 @@ def clips(n):
     return b"\n".join(lines)
 
 
+def tiny_dashes(n):
+    # Lines dashed far below a device pixel, as some slide decks draw rules.
+    lines = [b"0 0 1 RG 2 w [0.00001] 0 d"]
+    for i in range(n):
+        y = 100 + i * 600.0 / n
+        lines.append(b"100 %.2f m 380 %.2f l S" % (y, y))
+    return b"\n".join(lines)
+
+
 def main():
     out = sys.argv[1] if len(sys.argv) > 1 else "."
     os.makedirs(out, exist_ok=True)
     for name, content in [("star-50000", star(50000)), ("triangles-100k", triangles(100000)),
-                          ("smooth-1m", smooth(1000000)), ("clips-20000", clips(20000))]:
+                          ("smooth-1m", smooth(1000000)), ("clips-20000", clips(20000)),
+                          ("dash-0.00001", tiny_dashes(20))]:
         with open(os.path.join(out, name + ".pdf"), "wb") as f:
             f.write(pdf(content))
 
