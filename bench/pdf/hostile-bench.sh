@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Times plenzo-pdfrender and pdftocairo on the hostile inputs that
 # hostile-pdfs.py writes (huge crossing fills, a million-point outline,
-# clips never restored, dashes far below a pixel), at 36 and 150 dpi PNG, with /usr/bin/time for wall
-# time and peak memory. A row passes when ours is within 3 x pdftocairo's
-# time + 1 s and 3 x its peak + 100 MB. Runs stop after a timeout.
+# clips never restored, dashes far below a pixel), at 36 and 150 dpi PNG,
+# with /usr/bin/time for wall time and peak memory. A row passes when ours is
+# within 3 x pdftocairo's time + 1 s and 3 x its peak + 100 MB. Runs stop
+# after a timeout.
 #
 #   bash bench/pdf/hostile-bench.sh [--tool PATH] [--timeout SECONDS]
 set -euo pipefail
