@@ -40,9 +40,9 @@ Drawing::ImageEncodingProperties encodingProperties(const RenderOptions& options
     p.zoom = static_cast<float>(options.zoom);
     p.transparentBackground = options.transparent;
     p.jpegQuality = options.jpegQuality;
-    p.tiffCompression = options.tiffCompression;
-    p.smoothing =
-        Drawing::DrawingProperty{Drawing::DrawingProperty::AntiAliasing, options.antialias};
+    p.tiffCompression = Tools::encodingSetting(options.tiffCompression);
+    p.smoothing = Drawing::DrawingProperty{Drawing::DrawingProperty::AntiAliasing,
+                                           Tools::drawingPropertyValue(options.antialias)};
     if (options.scaleTo > 0 || options.scaleToX >= 0 || options.scaleToY >= 0) {
         // One target size for the whole run: the context resamples every page
         // to it. A side given as 0 follows the first page's aspect ratio.
@@ -183,7 +183,7 @@ int renderDocument(const RenderOptions& options, PopplerSession& session, Report
     run.settings.unitsPerInch = kUnitsPerInch;
     run.settings.pixelsPerUnitX = options.resolutionX / kUnitsPerInch * options.zoom / 100.0;
     run.settings.pixelsPerUnitY = options.resolutionY / kUnitsPerInch * options.zoom / 100.0;
-    run.settings.antialias = options.antialias;
+    run.settings.antialias = Tools::drawingPropertyValue(options.antialias);
     // A target size resamples the page: its own pixel size is not written.
     run.settings.wholePixelPages = !(run.properties.targetWidth > 0.0f);
 
