@@ -68,9 +68,8 @@ void star(cairo_t* cr, double cx, double cy, double r) {
     cairo_close_path(cr);
 }
 
-void drawShapes(cairo_t* cr, const PageSize& size) {
-    title(cr, "Shapes, strokes and clips", 40, 50);
-    // Filled shapes.
+// Filled shapes, and stars under the two fill rules.
+void filledShapes(cairo_t* cr) {
     cairo_rectangle(cr, 40, 80, 120, 80);
     cairo_set_source_rgb(cr, 0.85, 0.2, 0.2);
     cairo_fill(cr);
@@ -90,7 +89,10 @@ void drawShapes(cairo_t* cr, const PageSize& size) {
     cairo_set_source_rgb(cr, 0.2, 0.4, 0.9);
     cairo_fill(cr);
     cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
-    // Caps, joins and dashes.
+}
+
+// Caps, joins, a dashed curve and hairlines.
+void strokes(cairo_t* cr) {
     const cairo_line_cap_t caps[] = {CAIRO_LINE_CAP_BUTT, CAIRO_LINE_CAP_ROUND,
                                      CAIRO_LINE_CAP_SQUARE};
     const cairo_line_join_t joins[] = {CAIRO_LINE_JOIN_MITER, CAIRO_LINE_JOIN_ROUND,
@@ -122,7 +124,11 @@ void drawShapes(cairo_t* cr, const PageSize& size) {
         cairo_line_to(cr, 50 + i * 26, 420);
     }
     cairo_stroke(cr);
-    // A clip of two overlapping circles (nonzero) over stripes.
+}
+
+// Clips under the two fill rules.
+void clips(cairo_t* cr) {
+    // Two overlapping circles (nonzero) over stripes.
     cairo_save(cr);
     cairo_arc(cr, 170, 540, 90, 0, 2 * kPi);
     cairo_new_sub_path(cr);
@@ -146,7 +152,10 @@ void drawShapes(cairo_t* cr, const PageSize& size) {
     cairo_set_source_rgb(cr, 0.9, 0.45, 0.1);
     cairo_fill(cr);
     cairo_restore(cr);
-    // Rounded rectangle with a thin outline near the bottom of the page.
+}
+
+// A rounded rectangle with a thin outline near the bottom of the page.
+void roundedPanel(cairo_t* cr, const PageSize& size) {
     const double x = 40, y = size.height - 180, w = size.width - 80, h = 120, r = 20;
     cairo_new_path(cr);
     cairo_arc(cr, x + w - r, y + r, r, -kPi / 2, 0);
@@ -159,6 +168,14 @@ void drawShapes(cairo_t* cr, const PageSize& size) {
     cairo_set_source_rgb(cr, 0.2, 0.3, 0.6);
     cairo_set_line_width(cr, 1);
     cairo_stroke(cr);
+}
+
+void drawShapes(cairo_t* cr, const PageSize& size) {
+    title(cr, "Shapes, strokes and clips", 40, 50);
+    filledShapes(cr);
+    strokes(cr);
+    clips(cr);
+    roundedPanel(cr, size);
 }
 
 void addStops(cairo_pattern_t* p) {

@@ -16,8 +16,8 @@ bool writeTransparency(const std::string& path); // group opacity, alpha, a blen
 bool writeMesh(const std::string& path);         // a mesh shading
 
 // The bundled sample: one page of each of the above kinds, pages of
-// different sizes, written to path (the standard-font page is added by the
-// caller as an incremental update).
+// different sizes, written to path. The build appends the standard-font
+// page of the test set to it (samples/CMakeLists.txt).
 bool writeSampleBase(const std::string& path);
 
 } // namespace Samples

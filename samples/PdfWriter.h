@@ -29,13 +29,4 @@ private:
     std::vector<Entry> objects;
 };
 
-// Appends a page to a finished PDF (such as one that cairo wrote) as an
-// incremental update: new objects, the page tree object rewritten with the
-// page added, a cross-reference section and a trailer pointing back at the
-// previous one. pageObjects are the bodies of the new objects in order; the
-// first must be the page dictionary and may use "{PARENT}" for its parent
-// and "{n}" (n >= 1) for the number of the n-th other new object.
-// Returns the empty string when the input's structure is not understood.
-std::string appendPage(const std::string& pdf, const std::vector<std::string>& pageObjects);
-
 } // namespace Samples

@@ -91,14 +91,6 @@ std::string standardFontsDocument() {
     return onePage("0 0 300 300", kStandardFontResources, standardFontContent());
 }
 
-std::vector<std::string> standardFontPageObjects() {
-    const std::string content = standardFontContent();
-    return {std::string("<< /Type /Page /Parent {PARENT} /MediaBox [0 0 300 300] /Resources ") +
-                kStandardFontResources + " /Contents {1} 0 R >>",
-            "<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content +
-                "\nendstream"};
-}
-
 std::string formsDocument() {
     PdfWriter w;
     const int catalog = w.reserve();

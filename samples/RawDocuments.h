@@ -1,7 +1,6 @@
 #pragma once
 
 #include <string>
-#include <vector>
 
 namespace Samples {
 
@@ -9,6 +8,7 @@ namespace Samples {
 // not write: fonts that are not embedded, Type 3 fonts, form XObjects that
 // recur, stencil and color-key masks, inline images, rotated pages. Each
 // returns the file's bytes.
+// The standard-font page is also the last page of the bundled sample.
 std::string standardFontsDocument();
 std::string formsDocument();
 std::string masksDocument();
@@ -17,9 +17,5 @@ std::string rotatedDocument();
 // Glyph origins at fractions of a point in both text routes; turned,
 // slanted and horizontally scaled glyphs.
 std::string glyphsDocument();
-
-// The objects of the standard-font page, for PdfWriter's appendPage: the
-// page first, with "{PARENT}" and "{n}" references.
-std::vector<std::string> standardFontPageObjects();
 
 } // namespace Samples

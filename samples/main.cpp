@@ -1,16 +1,17 @@
 // plenzo-make-samples: writes the bundled sample PDF and the small test set
 // that the PDF client's tests and the comparison harness render.
 //
-//   plenzo-make-samples sample <file.pdf>   the bundled sample
+//   plenzo-make-samples sample <file.pdf>   the pages of the bundled sample
+//                                            that cairo writes
 //   plenzo-make-samples testset <folder>     one PDF per feature
+//
+// The build makes the bundled sample of the first kind's pages and the test
+// set's stdfonts.pdf with pdfunite (samples/CMakeLists.txt).
 #include "CairoPages.h"
-#include "PdfWriter.h"
 #include "RawDocuments.h"
 
 #include <cstdio>
 #include <fstream>
-#include <iterator>
-#include <sstream>
 #include <string>
 
 namespace {
@@ -19,26 +20,6 @@ bool writeFile(const std::string& path, const std::string& bytes) {
     std::ofstream out(path, std::ios::binary);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     return static_cast<bool>(out);
-}
-
-bool readFile(const std::string& path, std::string& bytes) {
-    std::ifstream in(path, std::ios::binary);
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return static_cast<bool>(in) || in.eof();
-}
-
-bool writeSample(const std::string& path) {
-    // cairo writes the pages with embedded fonts; the page in fonts that are
-    // not embedded is appended as an incremental update.
-    if (!Samples::writeSampleBase(path)) {
-        return false;
-    }
-    std::string pdf;
-    if (!readFile(path, pdf)) {
-        return false;
-    }
-    const std::string updated = Samples::appendPage(pdf, Samples::standardFontPageObjects());
-    return !updated.empty() && writeFile(path, updated);
 }
 
 bool writeTestSet(const std::string& folder) {
@@ -70,7 +51,7 @@ int main(int argc, char** argv) {
     const std::string what = argv[1];
     bool ok = false;
     if (what == "sample") {
-        ok = writeSample(argv[2]);
+        ok = Samples::writeSampleBase(argv[2]);
     } else if (what == "testset") {
         ok = writeTestSet(argv[2]);
     } else {

@@ -191,8 +191,8 @@ TEST(RenderOptions, ValuesOfTheOptions) {
     EXPECT_EQ(o->firstPage, 2);
     EXPECT_EQ(o->lastPage, 5);
     EXPECT_TRUE(o->transparent);
-    EXPECT_EQ(o->antialias, 1);
-    EXPECT_EQ(o->tiffCompression, 4);
+    EXPECT_EQ(o->antialias, Tools::AntiAliasing::Off);
+    EXPECT_EQ(o->tiffCompression, Tools::TiffCompression::Rle);
     EXPECT_EQ(o->input, "in.pdf");
     EXPECT_EQ(o->outputRoot, "out");
 }

@@ -1,11 +1,15 @@
 #include "DemoOptions.h"
 
-#include "DemoFiles.h"
+#include "NumberText.h"
+#include "OptionParser.h"
+#include "TiffCompression.h"
 
-#include <charconv>
+#include <cctype>
 #include <cmath>
-#include <cstring>
+#include <functional>
 #include <map>
+#include <string_view>
+#include <vector>
 
 namespace Demo {
 
@@ -21,17 +25,157 @@ const std::map<std::string, std::string>& formats() {
     return table;
 }
 
-bool parseSize(const std::string& text, float& w, float& h) {
+bool parseSize(std::string_view text, float& w, float& h) {
     const auto x = text.find('x');
     double a = 0.0;
     double b = 0.0;
-    if (x == std::string::npos || !parseNumber(text.substr(0, x).c_str(), a) ||
-        !parseNumber(text.substr(x + 1).c_str(), b) || a < 1.0 || b < 1.0 || a > 65536.0 ||
-        b > 65536.0) {
+    if (x == std::string_view::npos || !Tools::readNumber(text.substr(0, x), 1.0, 65536.0, a) ||
+        !Tools::readNumber(text.substr(x + 1), 1.0, 65536.0, b)) {
         return false;
     }
     w = static_cast<float>(a);
     h = static_cast<float>(b);
+    return true;
+}
+
+using Tools::Option;
+using Tools::OptionArgument;
+using Tools::OptionValue;
+
+// A number option: accept(number) stores an accepted value, and a refused
+// one is reported as "option NAME needs <needs>".
+Option number(std::string_view name, std::string needs, std::function<bool(double)> accept) {
+    return {
+        {name}, OptionValue::Number, [needs = std::move(needs), accept](const OptionArgument& a) {
+            return accept(a.number) ? std::string()
+                                    : "option " + std::string(a.name) + " needs " + needs;
+        }};
+}
+
+bool isWhole(double v, double low, double high) {
+    return v >= low && v <= high && v == std::floor(v);
+}
+
+// The images: which pages, their size and encoding.
+void addImageOptions(std::vector<Option>& table, DemoOptions& o, std::string& format) {
+    table.push_back({{"--format"}, OptionValue::Text, [&format](const OptionArgument& a) {
+                         format = std::string(a.text);
+                         return std::string();
+                     }});
+    table.push_back(Tools::switchOn({"--multipage"}, o.multipage));
+    table.push_back(Tools::switchOn({"--transparent"}, o.properties.transparentBackground));
+    constexpr std::string_view kSizeNeeds = "WxH with whole sizes from 1 to 65536";
+    table.push_back({{"--size"},
+                     OptionValue::Text,
+                     [&o, kSizeNeeds](const OptionArgument& a) {
+                         return parseSize(a.text, o.properties.targetWidth,
+                                          o.properties.targetHeight)
+                                    ? std::string()
+                                    : "option --size needs " + std::string(kSizeNeeds);
+                     },
+                     kSizeNeeds});
+    table.push_back(number("--page", "a page number from 1", [&o](double v) {
+        if (!isWhole(v, 1.0, 1000.0)) {
+            return false;
+        }
+        o.page = static_cast<int>(v) - 1;
+        return true;
+    }));
+    table.push_back(number("--dpi", "a resolution from 1 to 2400", [&o](double v) {
+        if (v < 1.0 || v > 2400.0) {
+            return false;
+        }
+        o.properties.resolutionX = static_cast<float>(v);
+        o.properties.resolutionY = static_cast<float>(v);
+        return true;
+    }));
+    table.push_back(number("--zoom", "a percentage from 1 to 1000", [&o](double v) {
+        if (v < 1.0 || v > 1000.0) {
+            return false;
+        }
+        o.properties.zoom = static_cast<float>(v);
+        return true;
+    }));
+    table.push_back(number("--jpeg-quality", "a whole number from 0 to 100", [&o](double v) {
+        if (!isWhole(v, 0.0, 100.0)) {
+            return false;
+        }
+        o.properties.jpegQuality = static_cast<int>(v);
+        return true;
+    }));
+    table.push_back(number("--tiff-compression", "0, 1, 2, 3 or 4", [&o](double v) {
+        const auto compression = isWhole(v, 0.0, 4.0)
+                                     ? Tools::tiffCompressionNumbered(static_cast<int>(v))
+                                     : std::nullopt;
+        if (compression) {
+            o.properties.tiffCompression = Tools::encodingSetting(*compression);
+        }
+        return compression.has_value();
+    }));
+}
+
+// Printing instead of images.
+void addPrintingOptions(std::vector<Option>& table, DemoOptions& o) {
+    auto text = [](std::string_view name, std::string& target) {
+        return Option{{name}, OptionValue::Text, [&target](const OptionArgument& a) {
+                          target = std::string(a.text);
+                          return std::string();
+                      }};
+    };
+    table.push_back(text("--print", o.printer));
+    table.push_back(text("--output-file", o.printOutput));
+    table.push_back(text("--tray", o.tray));
+    table.push_back({{"--paper"}, OptionValue::Text, [&o](const OptionArgument& a) {
+                         if (a.text != "a4" && a.text != "letter" && a.text != "page") {
+                             return std::string("option --paper needs a4, letter or page");
+                         }
+                         o.paper = std::string(a.text);
+                         return std::string();
+                     }});
+    table.push_back(Tools::switchOn({"--duplex"}, o.duplex));
+    table.push_back(number("--copies", "a whole number from 1 to 9999", [&o](double v) {
+        if (!isWhole(v, 1.0, 9999.0)) {
+            return false;
+        }
+        o.copies = static_cast<int>(v);
+        return true;
+    }));
+}
+
+// A print job takes no output path, and the printing options need one.
+bool checkPrinting(const DemoOptions& options, std::string& error) {
+    if (!options.printer.empty()) {
+        if (!options.output.empty()) {
+            error = "--print takes no OUTPUT (use --output-file for a file)";
+        }
+    } else if (!options.printOutput.empty() || !options.tray.empty() || options.copies != -1 ||
+               options.duplex) {
+        error = "--output-file, --tray, --copies and --duplex need --print";
+    } else if (options.output.empty()) {
+        error = "no output path";
+    }
+    return error.empty();
+}
+
+// The MIME type from --format or from the output's extension.
+bool chooseFormat(DemoOptions& options, std::string format, std::string& error) {
+    if (format.empty()) {
+        const auto dot = options.output.rfind('.');
+        format = dot == std::string::npos ? "png" : options.output.substr(dot + 1);
+        for (char& c : format) {
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        }
+    }
+    const auto found = formats().find(format);
+    if (found == formats().end()) {
+        error = "unknown format '" + format + "' (png, jpeg, tiff, gif, bmp, iocap)";
+        return false;
+    }
+    options.mimeType = found->second;
+    if (options.multipage && options.mimeType != "image/tiff") {
+        error = "--multipage writes TIFF only";
+        return false;
+    }
     return true;
 }
 
@@ -70,149 +214,37 @@ const char* usage() {
            "                        a4), or page for each page's own size in points\n";
 }
 
-std::optional<DemoOptions> parseOptions(int argc, char** argv, std::string& error, bool& help) {
+std::optional<DemoOptions> parseOptions(int argc, const char* const* argv, std::string& error) {
     DemoOptions options;
-    help = false;
     std::string format;
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        auto value = [&](double& number) {
-            if (i + 1 >= argc || !parseNumber(argv[i + 1], number)) {
-                error = "option " + arg + " needs a number";
-                return false;
-            }
-            ++i;
-            return true;
-        };
-        double number = 0.0;
-        if (arg == "--help" || arg == "-h") {
-            help = true;
-            return std::nullopt;
-        } else if (arg == "--format") {
-            if (i + 1 >= argc) {
-                error = "option --format needs a value";
-                return std::nullopt;
-            }
-            format = argv[++i];
-        } else if (arg == "--print" || arg == "--output-file" || arg == "--tray" ||
-                   arg == "--paper") {
-            if (i + 1 >= argc) {
-                error = "option " + arg + " needs a value";
-                return std::nullopt;
-            }
-            const std::string text = argv[++i];
-            if (arg == "--print") {
-                options.printer = text;
-            } else if (arg == "--output-file") {
-                options.printOutput = text;
-            } else if (arg == "--tray") {
-                options.tray = text;
-            } else if (text == "a4" || text == "letter" || text == "page") {
-                options.paper = text;
-            } else {
-                error = "option --paper needs a4, letter or page";
-                return std::nullopt;
-            }
-        } else if (arg == "--duplex") {
-            options.duplex = true;
-        } else if (arg == "--copies") {
-            if (!value(number)) {
-                return std::nullopt;
-            }
-            if (number < 1.0 || number > 9999.0 || number != std::floor(number)) {
-                error = "option --copies needs a whole number from 1 to 9999";
-                return std::nullopt;
-            }
-            options.copies = static_cast<int>(number);
-        } else if (arg == "--multipage") {
-            options.multipage = true;
-        } else if (arg == "--transparent") {
-            options.properties.transparentBackground = true;
-        } else if (arg == "--size") {
-            if (i + 1 >= argc || !parseSize(argv[i + 1], options.properties.targetWidth,
-                                            options.properties.targetHeight)) {
-                error = "option --size needs WxH with whole sizes from 1 to 65536";
-                return std::nullopt;
-            }
-            ++i;
-        } else if (arg == "--page" || arg == "--dpi" || arg == "--zoom" ||
-                   arg == "--jpeg-quality" || arg == "--tiff-compression") {
-            if (!value(number)) {
-                return std::nullopt;
-            }
-            if (arg == "--page") {
-                if (number < 1.0 || number > 1000.0 || number != std::floor(number)) {
-                    error = "option --page needs a page number from 1";
-                    return std::nullopt;
-                }
-                options.page = static_cast<int>(number) - 1;
-            } else if (arg == "--dpi") {
-                if (number < 1.0 || number > 2400.0) {
-                    error = "option --dpi needs a resolution from 1 to 2400";
-                    return std::nullopt;
-                }
-                options.properties.resolutionX = static_cast<float>(number);
-                options.properties.resolutionY = static_cast<float>(number);
-            } else if (arg == "--zoom") {
-                if (number < 1.0 || number > 1000.0) {
-                    error = "option --zoom needs a percentage from 1 to 1000";
-                    return std::nullopt;
-                }
-                options.properties.zoom = static_cast<float>(number);
-            } else if (arg == "--jpeg-quality") {
-                if (number < 0.0 || number > 100.0 || number != std::floor(number)) {
-                    error = "option --jpeg-quality needs a whole number from 0 to 100";
-                    return std::nullopt;
-                }
-                options.properties.jpegQuality = static_cast<int>(number);
-            } else {
-                if (number < 0.0 || number > 4.0 || number != std::floor(number)) {
-                    error = "option --tiff-compression needs 0, 1, 2, 3 or 4";
-                    return std::nullopt;
-                }
-                options.properties.tiffCompression = static_cast<int>(number);
-            }
-        } else if (!arg.empty() && arg[0] == '-') {
-            error = "unknown option " + arg;
-            return std::nullopt;
-        } else if (options.output.empty()) {
-            options.output = arg;
-        } else {
-            error = "more than one output path";
-            return std::nullopt;
+    Tools::CommandLineSyntax syntax;
+    syntax.options.push_back(Tools::switchOn({"--help", "-h"}, options.help));
+    syntax.options.back().endsCommandLine = true;
+    addImageOptions(syntax.options, options, format);
+    addPrintingOptions(syntax.options, options);
+    syntax.operand = [&options](std::string_view operand) {
+        if (operand == "-") {
+            return std::string("unknown option -");
         }
-    }
-    if (!options.printer.empty()) {
         if (!options.output.empty()) {
-            error = "--print takes no OUTPUT (use --output-file for a file)";
-            return std::nullopt;
+            return std::string("more than one output path");
         }
+        options.output = std::string(operand);
+        return std::string();
+    };
+    if (!Tools::parseCommandLine(argc, argv, syntax, error)) {
+        return std::nullopt;
+    }
+    if (options.help) {
         return options;
     }
-    if (!options.printOutput.empty() || !options.tray.empty() || options.copies != -1 ||
-        options.duplex) {
-        error = "--output-file, --tray, --copies and --duplex need --print";
+    if (!checkPrinting(options, error)) {
         return std::nullopt;
     }
-    if (options.output.empty()) {
-        error = "no output path";
-        return std::nullopt;
+    if (!options.printer.empty()) {
+        return options;
     }
-    if (format.empty()) {
-        const auto dot = options.output.rfind('.');
-        format = dot == std::string::npos ? "png" : options.output.substr(dot + 1);
-        for (char& c : format) {
-            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        }
-    }
-    const auto found = formats().find(format);
-    if (found == formats().end()) {
-        error = "unknown format '" + format + "' (png, jpeg, tiff, gif, bmp, iocap)";
-        return std::nullopt;
-    }
-    options.mimeType = found->second;
-    if (options.multipage && options.mimeType != "image/tiff") {
-        error = "--multipage writes TIFF only";
+    if (!chooseFormat(options, format, error)) {
         return std::nullopt;
     }
     return options;

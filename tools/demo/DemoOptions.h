@@ -22,11 +22,12 @@ struct DemoOptions {
     int copies = -1;  // -1: the printer's
     bool duplex = false;
     std::string paper = "a4"; // "a4", "letter", or "page" (each page's own size)
+
+    bool help = false; // --help: nothing else is set, the text is usage()
 };
 
-// The parsed command line, or nothing with a message in error (empty for
-// --help, whose text is in usage()).
-std::optional<DemoOptions> parseOptions(int argc, char** argv, std::string& error, bool& help);
+// The parsed command line, or nothing with a one-line message in error.
+std::optional<DemoOptions> parseOptions(int argc, const char* const* argv, std::string& error);
 const char* usage();
 
 } // namespace Demo

@@ -62,15 +62,14 @@ void render(const Demo::DemoOptions& options) {
 
 int main(int argc, char** argv) {
     std::string error;
-    bool help = false;
-    const std::optional<Demo::DemoOptions> options = Demo::parseOptions(argc, argv, error, help);
-    if (help) {
-        std::fputs(Demo::usage(), stdout);
-        return 0;
-    }
+    const std::optional<Demo::DemoOptions> options = Demo::parseOptions(argc, argv, error);
     if (!options) {
         std::fprintf(stderr, "plenzo-demo: %s\n\n%s", error.c_str(), Demo::usage());
         return 2;
+    }
+    if (options->help) {
+        std::fputs(Demo::usage(), stdout);
+        return 0;
     }
     if (options->page >= static_cast<int>(Demo::demoDocument().size())) {
         std::fprintf(stderr, "plenzo-demo: the document has %zu pages\n",

@@ -5,6 +5,8 @@
 #    multi-page TIFF in OUTDIR/sample/;
 #  - renders the built-in demo document: OUTDIR/demo.png, demo-2.png, ... and
 #    the multi-page OUTDIR/demo.tif.
+# It also builds plenzo-filters (pictures of the image filter and colour
+# reduction modes: build/demo/bin/plenzo-filters FOLDER), which it does not run.
 # OUTDIR defaults to out/.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
@@ -14,7 +16,8 @@ outdir=${1:-out}
 mkdir -p "$outdir/sample" build
 cmake -S . -B build/demo -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPLENZO_BUILD_TESTS=OFF \
   > build/demo.configure.log 2>&1 || { cat build/demo.configure.log; exit 1; }
-cmake --build build/demo -j "$(nproc)" --target plenzo-demo plenzo-pdfrender plenzo_samples
+cmake --build build/demo -j "$(nproc)" --target plenzo-demo plenzo-filters plenzo-pdfrender \
+  plenzo_samples
 sample=build/demo/samples/sample.pdf
 build/demo/bin/plenzo-pdfrender -r 96 "$sample" "$outdir/sample/sample"
 build/demo/bin/plenzo-pdfrender -r 96 -multipage "$sample" "$outdir/sample/sample"

@@ -8,12 +8,32 @@
 # (fuzz/README.md). Also checks the formatting of the sources, and installs the
 # optimised build into a temporary prefix to build the examples and the
 # guide's samples against it.
+#
+#   bash tools/dev/test.sh [-j N]
+#
+# -j N (also -jN, --jobs N): compile jobs and test processes at once; the
+# default is one per online core (nproc). On a machine shared with other
+# builds, give fewer.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 cd "$root"
-bash tools/dev/install-deps.sh
 
 jobs=$(nproc)
+usage() { echo "usage: bash tools/dev/test.sh [-j N]" >&2; exit 2; }
+while [ $# -gt 0 ]; do
+  case $1 in
+    -j | --jobs) [ $# -ge 2 ] || usage; jobs=$2; shift 2 ;;
+    -j*) jobs=${1#-j}; shift ;;
+    --jobs=*) jobs=${1#--jobs=}; shift ;;
+    -h | --help) sed -n '2,/^set -euo/p' "$0" | sed '$d'; exit 0 ;;
+    *) usage ;;
+  esac
+done
+case $jobs in
+  '' | *[!0-9]* | 0) echo "test.sh: the job count must be a whole number from 1, not '$jobs'" >&2; exit 2 ;;
+esac
+
+bash tools/dev/install-deps.sh
 
 echo "== formatting"
 git ls-files '*.cpp' '*.h' | xargs -r clang-format --dry-run --Werror

@@ -40,9 +40,9 @@ Drawing::ImageEncodingProperties encodingProperties(const RenderOptions& options
     p.zoom = static_cast<float>(options.zoom);
     p.transparentBackground = options.transparent;
     p.jpegQuality = options.jpegQuality;
-    p.tiffCompression = options.tiffCompression;
-    p.smoothing =
-        Drawing::DrawingProperty{Drawing::DrawingProperty::AntiAliasing, options.antialias};
+    p.tiffCompression = Tools::encodingSetting(options.tiffCompression);
+    p.smoothing = Drawing::DrawingProperty{Drawing::DrawingProperty::AntiAliasing,
+                                           Tools::drawingPropertyValue(options.antialias)};
     if (options.scaleTo > 0 || options.scaleToX >= 0 || options.scaleToY >= 0) {
         // One target size for the whole run: the context resamples every page
         // to it. A side given as 0 follows the first page's aspect ratio.
@@ -143,80 +143,93 @@ void Reporter::endProgress() {
     }
 }
 
-int renderDocument(const RenderOptions& options, PopplerSession& session, Reporter& reporter) {
-    session.clear();
-    int openError = 0;
-    std::unique_ptr<PDFDoc> doc = openDocument(options, openError);
-    if (!doc) {
-        reporter.error(options.input + ": " + openErrorText(openError));
-        return openError == errEncrypted ? ExitPermission : ExitInputError;
-    }
-    const int count = doc->getNumPages();
-    if (count <= 0) {
-        reporter.error(options.input + ": the document has no pages");
-        return ExitInputError;
-    }
-    if (options.firstPage > count) {
-        reporter.error("the first page (" + std::to_string(options.firstPage) +
-                       ") is after the last page of the document (" + std::to_string(count) + ")");
-        return ExitUsage;
-    }
-    const std::vector<int> pages = selectedPages(options, count);
-    if (pages.empty()) {
-        reporter.error("no page is selected");
-        return ExitUsage;
-    }
-    if (options.print) {
-        // One print job takes its pages in order through one context.
-        ReplayStats stats;
-        const int code = printPages(options, *doc, pages, stats, reporter);
-        if (options.verbose) {
-            reportVerbose(options, session, static_cast<int>(pages.size()), stats, reporter);
-        }
-        return code;
-    }
+namespace {
 
+// The document opened and its pages selected, or the exit code of why not.
+struct SelectedPages {
+    std::unique_ptr<PDFDoc> doc;
+    int count = 0;          // pages in the document
+    std::vector<int> pages; // those to render, in order
+    int code = ExitOk;
+};
+
+SelectedPages openAndSelect(const RenderOptions& options, Reporter& reporter) {
+    SelectedPages selected;
+    int openError = 0;
+    selected.doc = openDocument(options, openError);
+    if (!selected.doc) {
+        reporter.error(options.input + ": " + openErrorText(openError));
+        selected.code = openError == errEncrypted ? ExitPermission : ExitInputError;
+        return selected;
+    }
+    selected.count = selected.doc->getNumPages();
+    if (selected.count <= 0) {
+        reporter.error(options.input + ": the document has no pages");
+        selected.code = ExitInputError;
+        return selected;
+    }
+    if (options.firstPage > selected.count) {
+        reporter.error("the first page (" + std::to_string(options.firstPage) +
+                       ") is after the last page of the document (" +
+                       std::to_string(selected.count) + ")");
+        selected.code = ExitUsage;
+        return selected;
+    }
+    selected.pages = selectedPages(options, selected.count);
+    if (selected.pages.empty()) {
+        reporter.error("no page is selected");
+        selected.code = ExitUsage;
+    }
+    return selected;
+}
+
+// What every worker draws with: the context's properties and the replay's
+// scale, the same for all pages of the run.
+PageRun pageRunFor(const RenderOptions& options, PDFDoc& doc, int count, int firstPage) {
     PageRun run;
     run.options = options;
     run.pageCount = count;
-    run.properties = encodingProperties(options, *doc, pages.front());
+    run.properties = encodingProperties(options, doc, firstPage);
     run.settings.unitsPerInch = kUnitsPerInch;
     run.settings.pixelsPerUnitX = options.resolutionX / kUnitsPerInch * options.zoom / 100.0;
     run.settings.pixelsPerUnitY = options.resolutionY / kUnitsPerInch * options.zoom / 100.0;
-    run.settings.antialias = options.antialias;
+    run.settings.antialias = Tools::drawingPropertyValue(options.antialias);
     // A target size resamples the page: its own pixel size is not written.
     run.settings.wholePixelPages = !(run.properties.targetWidth > 0.0f);
+    return run;
+}
 
-    const int total = static_cast<int>(pages.size());
-    const int workers = std::max(1, std::min(workerCount(options), total));
+// Takes the drawn pages in page order, on one thread at a time: commits each
+// page's file, or adds its frame to the one multi-page file, and keeps the
+// run's exit code. The first output that cannot be written stops the run.
+class OrderedWriter {
+public:
+    OrderedWriter(const RenderOptions& optionsA, const std::vector<int>& pagesA,
+                  PopplerSession& sessionA, Reporter& reporterA)
+        : options(optionsA), pages(pagesA), session(sessionA), reporter(reporterA) {}
 
-    // A multi-page file: one stream and one frame writer, fed in page order.
-    Core::SmartPtr<PageFileStream> documentStream;
-    Core::SmartPtr<Drawing::GDIPLUS::MultiframeOutputContext> frames;
-    if (options.multipage) {
+    // The multi-page file, when the options ask for one; false when it
+    // cannot be written.
+    bool open(const Drawing::ImageEncodingProperties& properties) {
+        if (!options.multipage) {
+            return true;
+        }
         documentStream = Core::makeSmart<PageFileStream>();
         try {
             documentStream->open(documentFileName(options));
         } catch (const WriteFailure& failure) {
-            reporter.error(failure.what());
-            return ExitOutputError;
+            return failWrite(failure.what());
         }
         frames = Core::makeSmart<Drawing::GDIPLUS::MultiframeOutputContext>(
-            Core::String(mimeTypeOf(options.kind)), documentStream, run.properties);
+            Core::String(mimeTypeOf(options.kind)), documentStream, properties);
         frames->startDocument();
+        return true;
     }
-    int framesWritten = 0;
 
-    int result = ExitOk;
-    auto failWrite = [&](const std::string& message) {
-        reporter.error(message);
-        result = ExitOutputError;
-        return false;
-    };
-    // Runs in page order, on one thread at a time.
-    auto write = [&](int index, PageOutcome& outcome) -> bool {
+    // The page at index of the selection; false stops the run.
+    bool write(int index, PageOutcome& outcome) {
         const int page = pages[static_cast<std::size_t>(index)];
-        reporter.progress(index + 1, total, page);
+        reporter.progress(index + 1, static_cast<int>(pages.size()), page);
         session.add(outcome.pdfErrorCount, outcome.pdfErrors);
         if (outcome.writeFailure) {
             return failWrite(outcome.writeFailure->what());
@@ -243,41 +256,13 @@ int renderDocument(const RenderOptions& options, PopplerSession& session, Report
             result = ExitRenderError;
         }
         return true;
-    };
-    // Frames wait for the writer with a page of pixels each: a few per worker.
-    PageSchedule schedule(total, options.multipage ? 2 * workers : 0, write);
+    }
 
-    std::vector<std::unique_ptr<PageWorker>> crew(static_cast<std::size_t>(workers));
-    auto work = [&](std::size_t slot, std::unique_ptr<PDFDoc> own) {
-        try {
-            crew[slot] = std::make_unique<PageWorker>(run, std::move(own));
-        } catch (const std::exception& e) {
-            // The other workers take its pages.
-            if (slot == 0) {
-                reporter.error(describe(e));
-            }
+    // Ends the multi-page file, kept only when a frame went into it.
+    void finish() {
+        if (frames.get() == nullptr || result == ExitOutputError) {
             return;
         }
-        while (const std::optional<int> index = schedule.next()) {
-            schedule.finish(*index, crew[slot]->render(pages[static_cast<std::size_t>(*index)]));
-        }
-    };
-    {
-        std::vector<std::thread> threads;
-        threads.reserve(static_cast<std::size_t>(workers - 1));
-        for (int slot = 1; slot < workers; ++slot) {
-            threads.emplace_back(work, static_cast<std::size_t>(slot), nullptr);
-        }
-        // The calling thread is the first worker, on the document it opened.
-        work(0, std::move(doc));
-        for (std::thread& t : threads) {
-            t.join();
-        }
-    }
-    if (crew[0] == nullptr && result == ExitOk && !schedule.stopped()) {
-        return ExitRenderError;
-    }
-    if (frames.get() != nullptr && result != ExitOutputError) {
         try {
             frames->endDocument();
             frames.reset();
@@ -296,6 +281,96 @@ int renderDocument(const RenderOptions& options, PopplerSession& session, Report
             }
         }
     }
+
+    int exitCode() const { return result; }
+
+private:
+    bool failWrite(const std::string& message) {
+        reporter.error(message);
+        result = ExitOutputError;
+        return false;
+    }
+
+    const RenderOptions& options;
+    const std::vector<int>& pages;
+    PopplerSession& session;
+    Reporter& reporter;
+    // A multi-page file: one stream and one frame writer, fed in page order.
+    Core::SmartPtr<PageFileStream> documentStream;
+    Core::SmartPtr<Drawing::GDIPLUS::MultiframeOutputContext> frames;
+    int framesWritten = 0;
+    int result = ExitOk;
+};
+
+// Draws the pages on `workers` threads, the calling thread the first of
+// them on the document it opened; returns the workers (an empty slot for one
+// that could not start).
+std::vector<std::unique_ptr<PageWorker>> drawPages(const PageRun& run, std::unique_ptr<PDFDoc> doc,
+                                                   const std::vector<int>& pages, int workers,
+                                                   PageSchedule& schedule, Reporter& reporter) {
+    std::vector<std::unique_ptr<PageWorker>> crew(static_cast<std::size_t>(workers));
+    auto work = [&](std::size_t slot, std::unique_ptr<PDFDoc> own) {
+        try {
+            crew[slot] = std::make_unique<PageWorker>(run, std::move(own));
+        } catch (const std::exception& e) {
+            // The other workers take its pages.
+            if (slot == 0) {
+                reporter.error(describe(e));
+            }
+            return;
+        }
+        while (const std::optional<int> index = schedule.next()) {
+            schedule.finish(*index, crew[slot]->render(pages[static_cast<std::size_t>(*index)]));
+        }
+    };
+    std::vector<std::thread> threads;
+    threads.reserve(static_cast<std::size_t>(workers - 1));
+    for (int slot = 1; slot < workers; ++slot) {
+        threads.emplace_back(work, static_cast<std::size_t>(slot), nullptr);
+    }
+    work(0, std::move(doc));
+    for (std::thread& t : threads) {
+        t.join();
+    }
+    return crew;
+}
+
+} // namespace
+
+int renderDocument(const RenderOptions& options, PopplerSession& session, Reporter& reporter) {
+    session.clear();
+    SelectedPages selected = openAndSelect(options, reporter);
+    if (selected.code != ExitOk) {
+        return selected.code;
+    }
+    const std::vector<int>& pages = selected.pages;
+    if (options.print) {
+        // One print job takes its pages in order through one context.
+        ReplayStats stats;
+        const int code = printPages(options, *selected.doc, pages, stats, reporter);
+        if (options.verbose) {
+            reportVerbose(options, session, static_cast<int>(pages.size()), stats, reporter);
+        }
+        return code;
+    }
+
+    const PageRun run = pageRunFor(options, *selected.doc, selected.count, pages.front());
+    const int total = static_cast<int>(pages.size());
+    const int workers = std::max(1, std::min(workerCount(options), total));
+    OrderedWriter writer(options, pages, session, reporter);
+    if (!writer.open(run.properties)) {
+        return writer.exitCode();
+    }
+    // Frames wait for the writer with a page of pixels each: a few per worker.
+    PageSchedule schedule(
+        total, options.multipage ? 2 * workers : 0,
+        [&writer](int index, PageOutcome& outcome) { return writer.write(index, outcome); });
+    const std::vector<std::unique_ptr<PageWorker>> crew =
+        drawPages(run, std::move(selected.doc), pages, workers, schedule, reporter);
+    if (crew[0] == nullptr && writer.exitCode() == ExitOk && !schedule.stopped()) {
+        return ExitRenderError;
+    }
+    writer.finish();
     reporter.endProgress();
 
     if (options.verbose) {
@@ -307,7 +382,7 @@ int renderDocument(const RenderOptions& options, PopplerSession& session, Report
         }
         reportVerbose(options, session, total, stats, reporter);
     }
-    return result;
+    return writer.exitCode();
 }
 
 } // namespace PdfRender

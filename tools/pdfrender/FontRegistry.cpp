@@ -51,6 +51,49 @@ std::vector<unsigned char> fileBytes(const std::string& path) {
     return bytes;
 }
 
+// The style of the face: the font's flags and weight, or its name. The
+// standard fonts carry their style in the name only
+// ("Helvetica-BoldOblique"); the subset prefix is no part of it.
+void applyStyle(GfxFont& font, const std::string& name, FontFace& face) {
+    const std::string styleName =
+        name.substr(name.find('+') == std::string::npos ? 0 : name.find('+') + 1);
+    const bool namedItalic = styleName.find("Italic") != std::string::npos ||
+                             styleName.find("Oblique") != std::string::npos;
+    const bool namedBold = styleName.find("Bold") != std::string::npos ||
+                           styleName.find("Black") != std::string::npos ||
+                           styleName.find("Heavy") != std::string::npos;
+    if (font.isItalic() || namedItalic) {
+        face.style = Drawing::Font::FontStyleItalic;
+    }
+    if (font.isBold() || namedBold || font.getWeight() >= GfxFont::W700) {
+        face.weight = Drawing::Font::FontWeightBold;
+    }
+}
+
+// The face with the program the font library gives for its family and
+// style, and for an embedded program the mapping from the document's codes
+// to its glyphs; nothing when the library serves no program.
+std::optional<FontFace> resolved(FontFace face, GfxFont& font,
+                                 const std::vector<unsigned char>& bytes,
+                                 Drawing::ResourceManagerImpl& manager) {
+    try {
+        auto probe = Core::makeSmart<Drawing::Font>(face.family, 12.0f, face.style, face.weight);
+        face.program = manager.getFont(probe);
+        if (face.program.isNull()) {
+            return std::nullopt;
+        }
+        face.route = textRouteOf(*face.program);
+        if (face.embedded) {
+            if (std::optional<CodeToGlyph> glyphs = CodeToGlyph::of(font, bytes, *face.program)) {
+                face.glyphs = std::make_shared<const CodeToGlyph>(std::move(*glyphs));
+            }
+        }
+        return face;
+    } catch (const Core::Exception&) {
+        return std::nullopt;
+    }
+}
+
 } // namespace
 
 FontRegistry::FontRegistry(XRef* x, ReplayStats& s) : xref(x), stats(s) {}
@@ -128,21 +171,7 @@ std::optional<FontFace> FontRegistry::faceFor(GfxFont& font,
     // A font the document does not embed is asked for by the family the
     // system serves for its name; an embedded one gets its own family below.
     face.family = Core::String::fromUtf8(standardFamilyFor(name));
-    // The standard fonts carry their style in the name only
-    // ("Helvetica-BoldOblique"); the subset prefix is no part of it.
-    const std::string styleName =
-        name.substr(name.find('+') == std::string::npos ? 0 : name.find('+') + 1);
-    const bool namedItalic = styleName.find("Italic") != std::string::npos ||
-                             styleName.find("Oblique") != std::string::npos;
-    const bool namedBold = styleName.find("Bold") != std::string::npos ||
-                           styleName.find("Black") != std::string::npos ||
-                           styleName.find("Heavy") != std::string::npos;
-    if (font.isItalic() || namedItalic) {
-        face.style = Drawing::Font::FontStyleItalic;
-    }
-    if (font.isBold() || namedBold || font.getWeight() >= GfxFont::W700) {
-        face.weight = Drawing::Font::FontWeightBold;
-    }
+    applyStyle(font, name, face);
 
     if (std::optional<Core::String> substitute = substituteFamily(font, *impl)) {
         face.family = *substitute;
@@ -171,22 +200,7 @@ std::optional<FontFace> FontRegistry::faceFor(GfxFont& font,
         }
     }
 
-    std::optional<FontFace> result;
-    try {
-        auto probe = Core::makeSmart<Drawing::Font>(face.family, 12.0f, face.style, face.weight);
-        face.program = impl->getFont(probe);
-        if (!face.program.isNull()) {
-            face.route = textRouteOf(*face.program);
-            if (face.embedded) {
-                if (std::optional<CodeToGlyph> glyphs =
-                        CodeToGlyph::of(font, bytes, *face.program)) {
-                    face.glyphs = std::make_shared<const CodeToGlyph>(std::move(*glyphs));
-                }
-            }
-            result = face;
-        }
-    } catch (const Core::Exception&) {
-    }
+    const std::optional<FontFace> result = resolved(std::move(face), font, bytes, *impl);
     if (!result) {
         stats.count(Approximation::UnresolvedFont);
     }

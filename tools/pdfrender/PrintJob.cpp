@@ -42,7 +42,7 @@ int printPages(const RenderOptions& options, PDFDoc& doc, const std::vector<int>
     settings.unitsPerInch = kPointsPerInch;
     settings.pixelsPerUnitX = kAssumedPrinterDpi / kPointsPerInch;
     settings.pixelsPerUnitY = settings.pixelsPerUnitX;
-    settings.antialias = options.antialias;
+    settings.antialias = Tools::drawingPropertyValue(options.antialias);
     try {
         auto context = Core::makeSmart<Drawing::GDIPLUS::PrinterOutputContext>(
             Core::String::fromUtf8(printer), Core::String::fromUtf8(options.printToFile));

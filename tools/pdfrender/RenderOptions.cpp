@@ -1,43 +1,14 @@
 #include "RenderOptions.h"
 
+#include "NumberText.h"
+#include "OptionParser.h"
 #include "OutputNaming.h"
 
-#include <cerrno>
-#include <cmath>
-#include <cstdlib>
-#include <cstring>
+#include <algorithm>
+#include <functional>
 #include <string_view>
 
 namespace PdfRender {
-
-namespace {
-
-bool parseInt(std::string_view text, int low, int high, int& value) {
-    std::string s(text);
-    char* end = nullptr;
-    errno = 0;
-    const long v = std::strtol(s.c_str(), &end, 10);
-    if (s.empty() || end == nullptr || *end != '\0' || errno != 0 || v < low || v > high) {
-        return false;
-    }
-    value = static_cast<int>(v);
-    return true;
-}
-
-bool parseDouble(std::string_view text, double low, double high, double& value) {
-    std::string s(text);
-    char* end = nullptr;
-    errno = 0;
-    const double v = std::strtod(s.c_str(), &end);
-    if (s.empty() || end == nullptr || *end != '\0' || errno != 0 || !std::isfinite(v) || v < low ||
-        v > high) {
-        return false;
-    }
-    value = v;
-    return true;
-}
-
-} // namespace
 
 const char* usageText() {
     return "Usage: plenzo-pdfrender [options] <PDF-file> [<output-root>]\n"
@@ -120,258 +91,222 @@ const char* mimeTypeOf(OutputKind kind) {
     return "image/png";
 }
 
-std::optional<RenderOptions> parseOptions(int argc, const char* const* argv, std::string& error) {
-    RenderOptions options;
-    std::vector<std::string> positionals;
-    for (int i = 1; i < argc; ++i) {
-        std::string_view arg = argv[i];
-        // Long options may be written with one dash or two.
-        if (arg.size() > 2 && arg[0] == '-' && arg[1] == '-') {
-            arg.remove_prefix(1);
+namespace {
+
+using Tools::badValue;
+using Tools::Option;
+using Tools::OptionArgument;
+using Tools::OptionValue;
+
+// An option whose value is read by read(value, argument); a refused value
+// is reported in pdftocairo's words.
+Option valued(std::vector<std::string_view> names,
+              std::function<bool(std::string_view, const OptionArgument&)> read) {
+    return {std::move(names), OptionValue::Text, [read](const OptionArgument& a) {
+                return read(a.text, a) ? std::string() : badValue(a);
+            }};
+}
+
+// An option whose value is any text.
+Option text(std::vector<std::string_view> names, std::string& target) {
+    return valued(std::move(names), [&target](std::string_view v, const OptionArgument&) {
+        target = std::string(v);
+        return true;
+    });
+}
+
+// The format of the images and how they are encoded.
+void addFormatOptions(std::vector<Option>& table, RenderOptions& o) {
+    table.push_back(Tools::setter({"-png"}, o.kind, OutputKind::Png));
+    table.push_back(Tools::setter({"-jpeg", "-jpg"}, o.kind, OutputKind::Jpeg));
+    table.push_back(Tools::setter({"-tiff", "-tif"}, o.kind, OutputKind::Tiff));
+    table.push_back(Tools::setter({"-gif"}, o.kind, OutputKind::Gif));
+    table.push_back(Tools::setter({"-bmp"}, o.kind, OutputKind::Bmp));
+    table.push_back(Tools::switchOn({"-multipage"}, o.multipage));
+    table.push_back(Tools::switchOn({"-singlefile"}, o.singleFile));
+    table.push_back(Tools::switchOn({"-transp"}, o.transparent));
+    table.push_back(valued({"-jpegopt"}, [&o](std::string_view v, const OptionArgument&) {
+        constexpr std::string_view kQuality = "quality=";
+        return v.substr(0, kQuality.size()) == kQuality &&
+               Tools::readInteger(v.substr(kQuality.size()), 0, 100, o.jpegQuality);
+    }));
+    table.push_back(valued({"-jpeg-quality"}, [&o](std::string_view v, const OptionArgument&) {
+        return Tools::readInteger(v, 0, 100, o.jpegQuality);
+    }));
+    table.push_back(valued({"-tiffcompression"}, [&o](std::string_view v, const OptionArgument&) {
+        const auto compression = Tools::tiffCompressionNamed(v);
+        o.tiffCompression = compression.value_or(o.tiffCompression);
+        return compression.has_value();
+    }));
+    table.push_back(valued({"-antialias"}, [&o](std::string_view v, const OptionArgument&) {
+        const auto antialias = Tools::antiAliasingNamed(v);
+        o.antialias = antialias.value_or(o.antialias);
+        return antialias.has_value();
+    }));
+}
+
+// Which pages, and at what size.
+void addPageOptions(std::vector<Option>& table, RenderOptions& o) {
+    table.push_back(Tools::switchOn({"-o"}, o.oddOnly));
+    table.push_back(Tools::switchOn({"-e"}, o.evenOnly));
+    table.push_back(Tools::switchOn({"-cropbox"}, o.useCropBox));
+    table.push_back(valued({"-f", "-l"}, [&o](std::string_view v, const OptionArgument& a) {
+        return Tools::readInteger(v, 1, 1 << 30, a.name == "-f" ? o.firstPage : o.lastPage);
+    }));
+    table.push_back(valued({"-r", "-rx", "-ry"}, [&o](std::string_view v, const OptionArgument& a) {
+        double dpi = 0.0;
+        if (!Tools::readNumber(v, 1.0, 4800.0, dpi)) {
+            return false;
         }
-        auto value = [&](std::string_view& out) {
-            if (i + 1 >= argc) {
-                error = std::string("option ") + std::string(arg) + " needs a value";
-                return false;
-            }
-            out = argv[++i];
-            return true;
-        };
-        auto bad = [&](std::string_view v) {
-            error = std::string("bad value '") + std::string(v) + "' for " + std::string(arg);
-            return std::nullopt;
-        };
-        std::string_view v;
-        if (arg == "-h" || arg == "-help" || arg == "-?") {
-            options.help = true;
-        } else if (arg == "-png") {
-            options.kind = OutputKind::Png;
-        } else if (arg == "-jpeg" || arg == "-jpg") {
-            options.kind = OutputKind::Jpeg;
-        } else if (arg == "-tiff" || arg == "-tif") {
-            options.kind = OutputKind::Tiff;
-        } else if (arg == "-gif") {
-            options.kind = OutputKind::Gif;
-        } else if (arg == "-bmp") {
-            options.kind = OutputKind::Bmp;
-        } else if (arg == "-multipage") {
-            options.multipage = true;
-        } else if (arg == "-singlefile") {
-            options.singleFile = true;
-        } else if (arg == "-transp") {
-            options.transparent = true;
-        } else if (arg == "-cropbox") {
-            options.useCropBox = true;
-        } else if (arg == "-o") {
-            options.oddOnly = true;
-        } else if (arg == "-e") {
-            options.evenOnly = true;
-        } else if (arg == "-q") {
-            options.quiet = true;
-        } else if (arg == "-verbose" || arg == "-v") {
-            options.verbose = true;
-        } else if (arg == "-print") {
-            options.print = true;
-        } else if (arg == "-duplex") {
-            options.duplex = true;
-        } else if (arg == "-f" || arg == "-l") {
-            if (!value(v)) {
-                return std::nullopt;
-            }
-            int page = 0;
-            if (!parseInt(v, 1, 1 << 30, page)) {
-                return bad(v);
-            }
-            (arg == "-f" ? options.firstPage : options.lastPage) = page;
-        } else if (arg == "-r" || arg == "-rx" || arg == "-ry") {
-            if (!value(v)) {
-                return std::nullopt;
-            }
-            double dpi = 0.0;
-            if (!parseDouble(v, 1.0, 4800.0, dpi)) {
-                return bad(v);
-            }
-            if (arg != "-ry") {
-                options.resolutionX = dpi;
-            }
-            if (arg != "-rx") {
-                options.resolutionY = dpi;
-            }
-        } else if (arg == "-zoom") {
-            if (!value(v) || !parseDouble(v, 1.0, 10000.0, options.zoom)) {
-                return v.empty() ? std::nullopt : bad(v);
-            }
-        } else if (arg == "-scale-to" || arg == "-scale-to-x" || arg == "-scale-to-y") {
-            if (!value(v)) {
-                return std::nullopt;
-            }
-            int px = 0;
-            if (!parseInt(v, -1, 100000, px) || px == 0) {
-                return bad(v);
-            }
-            if (arg == "-scale-to") {
-                options.scaleTo = px;
-            } else if (arg == "-scale-to-x") {
-                options.scaleToX = px == -1 ? 0 : px;
-                if (options.scaleToY < 0) {
-                    options.scaleToY = 0;
-                }
-            } else {
-                options.scaleToY = px == -1 ? 0 : px;
-                if (options.scaleToX < 0) {
-                    options.scaleToX = 0;
-                }
-            }
-        } else if (arg == "-jpegopt") {
-            if (!value(v)) {
-                return std::nullopt;
-            }
-            constexpr std::string_view kQuality = "quality=";
-            if (v.substr(0, kQuality.size()) != kQuality ||
-                !parseInt(v.substr(kQuality.size()), 0, 100, options.jpegQuality)) {
-                return bad(v);
-            }
-        } else if (arg == "-jpeg-quality") {
-            if (!value(v)) {
-                return std::nullopt;
-            }
-            if (!parseInt(v, 0, 100, options.jpegQuality)) {
-                return bad(v);
-            }
-        } else if (arg == "-tiffcompression") {
-            if (!value(v)) {
-                return std::nullopt;
-            }
-            static constexpr std::string_view kNames[] = {"none", "ccitt3", "ccitt4", "lzw", "rle"};
-            int found = -1;
-            for (int k = 0; k < 5; ++k) {
-                if (v == kNames[k]) {
-                    found = k;
-                }
-            }
-            if (found < 0) {
-                return bad(v);
-            }
-            options.tiffCompression = found;
-        } else if (arg == "-antialias") {
-            if (!value(v)) {
-                return std::nullopt;
-            }
-            if (v == "default") {
-                options.antialias = 0;
-            } else if (v == "none") {
-                options.antialias = 1;
-            } else if (v == "smooth" || v == "good" || v == "best") {
-                options.antialias = 2;
-            } else {
-                return bad(v);
-            }
-        } else if (arg == "-opw" || arg == "-upw") {
-            if (!value(v)) {
-                return std::nullopt;
-            }
-            (arg == "-opw" ? options.ownerPassword : options.userPassword) = std::string(v);
-        } else if (arg == "-j") {
-            if (!value(v)) {
-                return std::nullopt;
-            }
-            if (!parseInt(v, 1, 1024, options.jobs)) {
-                return bad(v);
-            }
-        } else if (arg == "-outdir") {
-            if (!value(v)) {
-                return std::nullopt;
-            }
-            if (v.empty()) {
-                return bad(v);
-            }
-            options.outputFolder = std::string(v);
-        } else if (arg == "-printer") {
-            if (!value(v)) {
-                return std::nullopt;
-            }
-            options.printer = std::string(v);
-        } else if (arg == "-tray") {
-            if (!value(v)) {
-                return std::nullopt;
-            }
-            options.tray = std::string(v);
-        } else if (arg == "-copies") {
-            if (!value(v)) {
-                return std::nullopt;
-            }
-            if (!parseInt(v, 1, 9999, options.copies)) {
-                return bad(v);
-            }
-        } else if (arg == "-print-to-file") {
-            if (!value(v)) {
-                return std::nullopt;
-            }
-            options.printToFile = std::string(v);
-        } else if (arg.size() > 1 && arg[0] == '-') {
-            error = "unknown option " + std::string(arg);
-            return std::nullopt;
-        } else {
-            positionals.emplace_back(arg);
-        }
-    }
-    if (options.help) {
-        return options;
-    }
+        o.resolutionX = a.name == "-ry" ? o.resolutionX : dpi;
+        o.resolutionY = a.name == "-rx" ? o.resolutionY : dpi;
+        return true;
+    }));
+    table.push_back(valued({"-zoom"}, [&o](std::string_view v, const OptionArgument&) {
+        return Tools::readNumber(v, 1.0, 10000.0, o.zoom);
+    }));
+    table.push_back(valued({"-scale-to", "-scale-to-x", "-scale-to-y"},
+                           [&o](std::string_view v, const OptionArgument& a) {
+                               int px = 0;
+                               if (!Tools::readInteger(v, -1, 100000, px) || px == 0) {
+                                   return false;
+                               }
+                               if (a.name == "-scale-to") {
+                                   o.scaleTo = px;
+                                   return true;
+                               }
+                               // One side given: the other follows the page's aspect
+                               // ratio unless it is given too (0 either way).
+                               int& side = a.name == "-scale-to-x" ? o.scaleToX : o.scaleToY;
+                               int& other = a.name == "-scale-to-x" ? o.scaleToY : o.scaleToX;
+                               side = px == -1 ? 0 : px;
+                               other = std::max(other, 0);
+                               return true;
+                           }));
+    table.push_back(valued({"-opw", "-upw"}, [&o](std::string_view v, const OptionArgument& a) {
+        (a.name == "-opw" ? o.ownerPassword : o.userPassword) = std::string(v);
+        return true;
+    }));
+}
+
+// Printing instead of images.
+void addPrintingOptions(std::vector<Option>& table, RenderOptions& o) {
+    table.push_back(Tools::switchOn({"-print"}, o.print));
+    table.push_back(Tools::switchOn({"-duplex"}, o.duplex));
+    table.push_back(text({"-printer"}, o.printer));
+    table.push_back(text({"-tray"}, o.tray));
+    table.push_back(text({"-print-to-file"}, o.printToFile));
+    table.push_back(valued({"-copies"}, [&o](std::string_view v, const OptionArgument&) {
+        return Tools::readInteger(v, 1, 9999, o.copies);
+    }));
+}
+
+// How the run goes: workers, several documents, messages, help.
+void addRunOptions(std::vector<Option>& table, RenderOptions& o) {
+    table.push_back(Tools::switchOn({"-h", "-help", "-?"}, o.help));
+    table.push_back(Tools::switchOn({"-q"}, o.quiet));
+    table.push_back(Tools::switchOn({"-verbose", "-v"}, o.verbose));
+    table.push_back(valued({"-j"}, [&o](std::string_view v, const OptionArgument&) {
+        return Tools::readInteger(v, 1, 1024, o.jobs);
+    }));
+    table.push_back(valued({"-outdir"}, [&o](std::string_view v, const OptionArgument&) {
+        o.outputFolder = std::string(v);
+        return !v.empty();
+    }));
+}
+
+// The file names after the options: one document and its output root, or
+// with -outdir every document named.
+bool assignFileNames(RenderOptions& options, const std::vector<std::string>& names,
+                     std::string& error) {
     if (!options.outputFolder.empty()) {
-        options.inputs = positionals;
-    } else if (positionals.size() > 2) {
+        options.inputs = names;
+    } else if (names.size() > 2) {
         error = "too many file names: render several documents with -outdir <folder>";
-        return std::nullopt;
+        return false;
     } else {
-        if (!positionals.empty()) {
-            options.inputs.push_back(positionals[0]);
+        if (!names.empty()) {
+            options.inputs.push_back(names[0]);
         }
-        if (positionals.size() == 2) {
-            options.outputRoot = positionals[1];
+        if (names.size() == 2) {
+            options.outputRoot = names[1];
         }
     }
     if (!options.inputs.empty()) {
         options.input = options.inputs.front();
     }
-    if (!options.outputFolder.empty()) {
-        if (options.print) {
-            error = "-outdir writes images: it does not go with -print";
-            return std::nullopt;
-        }
-        // Two documents of the same name would write the same files.
-        for (std::size_t i = 0; i < options.inputs.size(); ++i) {
-            for (std::size_t j = 0; j < i; ++j) {
-                if (outputRoot(documentOptions(options, i)) ==
-                    outputRoot(documentOptions(options, j))) {
-                    error = "two documents named '" + options.inputs[i] + "' and '" +
-                            options.inputs[j] + "' would write the same files";
-                    return std::nullopt;
-                }
+    return true;
+}
+
+// Several documents into one folder: images only, and no two of them
+// writing the same files.
+bool checkOutputFolder(const RenderOptions& options, std::string& error) {
+    if (options.outputFolder.empty()) {
+        return true;
+    }
+    if (options.print) {
+        error = "-outdir writes images: it does not go with -print";
+        return false;
+    }
+    for (std::size_t i = 0; i < options.inputs.size(); ++i) {
+        for (std::size_t j = 0; j < i; ++j) {
+            if (outputRoot(documentOptions(options, i)) ==
+                outputRoot(documentOptions(options, j))) {
+                error = "two documents named '" + options.inputs[i] + "' and '" +
+                        options.inputs[j] + "' would write the same files";
+                return false;
             }
         }
     }
+    return true;
+}
+
+// Options that exclude or imply each other.
+bool checkCombinations(RenderOptions& options, std::string& error) {
     if (options.input.empty()) {
         error = "no PDF file given";
-        return std::nullopt;
-    }
-    if (options.oddOnly && options.evenOnly) {
+    } else if (options.oddOnly && options.evenOnly) {
         error = "-o and -e exclude each other";
-        return std::nullopt;
-    }
-    if (options.lastPage != 0 && options.lastPage < options.firstPage) {
+    } else if (options.lastPage != 0 && options.lastPage < options.firstPage) {
         error = "the last page comes before the first";
+    } else if (options.multipage && options.kind != OutputKind::Tiff &&
+               options.kind != OutputKind::Png) {
+        error = "-multipage writes TIFF only";
+    } else if (options.outputRoot == "-" && !options.singleFile && !options.multipage) {
+        error = "standard output takes one image: add -singlefile or -multipage";
+    }
+    if (!error.empty()) {
+        return false;
+    }
+    if (options.multipage) {
+        options.kind = OutputKind::Tiff; // the default format gives way to it
+    }
+    return true;
+}
+
+} // namespace
+
+std::optional<RenderOptions> parseOptions(int argc, const char* const* argv, std::string& error) {
+    RenderOptions options;
+    std::vector<std::string> names;
+    Tools::CommandLineSyntax syntax;
+    syntax.dashes = Tools::DashStyle::OneOrTwo;
+    addFormatOptions(syntax.options, options);
+    addPageOptions(syntax.options, options);
+    addPrintingOptions(syntax.options, options);
+    addRunOptions(syntax.options, options);
+    syntax.operand = [&names](std::string_view name) {
+        names.emplace_back(name);
+        return std::string();
+    };
+    if (!Tools::parseCommandLine(argc, argv, syntax, error)) {
         return std::nullopt;
     }
-    if (options.multipage && options.kind != OutputKind::Tiff) {
-        if (options.kind != OutputKind::Png) {
-            error = "-multipage writes TIFF only";
-            return std::nullopt;
-        }
-        options.kind = OutputKind::Tiff;
+    if (options.help) {
+        return options;
     }
-    if (options.outputRoot == "-" && !options.singleFile && !options.multipage) {
-        error = "standard output takes one image: add -singlefile or -multipage";
+    if (!assignFileNames(options, names, error) || !checkOutputFolder(options, error) ||
+        !checkCombinations(options, error)) {
         return std::nullopt;
     }
     return options;

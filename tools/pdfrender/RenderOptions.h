@@ -1,5 +1,8 @@
 #pragma once
 
+#include "AntiAliasing.h"
+#include "TiffCompression.h"
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -31,9 +34,9 @@ struct RenderOptions {
     int scaleToX = -1; // pixels; -1 none, 0 from the other side and the page's aspect
     int scaleToY = -1;
     int jpegQuality = 90;
-    int tiffCompression = 3; // 0 none, 1 CCITT3, 2 CCITT4, 3 LZW, 4 RLE
+    Tools::TiffCompression tiffCompression = Tools::TiffCompression::Lzw;
     bool transparent = false;
-    int antialias = 2; // 0 configuration, 1 off, 2 on
+    Tools::AntiAliasing antialias = Tools::AntiAliasing::On;
     bool useCropBox = false;
     std::optional<std::string> ownerPassword;
     std::optional<std::string> userPassword;

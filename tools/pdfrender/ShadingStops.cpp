@@ -133,20 +133,13 @@ std::uint8_t toByte(double v) {
     return static_cast<std::uint8_t>(std::clamp(std::lround(v), 0L, 255L));
 }
 
-} // namespace
-
-std::vector<ColorStop> shadingStops(GfxUnivariateShading& shading, int maxStops) {
-    const double t0 = shading.getDomain0();
-    const double t1 = shading.getDomain1();
-    std::vector<ColorStop> stops;
-    if (!std::isfinite(t0) || !std::isfinite(t1) || t0 == t1) {
-        return stops;
-    }
-    const double lo = std::min(t0, t1);
-    const double hi = std::max(t0, t1);
-
+// The offsets where the shading's functions break (stitching bounds,
+// sample positions); linear is cleared when a straight line between them
+// would not follow the colors. At most maxStops / 2 of them are kept.
+std::set<double> breakpoints(GfxUnivariateShading& shading, double lo, double hi, int maxStops,
+                             bool& linear) {
     std::set<double> knots;
-    bool linear = true;
+    linear = true;
     for (int i = 0; i < shading.getNFuncs(); ++i) {
         collectKnots(shading.getFunc(i), lo, hi, knots, linear, 0);
     }
@@ -174,7 +167,13 @@ std::vector<ColorStop> shadingStops(GfxUnivariateShading& shading, int maxStops)
         }
         knots.swap(thinned);
     }
+    return knots;
+}
 
+// The colors from lo to hi: at both ends and on both sides of every
+// breakpoint, with samples in between where the colors bend.
+std::vector<Sample> samplesOf(GfxUnivariateShading& shading, double lo, double hi,
+                              const std::set<double>& knots, bool linear, int maxStops) {
     Sampler sampler(shading);
     std::vector<Sample> samples;
     samples.push_back(sampler.at(lo));
@@ -197,7 +196,12 @@ std::vector<ColorStop> shadingStops(GfxUnivariateShading& shading, int maxStops)
         refine(sampler, samples.back(), last, samples, 6, maxStops);
     }
     samples.push_back(last);
+    return samples;
+}
 
+// The samples as stops at offsets from t0 (0) to t1 (1).
+std::vector<ColorStop> stopsOf(const std::vector<Sample>& samples, double t0, double t1) {
+    std::vector<ColorStop> stops;
     for (const Sample& s : samples) {
         ColorStop stop;
         stop.offset = (s.t - t0) / (t1 - t0);
@@ -214,16 +218,38 @@ std::vector<ColorStop> shadingStops(GfxUnivariateShading& shading, int maxStops)
     if (t1 < t0) {
         std::reverse(stops.begin(), stops.end());
     }
-    if (maxStops >= 2 && static_cast<int>(stops.size()) > maxStops) {
-        // Keep an even spread that includes both ends.
-        std::vector<ColorStop> spread;
-        const std::size_t n = stops.size();
-        for (int i = 0; i < maxStops; ++i) {
-            spread.push_back(stops[(n - 1) * static_cast<std::size_t>(i) /
-                                   static_cast<std::size_t>(maxStops - 1)]);
-        }
-        stops.swap(spread);
+    return stops;
+}
+
+// At most maxStops of the stops, in an even spread that includes both ends.
+void spreadTo(std::vector<ColorStop>& stops, int maxStops) {
+    if (maxStops < 2 || static_cast<int>(stops.size()) <= maxStops) {
+        return;
     }
+    std::vector<ColorStop> spread;
+    const std::size_t n = stops.size();
+    for (int i = 0; i < maxStops; ++i) {
+        spread.push_back(
+            stops[(n - 1) * static_cast<std::size_t>(i) / static_cast<std::size_t>(maxStops - 1)]);
+    }
+    stops.swap(spread);
+}
+
+} // namespace
+
+std::vector<ColorStop> shadingStops(GfxUnivariateShading& shading, int maxStops) {
+    const double t0 = shading.getDomain0();
+    const double t1 = shading.getDomain1();
+    if (!std::isfinite(t0) || !std::isfinite(t1) || t0 == t1) {
+        return {};
+    }
+    const double lo = std::min(t0, t1);
+    const double hi = std::max(t0, t1);
+    bool linear = true;
+    const std::set<double> knots = breakpoints(shading, lo, hi, maxStops, linear);
+    std::vector<ColorStop> stops =
+        stopsOf(samplesOf(shading, lo, hi, knots, linear, maxStops), t0, t1);
+    spreadTo(stops, maxStops);
     return stops;
 }
 
