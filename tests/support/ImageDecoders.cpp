@@ -1,4 +1,4 @@
-#include "raster/Decoders.h"
+#include "support/ImageDecoders.h"
 
 #include <gif_lib.h>
 #include <png.h>
@@ -8,12 +8,14 @@
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <string_view>
 
 // jpeglib.h needs FILE and size_t declared before it.
 #include <jpeglib.h>
 
-namespace RasterTests {
+namespace TestSupport {
 
 namespace {
 
@@ -320,4 +322,54 @@ std::optional<BmpHeader> readBmpHeader(Bytes bmp) {
     return header;
 }
 
-} // namespace RasterTests
+namespace {
+
+// The whole file; empty when it cannot be read.
+std::optional<std::vector<std::uint8_t>> readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        return std::nullopt;
+    }
+    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                                    std::istreambuf_iterator<char>());
+    if (in.bad()) {
+        return std::nullopt;
+    }
+    return bytes;
+}
+
+} // namespace
+
+std::optional<DecodedImage> readPng(const std::string& path) {
+    const std::optional<std::vector<std::uint8_t>> bytes = readFile(path);
+    return bytes ? decodePng(*bytes) : std::nullopt;
+}
+
+std::optional<DecodedImage> readJpeg(const std::string& path) {
+    const std::optional<std::vector<std::uint8_t>> bytes = readFile(path);
+    if (!bytes) {
+        return std::nullopt;
+    }
+    std::optional<JpegImage> jpeg = decodeJpeg(*bytes);
+    if (!jpeg) {
+        return std::nullopt;
+    }
+    return std::move(jpeg->image);
+}
+
+std::vector<DecodedImage> readTiffPages(const std::string& path) {
+    std::vector<DecodedImage> pages;
+    const std::optional<std::vector<std::uint8_t>> bytes = readFile(path);
+    if (!bytes) {
+        return pages;
+    }
+    std::optional<std::vector<TiffFrame>> frames = decodeTiff(*bytes);
+    if (frames) {
+        for (TiffFrame& frame : *frames) {
+            pages.push_back(std::move(frame.image));
+        }
+    }
+    return pages;
+}
+
+} // namespace TestSupport
