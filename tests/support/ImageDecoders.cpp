@@ -161,22 +161,29 @@ std::optional<JpegImage> decodeJpeg(Bytes jpeg) {
 
 namespace {
 
-// A read-only TIFF file in memory for TIFFClientOpen.
+// A read-only file in memory for TIFFClientOpen and DGifOpen.
 struct MemoryFile {
     Bytes bytes;
     toff_t position = 0;
+
+    // Copies up to size bytes from the position on; how many it copied.
+    std::size_t read(void* buffer, std::size_t size) {
+        if (position >= bytes.size()) {
+            return 0;
+        }
+        const std::size_t n = std::min(size, bytes.size() - position);
+        std::memcpy(buffer, bytes.data() + position, n);
+        position += n;
+        return n;
+    }
 };
 
 tmsize_t tiffRead(thandle_t handle, void* buffer, tmsize_t size) {
-    auto* file = static_cast<MemoryFile*>(handle);
-    if (size < 0 || file->position >= file->bytes.size()) {
+    if (size < 0) {
         return 0;
     }
-    const std::size_t n =
-        std::min(static_cast<std::size_t>(size), file->bytes.size() - file->position);
-    std::memcpy(buffer, file->bytes.data() + file->position, n);
-    file->position += n;
-    return static_cast<tmsize_t>(n);
+    return static_cast<tmsize_t>(
+        static_cast<MemoryFile*>(handle)->read(buffer, static_cast<std::size_t>(size)));
 }
 
 tmsize_t tiffWrite(thandle_t, void*, tmsize_t) {
@@ -261,15 +268,11 @@ std::optional<std::vector<TiffFrame>> decodeTiff(Bytes tiff) {
 namespace {
 
 int gifRead(GifFileType* gif, GifByteType* buffer, int size) {
-    auto* file = static_cast<MemoryFile*>(gif->UserData);
-    if (size <= 0 || file->position >= file->bytes.size()) {
+    if (size <= 0) {
         return 0;
     }
-    const std::size_t n =
-        std::min(static_cast<std::size_t>(size), file->bytes.size() - file->position);
-    std::memcpy(buffer, file->bytes.data() + file->position, n);
-    file->position += n;
-    return static_cast<int>(n);
+    return static_cast<int>(
+        static_cast<MemoryFile*>(gif->UserData)->read(buffer, static_cast<std::size_t>(size)));
 }
 
 } // namespace
