@@ -1,8 +1,9 @@
 # Printing of the platform layer: GDI32, WINSPOOL and KERNEL32 on CUPS, and
 # GDI+ on a printer DC. Pages are PostScript written by Cairo; queues and their
 # PPDs come from libcups, loaded at run time when a printer is first asked for
-# (src/printing/CupsLibrary.h): only the headers of libcups2-dev are needed to
-# build, and processes that never print do not map it.
+# (common/loaders/CupsLibrary.h, the loader the Core runtime uses too): only
+# the headers of libcups2-dev are needed to build, and processes that never
+# print do not map it.
 # Included at the end of platform/CMakeLists.txt.
 
 find_package(Cups REQUIRED)
@@ -10,7 +11,6 @@ pkg_check_modules(CAIRO_PS REQUIRED IMPORTED_TARGET cairo-ps)
 
 target_sources(plenzo_platform PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/src/printing/CupsConnection.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/src/printing/CupsLibrary.cpp
   ${CMAKE_CURRENT_LIST_DIR}/src/printing/DcMapping.cpp
   ${CMAKE_CURRENT_LIST_DIR}/src/printing/DscCopies.cpp
   ${CMAKE_CURRENT_LIST_DIR}/src/printing/GdiDc.cpp
@@ -27,4 +27,4 @@ target_sources(plenzo_platform PRIVATE
 
 target_include_directories(plenzo_platform PRIVATE
   $<TARGET_PROPERTY:Cups::Cups,INTERFACE_INCLUDE_DIRECTORIES>)
-target_link_libraries(plenzo_platform PRIVATE PkgConfig::CAIRO_PS ${CMAKE_DL_LIBS})
+target_link_libraries(plenzo_platform PRIVATE PkgConfig::CAIRO_PS plenzo_cups_loader)

@@ -21,4 +21,4 @@ target_sources(plenzo_platform PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/src/text/Utf16.cpp)
 
 target_link_libraries(plenzo_platform PRIVATE
-  PkgConfig::TEXT_FREETYPE PkgConfig::TEXT_FONTCONFIG PkgConfig::TEXT_CAIRO_FT)
+  PkgConfig::TEXT_FREETYPE PkgConfig::TEXT_FONTCONFIG PkgConfig::TEXT_CAIRO_FT plenzo_unicode)

@@ -16,7 +16,8 @@
 //                      [--dpi 96] [--format png|tiff] [--runs N] [--work DIR]
 //                      [--jobs N]   (our workers; default 1, as pdftocairo)
 //                      <folders or PDF files...>
-#include "ImageFiles.h"
+#include "support/ImageDecoders.h"
+#include "support/Psnr.h"
 
 #include <fcntl.h>
 #include <spawn.h>
@@ -42,7 +43,8 @@ extern char** environ;
 namespace {
 
 namespace fs = std::filesystem;
-using PdfRenderTests::Raster;
+using Raster = TestSupport::DecodedImage;
+using TestSupport::onWhite;
 
 struct Measure {
     double seconds = 0.0;
@@ -93,33 +95,25 @@ Measure run(const std::vector<std::string>& args, const fs::path& work) {
 }
 
 struct Difference {
-    double psnr = 0.0; // dB; infinity for equal images
+    double psnr = 0.0; // dB, as the tests measure it (TestSupport::psnr)
     double meanAbs = 0.0;
     double sharePixels = 0.0; // share of pixels with a channel off by more than 16
     bool sizeDiffers = false;
 };
-
-std::uint32_t onWhite(std::uint32_t argb, int shift) {
-    const std::uint32_t a = argb >> 24;
-    const std::uint32_t c = (argb >> shift) & 0xFF;
-    return (c * a + 255 * (255 - a) + 127) / 255;
-}
 
 Difference compare(const Raster& a, const Raster& b) {
     Difference d;
     d.sizeDiffers = a.width != b.width || a.height != b.height;
     const int w = std::min(a.width, b.width);
     const int h = std::min(a.height, b.height);
-    double squares = 0.0;
     double absolute = 0.0;
     std::size_t off = 0;
     for (int y = 0; y < h; ++y) {
         for (int x = 0; x < w; ++x) {
             bool differs = false;
             for (const int shift : {16, 8, 0}) {
-                const double delta = static_cast<double>(onWhite(a.at(x, y), shift)) -
-                                     static_cast<double>(onWhite(b.at(x, y), shift));
-                squares += delta * delta;
+                const double delta = static_cast<double>(onWhite(a.pixel(x, y), shift)) -
+                                     static_cast<double>(onWhite(b.pixel(x, y), shift));
                 absolute += std::fabs(delta);
                 differs = differs || std::fabs(delta) > 16.0;
             }
@@ -127,9 +121,7 @@ Difference compare(const Raster& a, const Raster& b) {
         }
     }
     const double samples = 3.0 * w * h;
-    const double mse = samples > 0 ? squares / samples : 0.0;
-    d.psnr =
-        mse > 0 ? 10.0 * std::log10(255.0 * 255.0 / mse) : std::numeric_limits<double>::infinity();
+    d.psnr = TestSupport::psnr(a, b);
     d.meanAbs = samples > 0 ? absolute / samples : 0.0;
     d.sharePixels = w * h > 0 ? static_cast<double>(off) / (static_cast<double>(w) * h) : 0.0;
     return d;
@@ -237,9 +229,9 @@ Fidelity compareFolder(const std::map<int, std::string>& reference,
     Fidelity f;
     for (const auto& [page, referenceFile] : reference) {
         auto mine = pages.find(page);
-        const std::optional<Raster> ref = PdfRenderTests::readPng(referenceFile);
+        const std::optional<Raster> ref = TestSupport::readPng(referenceFile);
         const std::optional<Raster> got =
-            mine == pages.end() ? std::nullopt : PdfRenderTests::readPng(mine->second);
+            mine == pages.end() ? std::nullopt : TestSupport::readPng(mine->second);
         if (!ref || !got) {
             f.addMissing(base, page);
             continue;

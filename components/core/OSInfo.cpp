@@ -1,6 +1,7 @@
 #include "Core/OSInfo.h"
 
-#include "CupsLibrary.h"
+#include "Core/Log.h"
+#include "loaders/CupsLibrary.h"
 
 #include <chrono>
 #include <memory>
@@ -16,7 +17,7 @@ namespace {
 constexpr auto QueryBudget = std::chrono::seconds(3);
 constexpr double WaitTickSeconds = 0.25;
 
-using Detail::CupsLibrary;
+using Plenzo::Loaders::CupsLibrary;
 
 struct HttpClose {
     const CupsLibrary* cups;
@@ -55,6 +56,12 @@ Vector<String> OSInfo::getSystemPrintersList() {
     // Without libcups there is no spooler to ask (the load logs why, once).
     const CupsLibrary* cups = CupsLibrary::shared();
     if (cups == nullptr) {
+        static const bool warned = [] {
+            Log::warning(String("Printers cannot be listed: ") +
+                         String(CupsLibrary::loadError().c_str()));
+            return true;
+        }();
+        static_cast<void>(warned);
         return names;
     }
     // libcups caches the server name per thread on first use; forget it so

@@ -1,7 +1,7 @@
 #include "Core/String.h"
 
 #include "CaseMapping.h"
-#include "Utf8.h"
+#include "unicode/Utf8.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -37,14 +37,14 @@ String::String(std::u16string source) noexcept : text(std::move(source)) {}
 String::String(std::u16string_view source) : text(source) {}
 
 String::String(const char* utf8)
-    : text(utf8 != nullptr ? Detail::utf8ToUtf16(utf8) : std::u16string()) {}
+    : text(utf8 != nullptr ? Plenzo::Unicode::utf16FromUtf8(utf8) : std::u16string()) {}
 
 String String::fromUtf8(std::string_view utf8) {
-    return String(Detail::utf8ToUtf16(utf8));
+    return String(Plenzo::Unicode::utf16FromUtf8(utf8));
 }
 
 std::string String::toUtf8() const {
-    return Detail::utf16ToUtf8(text);
+    return Plenzo::Unicode::utf8FromUtf16(text);
 }
 
 char16_t String::charAt(int index) const noexcept {

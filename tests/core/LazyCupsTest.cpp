@@ -1,22 +1,16 @@
 // The runtime maps libcups only when the printer list is asked for. A binary
 // of its own: any earlier query in the process would already have loaded it.
 #include "Core/OSInfo.h"
+#include "support/MappedLibrary.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <dlfcn.h>
 
 namespace {
 
 bool cupsIsMapped() {
-    // RTLD_NOLOAD finds a library already in the process and never loads one.
-    void* handle = dlopen("libcups.so.2", RTLD_NOW | RTLD_NOLOAD);
-    if (handle == nullptr) {
-        return false;
-    }
-    dlclose(handle);
-    return true;
+    return TestSupport::isMapped("libcups.so.2");
 }
 
 TEST(LazyCupsTest, LibcupsIsMappedByThePrinterListAndNotBefore) {

@@ -1,6 +1,6 @@
 #include "Core/Exception.h"
 #include "Drawing/Bitmap.h"
-#include "common/PngFile.h"
+#include "support/PngFile.h"
 
 #include <gtest/gtest.h>
 
@@ -58,10 +58,10 @@ void savePng(const Bitmap& bitmap, const std::string& name) {
         return;
     }
     std::system((std::string("mkdir -p '") + directory + "'").c_str());
-    Tools::writePng(std::string(directory) + "/" + name + ".png", bitmap.getWidth(),
-                    bitmap.getHeight(), bitmap.getStride(), bitmap.getData().ptr(),
-                    bitmap.getBytesPerPixel() == 3 ? Tools::PixelLayout::Bgr24
-                                                   : Tools::PixelLayout::Bgra32);
+    TestSupport::writePng(std::string(directory) + "/" + name + ".png", bitmap.getWidth(),
+                          bitmap.getHeight(), bitmap.getStride(), bitmap.getData().ptr(),
+                          bitmap.getBytesPerPixel() == 3 ? TestSupport::PixelLayout::Bgr24
+                                                         : TestSupport::PixelLayout::Bgra32);
 }
 
 SmartPtr<Bitmap> resample(const SmartPtr<Bitmap>& source, int width, int height,

@@ -1,7 +1,7 @@
 #include "graphics/SurfaceFixture.h"
 
-#include "common/PngFile.h"
 #include "support/GdiplusSession.h"
+#include "support/PngFile.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -67,9 +67,9 @@ void SurfaceTest::savePng(const std::string& name) const {
     ASSERT_EQ(
         bitmap->LockBits(&all, Gdiplus::ImageLockModeRead, Gdiplus::PixelFormat32bppARGB, &data),
         Gdiplus::Ok);
-    const std::string error =
-        Tools::writePng(std::string(folder) + "/" + name + ".png", width, height, data.Stride,
-                        static_cast<const std::uint8_t*>(data.Scan0), Tools::PixelLayout::Bgra32);
+    const std::string error = TestSupport::writePng(
+        std::string(folder) + "/" + name + ".png", width, height, data.Stride,
+        static_cast<const std::uint8_t*>(data.Scan0), TestSupport::PixelLayout::Bgra32);
     bitmap->UnlockBits(&data);
     EXPECT_EQ(error, "");
 }

@@ -50,34 +50,11 @@ bool renderBoth(const std::string& pdf, int page, int dpi, const std::string& fo
     return true;
 }
 
-std::uint32_t onWhite(std::uint32_t argb, int shift) {
-    const std::uint32_t a = argb >> 24;
-    const std::uint32_t c = (argb >> shift) & 0xFF;
-    return (c * a + 255 * (255 - a) + 127) / 255;
-}
-
-double psnr(const Raster& a, const Raster& b) {
-    const int w = std::min(a.width, b.width);
-    const int h = std::min(a.height, b.height);
-    double squares = 0.0;
-    for (int y = 0; y < h; ++y) {
-        for (int x = 0; x < w; ++x) {
-            for (const int shift : {16, 8, 0}) {
-                const double d = static_cast<double>(onWhite(a.at(x, y), shift)) -
-                                 static_cast<double>(onWhite(b.at(x, y), shift));
-                squares += d * d;
-            }
-        }
-    }
-    const double mse = squares / (3.0 * w * h);
-    return mse > 0.0 ? 10.0 * std::log10(255.0 * 255.0 / mse) : 99.0;
-}
-
 double inkIn(const Raster& page, int left, int top, int right, int bottom) {
     double sum = 0.0;
     for (int y = std::max(top, 0); y < std::min(bottom, page.height); ++y) {
         for (int x = std::max(left, 0); x < std::min(right, page.width); ++x) {
-            sum += 255.0 - onWhite(page.at(x, y), 8);
+            sum += 255.0 - onWhite(page.pixel(x, y), 8);
         }
     }
     return sum;

@@ -19,12 +19,6 @@ int runReference(const std::string& tool, const std::vector<std::string>& args);
 bool renderBoth(const std::string& pdf, int page, int dpi, const std::string& folder,
                 const std::string& name, Raster& ours, Raster& theirs);
 
-// PSNR over RGB composited on white, on the area both images cover.
-double psnr(const Raster& a, const Raster& b);
-
-// The value of one channel of a pixel composited on white.
-std::uint32_t onWhite(std::uint32_t argb, int shift);
-
 // Ink (255 minus the green channel on white) summed over the rectangle.
 double inkIn(const Raster& page, int left, int top, int right, int bottom);
 

@@ -58,7 +58,7 @@ Centre inkCentre(const Raster& page, int left, int top, int right, int bottom) {
     Centre c;
     for (int y = std::max(top, 0); y < std::min(bottom, page.height); ++y) {
         for (int x = std::max(left, 0); x < std::min(right, page.width); ++x) {
-            const double ink = 255.0 - onWhite(page.at(x, y), 8);
+            const double ink = 255.0 - onWhite(page.pixel(x, y), 8);
             sum += ink;
             c.x += ink * x;
             c.y += ink * y;

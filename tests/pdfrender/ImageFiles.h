@@ -1,30 +1,19 @@
 #pragma once
+// The files the tool writes, read back with the shared independent decoders
+// (tests/support) under the names these tests use.
 
-// Independent readers for the files the tool writes: libpng, libjpeg and
-// libtiff decode them; nothing of the library is involved.
-
-#include <cstdint>
-#include <optional>
-#include <string>
-#include <vector>
+#include "support/ImageDecoders.h"
+#include "support/Psnr.h"
 
 namespace PdfRenderTests {
 
-// Pixels as 0xAARRGGBB, row after row.
-struct Raster {
-    int width = 0;
-    int height = 0;
-    std::vector<std::uint32_t> argb;
+// A page as read back: straight-alpha 0xAARRGGBB pixels, row after row.
+using Raster = TestSupport::DecodedImage;
 
-    std::uint32_t at(int x, int y) const {
-        return argb[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
-                    static_cast<std::size_t>(x)];
-    }
-};
-
-std::optional<Raster> readPng(const std::string& path);
-std::optional<Raster> readJpeg(const std::string& path);
-// Every page (directory) of a TIFF file.
-std::vector<Raster> readTiffPages(const std::string& path);
+using TestSupport::onWhite;
+using TestSupport::psnr;
+using TestSupport::readJpeg;
+using TestSupport::readPng;
+using TestSupport::readTiffPages;
 
 } // namespace PdfRenderTests

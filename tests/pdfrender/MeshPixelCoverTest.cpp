@@ -108,7 +108,7 @@ TEST(MeshShading, PatchBorderPixelsAreColouredAsPopplersCairoOutputColoursThem) 
     ASSERT_TRUE(run.exited && run.exitCode == 0) << run.output;
     const std::optional<Raster> page = readPng(folder + "/mesh.png");
     ASSERT_TRUE(page);
-    auto painted = [&](int x, int y) { return (page->at(x, y) & 0xFFFFFF) != 0xFFFFFF; };
+    auto painted = [&](int x, int y) { return (page->pixel(x, y) & 0xFFFFFF) != 0xFFFFFF; };
     for (const int y : {150, 250, 350}) {
         EXPECT_FALSE(painted(79, y)) << y;
         EXPECT_TRUE(painted(80, y)) << y;

@@ -40,7 +40,7 @@ std::optional<Raster> render(const std::string& pdf, int dpi, const std::string&
 }
 
 bool inked(const Raster& page, int x, int y) {
-    return onWhite(page.at(x, y), 8) < 160;
+    return onWhite(page.pixel(x, y), 8) < 160;
 }
 
 // The number of separate inked runs along the row that is inked most often.
@@ -161,7 +161,7 @@ TEST(StretchedImages, StopAtTheEdgesOfTheirDestination) {
                 int first = -1;
                 int last = -1;
                 for (int x = 0; x < page->width; ++x) {
-                    if (onWhite(page->at(x, y), 16) < 250) {
+                    if (onWhite(page->pixel(x, y), 16) < 250) {
                         first = first < 0 ? x : first;
                         last = x;
                     }

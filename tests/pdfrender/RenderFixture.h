@@ -26,7 +26,7 @@ inline ::testing::AssertionResult pixelIs(const Raster& raster, int x, int y, st
         return ::testing::AssertionFailure() << "(" << x << ", " << y << ") is outside the "
                                              << raster.width << " x " << raster.height << " page";
     }
-    const std::uint32_t p = raster.at(x, y);
+    const std::uint32_t p = raster.pixel(x, y);
     auto channel = [](std::uint32_t v, int shift) { return static_cast<int>((v >> shift) & 0xFF); };
     for (const int shift : {16, 8, 0}) {
         if (std::abs(channel(p, shift) - channel(rgb, shift)) > tolerance) {

@@ -74,7 +74,7 @@ TEST_F(SampleRender, SampledRadialShadingPadsToItsColors) {
     // The focal gradient ends in (0.2, 0.1, 0.5) and pads to the corners.
     EXPECT_TRUE(pixelIs(*page, 443, 403, 0x33197F, 10)) << "padded corner";
     EXPECT_TRUE(pixelIs(*page, 677, 587, 0x33197F, 10)) << "padded corner";
-    const std::uint32_t nearFocus = page->at(522, 471) & 0xFFFFFF;
+    const std::uint32_t nearFocus = page->pixel(522, 471) & 0xFFFFFF;
     EXPECT_GT(nearFocus & 0xFF, 200u) << "near the focus the gradient is almost white";
 }
 
@@ -138,8 +138,8 @@ TEST(SampleFormats, TransparentBackgroundLeavesUnpaintedPixelsClear) {
     ASSERT_TRUE(run.exited && run.exitCode == 0) << run.output;
     const std::optional<Raster> page = readPng(folder + "/clear.png");
     ASSERT_TRUE(page);
-    EXPECT_EQ(page->at(290, 415) >> 24, 0u) << "the bottom corner was never painted";
-    EXPECT_EQ(page->at(50, 60) >> 24, 255u) << "the red rectangle is opaque";
+    EXPECT_EQ(page->pixel(290, 415) >> 24, 0u) << "the bottom corner was never painted";
+    EXPECT_EQ(page->pixel(50, 60) >> 24, 255u) << "the red rectangle is opaque";
 }
 
 } // namespace

@@ -11,7 +11,7 @@ namespace {
 
 // How much ink a pixel holds, 0 (white) to 1.
 double ink(const Raster& page, int x, int y) {
-    const std::uint32_t p = page.at(x, y);
+    const std::uint32_t p = page.pixel(x, y);
     const int sum = static_cast<int>(((p >> 16) & 0xFF) + ((p >> 8) & 0xFF) + (p & 0xFF));
     return (765.0 - sum) / 765.0;
 }

@@ -6,7 +6,7 @@
 #include "Core/SmartPtr.h"
 #include "Drawing/ImageEncodingProperties.h"
 #include "raster/BitmapOutputContext.h"
-#include "raster/Decoders.h"
+#include "support/ImageDecoders.h"
 
 #include <gtest/gtest.h>
 
@@ -20,6 +20,21 @@ namespace RasterTests {
 
 using Core::SmartPtr;
 using Drawing::GDIPLUS::BitmapOutputContext;
+// The independent decoders the raster tests check pages with.
+using TestSupport::BmpHeader;
+using TestSupport::Bytes;
+using TestSupport::DecodedImage;
+using TestSupport::decodeGif;
+using TestSupport::decodeJpeg;
+using TestSupport::decodePng;
+using TestSupport::decodeTiff;
+using TestSupport::GifImage;
+using TestSupport::JpegImage;
+using TestSupport::pngDensity;
+using TestSupport::PngDensity;
+using TestSupport::readBmpHeader;
+using TestSupport::splitPngs;
+using TestSupport::TiffFrame;
 
 constexpr std::uint32_t kRed = 0xFFFF0000u;
 constexpr std::uint32_t kWhite = 0xFFFFFFFFu;

@@ -5,13 +5,15 @@
 // carries the libcups it was made with: whoever holds a connection can call
 // the library.
 
-#include "CupsLibrary.h"
+#include "loaders/CupsLibrary.h"
 
 #include "platform/WinTypes.h"
 
 #include <memory>
 
 namespace Gdiplus::detail::printing {
+
+using Plenzo::Loaders::CupsLibrary;
 
 // Closes a connection with the library that made it.
 struct HttpClose {

@@ -1,18 +1,19 @@
 #pragma once
 // UTF-16 (the flat API's and the Windows API's WCHAR strings) against UTF-8
-// (fontconfig's and CUPS's strings).
-// Malformed input never fails: a lone surrogate or a bad byte sequence becomes
-// U+FFFD, so a name that cannot be spelled simply matches no family.
+// (fontconfig's and CUPS's strings), through the converter the Core runtime
+// uses too, and the platform's own rule for cutting UTF-16 text to a length.
+// A name that cannot be spelled (malformed input becomes U+FFFD) simply
+// matches no family.
 
-#include <string>
+#include "unicode/Utf8.h"
+
+#include <cstddef>
 #include <string_view>
 
 namespace Gdiplus::detail {
 
-std::string utf8FromUtf16(std::u16string_view text);
-// A NUL-terminated string (the Windows API's LPCWSTR); NULL gives "".
-std::string utf8FromUtf16(const char16_t* text);
-std::u16string utf16FromUtf8(std::string_view text);
+using Plenzo::Unicode::utf16FromUtf8;
+using Plenzo::Unicode::utf8FromUtf16;
 
 // Length of the longest prefix of text of at most maxUnits code units that
 // does not end between the two halves of a surrogate pair.

@@ -5,21 +5,15 @@
 #include "PlatformTestSupport.h"
 
 #include "platform/Windows.h"
+#include "support/MappedLibrary.h"
 
 #include <cstdlib>
-#include <dlfcn.h>
 
 namespace platform_test {
 namespace {
 
 bool cupsIsMapped() {
-    // RTLD_NOLOAD finds a library already in the process and never loads one.
-    void* handle = dlopen("libcups.so.2", RTLD_NOW | RTLD_NOLOAD);
-    if (handle == nullptr) {
-        return false;
-    }
-    dlclose(handle);
-    return true;
+    return TestSupport::isMapped("libcups.so.2");
 }
 
 using PrintingLazyCupsTest = PlatformTest;

@@ -1,9 +1,10 @@
 #pragma once
+// Pictures that tests leave behind to look at, written with libpng.
 
 #include <cstdint>
 #include <string>
 
-namespace Tools {
+namespace TestSupport {
 
 // Byte order of the rows handed to writePng, as a bitmap lock exposes them.
 enum class PixelLayout {
@@ -16,4 +17,4 @@ enum class PixelLayout {
 std::string writePng(const std::string& path, int width, int height, int stride,
                      const std::uint8_t* pixels, PixelLayout layout);
 
-} // namespace Tools
+} // namespace TestSupport

@@ -1,15 +1,17 @@
 #pragma once
 
-// Independent readers of the encoded pages: libpng, libjpeg, libtiff and
-// giflib decode what the contexts wrote, and the few header fields that the
-// tests name are read as their file formats lay them out.
+// The independent readers of every test that checks encoded images: libpng,
+// libjpeg, libtiff and giflib decode what the library or the PDF client wrote
+// (in memory or in a file); nothing of the library is involved. The few
+// header fields that tests name are read as their file formats lay them out.
 
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string>
 #include <vector>
 
-namespace RasterTests {
+namespace TestSupport {
 
 using Bytes = std::span<const std::uint8_t>;
 
@@ -83,4 +85,10 @@ struct BmpHeader {
 };
 std::optional<BmpHeader> readBmpHeader(Bytes bmp);
 
-} // namespace RasterTests
+// ---- Files ------------------------------------------------------------------
+std::optional<DecodedImage> readPng(const std::string& path);
+std::optional<DecodedImage> readJpeg(const std::string& path);
+// Every page (directory) of a TIFF file; empty when any cannot be decoded.
+std::vector<DecodedImage> readTiffPages(const std::string& path);
+
+} // namespace TestSupport

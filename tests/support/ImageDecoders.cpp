@@ -1,4 +1,4 @@
-#include "raster/Decoders.h"
+#include "support/ImageDecoders.h"
 
 #include <gif_lib.h>
 #include <png.h>
@@ -8,12 +8,14 @@
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <string_view>
 
 // jpeglib.h needs FILE and size_t declared before it.
 #include <jpeglib.h>
 
-namespace RasterTests {
+namespace TestSupport {
 
 namespace {
 
@@ -159,22 +161,29 @@ std::optional<JpegImage> decodeJpeg(Bytes jpeg) {
 
 namespace {
 
-// A read-only TIFF file in memory for TIFFClientOpen.
+// A read-only file in memory for TIFFClientOpen and DGifOpen.
 struct MemoryFile {
     Bytes bytes;
     toff_t position = 0;
+
+    // Copies up to size bytes from the position on; how many it copied.
+    std::size_t read(void* buffer, std::size_t size) {
+        if (position >= bytes.size()) {
+            return 0;
+        }
+        const std::size_t n = std::min(size, bytes.size() - position);
+        std::memcpy(buffer, bytes.data() + position, n);
+        position += n;
+        return n;
+    }
 };
 
 tmsize_t tiffRead(thandle_t handle, void* buffer, tmsize_t size) {
-    auto* file = static_cast<MemoryFile*>(handle);
-    if (size < 0 || file->position >= file->bytes.size()) {
+    if (size < 0) {
         return 0;
     }
-    const std::size_t n =
-        std::min(static_cast<std::size_t>(size), file->bytes.size() - file->position);
-    std::memcpy(buffer, file->bytes.data() + file->position, n);
-    file->position += n;
-    return static_cast<tmsize_t>(n);
+    return static_cast<tmsize_t>(
+        static_cast<MemoryFile*>(handle)->read(buffer, static_cast<std::size_t>(size)));
 }
 
 tmsize_t tiffWrite(thandle_t, void*, tmsize_t) {
@@ -259,15 +268,11 @@ std::optional<std::vector<TiffFrame>> decodeTiff(Bytes tiff) {
 namespace {
 
 int gifRead(GifFileType* gif, GifByteType* buffer, int size) {
-    auto* file = static_cast<MemoryFile*>(gif->UserData);
-    if (size <= 0 || file->position >= file->bytes.size()) {
+    if (size <= 0) {
         return 0;
     }
-    const std::size_t n =
-        std::min(static_cast<std::size_t>(size), file->bytes.size() - file->position);
-    std::memcpy(buffer, file->bytes.data() + file->position, n);
-    file->position += n;
-    return static_cast<int>(n);
+    return static_cast<int>(
+        static_cast<MemoryFile*>(gif->UserData)->read(buffer, static_cast<std::size_t>(size)));
 }
 
 } // namespace
@@ -320,4 +325,54 @@ std::optional<BmpHeader> readBmpHeader(Bytes bmp) {
     return header;
 }
 
-} // namespace RasterTests
+namespace {
+
+// The whole file; empty when it cannot be read.
+std::optional<std::vector<std::uint8_t>> readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        return std::nullopt;
+    }
+    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                                    std::istreambuf_iterator<char>());
+    if (in.bad()) {
+        return std::nullopt;
+    }
+    return bytes;
+}
+
+} // namespace
+
+std::optional<DecodedImage> readPng(const std::string& path) {
+    const std::optional<std::vector<std::uint8_t>> bytes = readFile(path);
+    return bytes ? decodePng(*bytes) : std::nullopt;
+}
+
+std::optional<DecodedImage> readJpeg(const std::string& path) {
+    const std::optional<std::vector<std::uint8_t>> bytes = readFile(path);
+    if (!bytes) {
+        return std::nullopt;
+    }
+    std::optional<JpegImage> jpeg = decodeJpeg(*bytes);
+    if (!jpeg) {
+        return std::nullopt;
+    }
+    return std::move(jpeg->image);
+}
+
+std::vector<DecodedImage> readTiffPages(const std::string& path) {
+    std::vector<DecodedImage> pages;
+    const std::optional<std::vector<std::uint8_t>> bytes = readFile(path);
+    if (!bytes) {
+        return pages;
+    }
+    std::optional<std::vector<TiffFrame>> frames = decodeTiff(*bytes);
+    if (frames) {
+        for (TiffFrame& frame : *frames) {
+            pages.push_back(std::move(frame.image));
+        }
+    }
+    return pages;
+}
+
+} // namespace TestSupport

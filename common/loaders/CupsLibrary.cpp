@@ -1,11 +1,11 @@
-#include "CupsLibrary.h"
+#include "loaders/CupsLibrary.h"
 
 #include <dlfcn.h>
 
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wdeprecated-declarations"
 
-namespace Gdiplus::detail::printing {
+namespace Plenzo::Loaders {
 namespace {
 
 struct SharedCopy {
@@ -88,6 +88,7 @@ bool CupsLibrary::resolve(const char* soname, std::string& error) {
            bind(h, httpConnect2, "httpConnect2", e) &&
            bind(h, httpSetTimeout, "httpSetTimeout", e) && bind(h, httpClose, "httpClose", e) &&
            bind(h, httpAssembleURIf, "httpAssembleURIf", e) &&
+           bind(h, cupsGetDests2, "cupsGetDests2", e) &&
            bind(h, cupsGetNamedDest, "cupsGetNamedDest", e) &&
            bind(h, cupsFreeDests, "cupsFreeDests", e) &&
            bind(h, cupsGetOption, "cupsGetOption", e) &&
@@ -112,6 +113,6 @@ bool CupsLibrary::resolve(const char* soname, std::string& error) {
            bind(h, cupsDoRequest, "cupsDoRequest", e) && bind(h, ippDelete, "ippDelete", e);
 }
 
-} // namespace Gdiplus::detail::printing
+} // namespace Plenzo::Loaders
 
 #pragma GCC diagnostic pop

@@ -1,9 +1,12 @@
 #pragma once
-// The functions of libcups that printing uses, resolved at run time. Linking
-// libcups would map it (and gnutls, Kerberos, Avahi, ... behind it) into every
-// process of the platform layer, about 5 MB of resident memory, although most
-// only draw and save images. It is loaded when a printer is first asked for;
-// the headers of libcups2-dev give the types.
+// The functions of libcups that the platform's printing and the Core
+// runtime's printer list use, resolved at run time: the one loader of both.
+// Linking libcups would map it (and gnutls, Kerberos, Avahi, ... behind it)
+// into every process, about 5 MB of resident memory, although most only draw
+// and save images. It is loaded when a printer is first asked for; the
+// headers of libcups2-dev give the types. Each shared library that builds
+// this in (hidden) holds a copy object of its own; libcups itself is mapped
+// once per process.
 
 #include <cups/cups.h>
 #include <cups/ppd.h>
@@ -12,10 +15,11 @@
 #include <string>
 
 #pragma GCC diagnostic push
-// CUPS 2.4 marks its PPD functions deprecated; PpdReader.cpp says why they are used.
+// CUPS 2.4 marks its PPD functions deprecated; the platform's PPD reader
+// (PpdReader.cpp) says why they are used.
 #pragma GCC diagnostic ignored "-Wdeprecated-declarations"
 
-namespace Gdiplus::detail::printing {
+namespace Plenzo::Loaders {
 
 class CupsLibrary {
 public:
@@ -50,6 +54,7 @@ public:
     decltype(&::httpClose) httpClose = nullptr;
     decltype(&::httpAssembleURIf) httpAssembleURIf = nullptr;
     // Destinations and what they support
+    decltype(&::cupsGetDests2) cupsGetDests2 = nullptr;
     decltype(&::cupsGetNamedDest) cupsGetNamedDest = nullptr;
     decltype(&::cupsFreeDests) cupsFreeDests = nullptr;
     decltype(&::cupsGetOption) cupsGetOption = nullptr;
@@ -91,6 +96,6 @@ private:
     std::unique_ptr<void, Close> handle_;
 };
 
-} // namespace Gdiplus::detail::printing
+} // namespace Plenzo::Loaders
 
 #pragma GCC diagnostic pop

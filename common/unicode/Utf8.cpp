@@ -1,11 +1,11 @@
-#include "Utf8.h"
+#include "unicode/Utf8.h"
 
 #include <cstdint>
 
-namespace Core::Detail {
+namespace Plenzo::Unicode {
 namespace {
 
-constexpr char16_t ReplacementCharacter = 0xFFFD;
+constexpr char16_t kReplacement = 0xFFFD;
 
 void appendCodePoint(std::u16string& out, std::uint32_t cp) {
     if (cp < 0x10000) {
@@ -67,7 +67,7 @@ void appendUtf8(std::string& out, std::uint32_t cp) {
 
 } // namespace
 
-std::u16string utf8ToUtf16(std::string_view utf8) {
+std::u16string utf16FromUtf8(std::string_view utf8) {
     std::u16string out;
     out.reserve(utf8.size());
     std::size_t i = 0;
@@ -83,7 +83,7 @@ std::u16string utf8ToUtf16(std::string_view utf8) {
         std::uint8_t low = 0;
         std::uint8_t high = 0;
         if (!classifyLead(lead, continuations, low, high)) {
-            out += ReplacementCharacter;
+            out += kReplacement;
             ++i;
             continue;
         }
@@ -108,14 +108,14 @@ std::u16string utf8ToUtf16(std::string_view utf8) {
             appendCodePoint(out, cp);
         } else {
             // The bytes i..j-1 form the maximal valid prefix: one replacement.
-            out += ReplacementCharacter;
+            out += kReplacement;
         }
         i = j;
     }
     return out;
 }
 
-std::string utf16ToUtf8(std::u16string_view utf16) {
+std::string utf8FromUtf16(std::u16string_view utf16) {
     std::string out;
     out.reserve(utf16.size());
     const std::size_t n = utf16.size();
@@ -128,7 +128,7 @@ std::string utf16ToUtf8(std::u16string_view utf16) {
             appendUtf8(out, cp);
             ++i;
         } else if (unit >= 0xD800 && unit <= 0xDFFF) {
-            appendUtf8(out, ReplacementCharacter);
+            appendUtf8(out, kReplacement);
         } else {
             appendUtf8(out, unit);
         }
@@ -136,4 +136,8 @@ std::string utf16ToUtf8(std::u16string_view utf16) {
     return out;
 }
 
-} // namespace Core::Detail
+std::string utf8FromUtf16(const char16_t* utf16) {
+    return utf16 != nullptr ? utf8FromUtf16(std::u16string_view(utf16)) : std::string();
+}
+
+} // namespace Plenzo::Unicode

@@ -1,6 +1,6 @@
-// The run-time loader of libcups behind printing, compiled in directly
-// (the platform library exports only the flat API).
-#include "CupsLibrary.h"
+// The run-time loader of libcups behind the platform's printing and the Core
+// runtime's printer list.
+#include "loaders/CupsLibrary.h"
 
 #include <gtest/gtest.h>
 
@@ -10,9 +10,9 @@
 
 namespace {
 
-using Gdiplus::detail::printing::CupsLibrary;
+using Plenzo::Loaders::CupsLibrary;
 
-TEST(PrintingCupsLibraryTest, ResolvesEveryFunctionOfTheInstalledLibrary) {
+TEST(CupsLibraryTest, ResolvesEveryFunctionOfTheInstalledLibrary) {
     std::string error = "stale";
     const auto cups = CupsLibrary::load(CupsLibrary::kSoName, error);
     ASSERT_NE(cups, nullptr) << error;
@@ -22,7 +22,7 @@ TEST(PrintingCupsLibraryTest, ResolvesEveryFunctionOfTheInstalledLibrary) {
     EXPECT_NE(cups->cupsFreeDests, nullptr);
 }
 
-TEST(PrintingCupsLibraryTest, FailuresSayWhatIsMissing) {
+TEST(CupsLibraryTest, FailuresSayWhatIsMissing) {
     struct Case {
         const char* soname;
         const char* named; // what the message must name
@@ -40,7 +40,7 @@ TEST(PrintingCupsLibraryTest, FailuresSayWhatIsMissing) {
     }
 }
 
-TEST(PrintingCupsLibraryTest, ThreadsRacingForTheSharedCopyAllGetTheSameOne) {
+TEST(CupsLibraryTest, ThreadsRacingForTheSharedCopyAllGetTheSameOne) {
     constexpr int Threads = 8;
     std::vector<const CupsLibrary*> seen(Threads, nullptr);
     std::vector<std::thread> threads;

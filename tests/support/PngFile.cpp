@@ -1,4 +1,4 @@
-#include "common/PngFile.h"
+#include "support/PngFile.h"
 
 #include <png.h>
 
@@ -7,7 +7,7 @@
 #include <cstring>
 #include <memory>
 
-namespace Tools {
+namespace TestSupport {
 
 namespace {
 struct FileCloser {
@@ -35,4 +35,4 @@ std::string writePng(const std::string& path, int width, int height, int stride,
     return {};
 }
 
-} // namespace Tools
+} // namespace TestSupport
