@@ -7,11 +7,12 @@
 // pixel format, whatever EncoderColorDepth asks).
 //
 // Rows are filtered and compressed in bands of about bandBytes: libdeflate
-// compresses a whole buffer at a time, and a page filtered whole would double
-// the memory a page takes. Each band is its own deflate stream, joined to the
-// next as a piece of the one zlib stream PNG wants (DeflatePiece.h); a band
-// restarts the compressor's window, which costs well under 1 % of the size
-// at this band size. The buffers stay with the thread for the next image
+// compresses a whole buffer at a time, and a page filtered whole would add
+// three quarters of the page's own memory. Each band is its own deflate
+// stream, joined to the next as a piece of the one zlib stream PNG wants
+// (DeflatePiece.h); a band restarts the compressor's window, which makes
+// rendered pages about 1 % larger than one whole-image stream at this band
+// size (0.3 % at 1 MiB, which holds 2 MB more). The buffers stay with the thread for the next image
 // (see PngScratch.h), so that a document's pages do not fault in fresh memory
 // each time.
 
@@ -47,7 +48,7 @@ constexpr UINT pngMaxSide = 0x7FFFFFFFu;
 constexpr std::size_t idatBytes = std::size_t{1} << 20;
 
 // Filtered bytes compressed at a time (whole rows, at least one).
-constexpr std::size_t bandBytes = std::size_t{1} << 20;
+constexpr std::size_t bandBytes = std::size_t{256} << 10;
 
 // zlib header (RFC 1950 §2.2): deflate with a 32 KiB window, default level,
 // no preset dictionary; 0x789C is a multiple of 31 as the check requires.

@@ -119,7 +119,7 @@ Encoded encodeCounted(const TestBitmap& bitmap) {
 using PngMemoryTest = EncoderTest;
 
 TEST_F(PngMemoryTest, WorkingMemoryIsABandWhateverTheHeight) {
-    // 18 MB of filtered rows when whole, against bands of about 1 MiB.
+    // 18 MB of filtered rows when whole, against bands of about 256 KiB.
     constexpr UINT shortHeight = 3000;
     constexpr UINT tallHeight = 24000;
     TestBitmap shortImage(width, shortHeight, PixelFormat24bppRGB);
@@ -130,7 +130,7 @@ TEST_F(PngMemoryTest, WorkingMemoryIsABandWhateverTheHeight) {
     const Encoded shortPng = encodeCounted(shortImage);
     const Encoded tallPng = encodeCounted(tallImage);
     const std::size_t wholeFiltered = filteredRowBytes * tallHeight;
-    EXPECT_LE(tallPng.peak, std::size_t{4} << 20) << "filtered image whole: " << wholeFiltered;
+    EXPECT_LE(tallPng.peak, std::size_t{2} << 20) << "filtered image whole: " << wholeFiltered;
     EXPECT_LE(tallPng.peak, shortPng.peak + (std::size_t{64} << 10))
         << "memory grows with the height";
 
