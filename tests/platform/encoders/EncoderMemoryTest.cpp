@@ -1,13 +1,16 @@
-// The PNG encoder's working memory, counted through the allocator: this
+// The encoders' working memory. PNG: counted through the allocator (this
 // binary replaces the global operator new and delete with ones that track
-// the bytes live and their high-water mark. A page's worth of filtered rows
-// must never be held at once; what the encoder allocates is the same for a
-// tall image as for a short one of the same width.
+// the bytes live and their high-water mark); a page's worth of filtered rows
+// must never be held at once, and what the encoder allocates is the same for
+// a tall image as for a short one of the same width. LZW TIFF: the coder's
+// tables are allocated whole but must only be touched where a page needs
+// them, so the process's resident size is read instead.
 
 #include "EncoderTestSupport.h"
 
 #include <atomic>
 #include <cstdlib>
+#include <fstream>
 #include <new>
 #include <thread>
 
@@ -116,9 +119,9 @@ Encoded encodeCounted(const TestBitmap& bitmap) {
     return result;
 }
 
-using PngMemoryTest = EncoderTest;
+using EncoderMemoryTest = EncoderTest;
 
-TEST_F(PngMemoryTest, WorkingMemoryIsABandWhateverTheHeight) {
+TEST_F(EncoderMemoryTest, WorkingMemoryIsABandWhateverTheHeight) {
     // 18 MB of filtered rows when whole, against bands of about 256 KiB.
     constexpr UINT shortHeight = 3000;
     constexpr UINT tallHeight = 24000;
@@ -148,6 +151,45 @@ TEST_F(PngMemoryTest, WorkingMemoryIsABandWhateverTheHeight) {
         }
     }
     EXPECT_EQ(wrong, 0);
+}
+
+// Resident bytes of the process (second field of /proc/self/statm, in pages).
+std::size_t residentBytes() {
+    std::ifstream statm("/proc/self/statm");
+    std::size_t size = 0;
+    std::size_t resident = 0;
+    statm >> size >> resident;
+    return resident * 4096;
+}
+
+TEST_F(EncoderMemoryTest, LzwTiffOfAWhitePageTouchesLittleOfTheCodersTables) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer's shadow memory and quarantine count as resident";
+#endif
+    // One 300 dpi row in width: the strips hold white runs thousands of
+    // bytes long, which fill one row of the run table per byte value.
+    TestBitmap page(2550, 400, PixelFormat24bppRGB);
+    page.fill([](UINT, UINT) { return ARGB{0xFFFFFFFFu}; });
+    const Params lzw({{EncoderCompression, EncoderValueCompressionLZW}});
+    TestStream warmUp; // libtiff's one-time set-up is not the coder's
+    ASSERT_EQ(saveTo(warmUp, page.image(), u"image/tiff", lzw.get()), Ok);
+
+    TestStream stream;
+    stream.bytes.reserve(std::size_t{1} << 20);
+    std::size_t grown = 0;
+    std::thread([&] {
+        const std::size_t before = residentBytes();
+        EXPECT_EQ(saveTo(stream, page.image(), u"image/tiff", lzw.get()), Ok);
+        grown = residentBytes() - std::min(before, residentBytes());
+    }).join();
+    // What a white page touches: the raw strip (256 KiB, written as rows
+    // arrive), the little coded output, the hash table (96 KiB) and the runs
+    // of one byte value; touched whole, the run table alone is 2 MiB.
+    EXPECT_LT(grown, std::size_t{768} << 10);
+    std::vector<TiffPage> pages;
+    ASSERT_TRUE(readTiff(stream.bytes.data(), stream.bytes.size(), pages));
+    ASSERT_EQ(pages.size(), 1u);
+    EXPECT_EQ(pages[0].at(2549, 399), ARGB{0xFFFFFFFFu});
 }
 
 } // namespace
