@@ -11,6 +11,7 @@ find_package(GIF 5 REQUIRED)
 target_sources(plenzo_platform PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/src/encoders/BmpEncoder.cpp
   ${CMAKE_CURRENT_LIST_DIR}/src/encoders/CodecTable.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/src/encoders/DeflatePiece.cpp
   ${CMAKE_CURRENT_LIST_DIR}/src/encoders/EncoderListFlat.cpp
   ${CMAKE_CURRENT_LIST_DIR}/src/encoders/EncoderParams.cpp
   ${CMAKE_CURRENT_LIST_DIR}/src/encoders/GifEncoder.cpp

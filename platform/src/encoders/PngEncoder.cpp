@@ -6,11 +6,17 @@
 // chunks. Encoder parameters are ignored (the bit depth always follows the
 // pixel format, whatever EncoderColorDepth asks).
 //
-// The whole filtered image goes to libdeflate in one call (it has no
-// streaming interface); the buffers it needs stay with the thread for the
-// next image (see PngScratch.h), so that a document's pages do not fault in
-// fresh memory each time.
+// Rows are filtered and compressed in bands of about bandBytes: libdeflate
+// compresses a whole buffer at a time, and a page filtered whole would add
+// three quarters of the page's own memory. Each band is its own deflate
+// stream, joined to the next as a piece of the one zlib stream PNG wants
+// (DeflatePiece.h); a band restarts the compressor's window, which makes
+// rendered pages about 1 % larger than one whole-image stream at this band
+// size (0.3 % at 1 MiB, which holds 2 MB more). The buffers stay with the thread for the next image
+// (see PngScratch.h), so that a document's pages do not fault in fresh memory
+// each time.
 
+#include "DeflatePiece.h"
 #include "FormatEncoders.h"
 #include "LockedRows.h"
 #include "PngRowFilter.h"
@@ -40,6 +46,14 @@ constexpr UINT pngMaxSide = 0x7FFFFFFFu;
 
 // IDAT chunks of at most this many bytes.
 constexpr std::size_t idatBytes = std::size_t{1} << 20;
+
+// Filtered bytes compressed at a time (whole rows, at least one).
+constexpr std::size_t bandBytes = std::size_t{256} << 10;
+
+// zlib header (RFC 1950 §2.2): deflate with a 32 KiB window, default level,
+// no preset dictionary; 0x789C is a multiple of 31 as the check requires.
+constexpr BYTE zlibHeader[2] = {0x78, 0x9C};
+constexpr std::size_t adlerBytes = 4;
 
 struct PngLayout {
     PixelFormat lockFormat;
@@ -103,27 +117,38 @@ Status writeHeader(StreamSink& sink, const SourceImage& image, const PngLayout& 
     return writeChunk(sink, "IHDR", ihdr.data(), ihdr.size());
 }
 
-Status writePalette(StreamSink& sink, const SourceImage& image) {
+// PLTE and tRNS data; read before the rows are locked, as the palette of a
+// locked bitmap cannot be read.
+struct PaletteChunks {
+    std::vector<BYTE> plte;
+    std::vector<BYTE> trns;
+};
+
+Status readPaletteChunks(const SourceImage& image, PaletteChunks& chunks) {
     std::vector<ARGB> entries;
     if (Status s = readPalette(image, entries); s != Ok) {
         return s;
     }
-    std::vector<BYTE> plte;
-    std::vector<BYTE> trns;
     std::size_t trnsCount = 0;
     for (std::size_t i = 0; i < entries.size(); ++i) {
         const ARGB c = entries[i];
-        plte.push_back(static_cast<BYTE>(c >> 16)); // red
-        plte.push_back(static_cast<BYTE>(c >> 8));  // green
-        plte.push_back(static_cast<BYTE>(c));       // blue
-        trns.push_back(static_cast<BYTE>(c >> 24)); // alpha
+        chunks.plte.push_back(static_cast<BYTE>(c >> 16)); // red
+        chunks.plte.push_back(static_cast<BYTE>(c >> 8));  // green
+        chunks.plte.push_back(static_cast<BYTE>(c));       // blue
+        chunks.trns.push_back(static_cast<BYTE>(c >> 24)); // alpha
         if ((c >> 24) != 0xFFu) {
             trnsCount = i + 1;
         }
     }
-    writeChunk(sink, "PLTE", plte.data(), plte.size());
     // Entries past the last translucent one are opaque and left out.
-    return trnsCount > 0 ? writeChunk(sink, "tRNS", trns.data(), trnsCount) : sink.status();
+    chunks.trns.resize(trnsCount);
+    return Ok;
+}
+
+Status writePalette(StreamSink& sink, const PaletteChunks& chunks) {
+    writeChunk(sink, "PLTE", chunks.plte.data(), chunks.plte.size());
+    return chunks.trns.empty() ? sink.status()
+                               : writeChunk(sink, "tRNS", chunks.trns.data(), chunks.trns.size());
 }
 
 Status writeDensity(StreamSink& sink, const SourceImage& image) {
@@ -134,38 +159,52 @@ Status writeDensity(StreamSink& sink, const SourceImage& image) {
     return writeChunk(sink, "pHYs", phys.data(), phys.size());
 }
 
-// Fills scratch.filtered with every row behind its filter type byte.
-Status filterImage(const SourceImage& image, const PngLayout& layout, std::size_t rowBytes,
-                   PngScratch& scratch) {
-    LockedRows rows(image, layout.lockFormat);
-    const std::size_t bytesPerPixel = std::max(layout.bitsPerPixel / 8u, 1u);
-    BYTE* out = scratch.filtered.data();
-    BYTE* current = scratch.rowA.data();
-    BYTE* previous = scratch.rowB.data();
-    for (UINT y = 0; y < image.height; ++y) {
-        const BYTE* src = rows.row(y);
-        if (src == nullptr) {
-            return rows.status();
+// The image's rows in the stored layout, filtered, a band at a time.
+class FilteredRows {
+public:
+    FilteredRows(const SourceImage& image, const PngLayout& layout, std::size_t rowBytes,
+                 PngScratch& scratch)
+        : rows_(image, layout.lockFormat), layout_(layout), width_(image.width),
+          rowBytes_(rowBytes), bytesPerPixel_(std::max(layout.bitsPerPixel / 8u, 1u)),
+          current_(scratch.rowA.data()), previous_(scratch.rowB.data()) {}
+
+    // Writes rows [next, next + count) behind their filter type bytes to out.
+    Status next(UINT count, BYTE* out) {
+        for (const UINT end = y_ + count; y_ < end; ++y_) {
+            const BYTE* src = rows_.row(y_);
+            if (src == nullptr) {
+                return rows_.status();
+            }
+            switch (layout_.colourType) {
+            case colourRgb:
+                bgrxToRgb(src, current_, width_);
+                break;
+            case colourRgba:
+                bgraToRgba(src, current_, width_);
+                break;
+            default:
+                // Packed indices as the lock gives them; copied, because the
+                // lock's band may be gone when the next row needs this one.
+                std::memcpy(current_, src, rowBytes_);
+                break;
+            }
+            filterPngRow(current_, y_ == 0 ? nullptr : previous_, rowBytes_, bytesPerPixel_, out);
+            out += rowBytes_ + 1;
+            std::swap(current_, previous_);
         }
-        switch (layout.colourType) {
-        case colourRgb:
-            bgrxToRgb(src, current, image.width);
-            break;
-        case colourRgba:
-            bgraToRgba(src, current, image.width);
-            break;
-        default:
-            // Packed indices as the lock gives them; copied, because the lock's
-            // band may be gone when the next row needs this one.
-            std::memcpy(current, src, rowBytes);
-            break;
-        }
-        filterPngRow(current, y == 0 ? nullptr : previous, rowBytes, bytesPerPixel, out);
-        out += rowBytes + 1;
-        std::swap(current, previous);
+        return Ok;
     }
-    return Ok;
-}
+
+private:
+    LockedRows rows_;
+    PngLayout layout_;
+    UINT width_;
+    std::size_t rowBytes_;
+    std::size_t bytesPerPixel_;
+    BYTE* current_;
+    BYTE* previous_;
+    UINT y_ = 0;
+};
 
 Status writeImageData(StreamSink& sink, const BYTE* data, std::size_t size) {
     for (std::size_t at = 0; at < size; at += idatBytes) {
@@ -192,7 +231,9 @@ Status encodePng(const SourceImage& image, IStream* stream, const EncoderParamet
         image.height > (std::numeric_limits<std::size_t>::max() - 64) / (rowBytes + 1)) {
         return ValueOverflow;
     }
-    const std::size_t filteredBytes = (rowBytes + 1) * std::size_t{image.height};
+    const UINT bandRows =
+        static_cast<UINT>(std::clamp<std::size_t>(bandBytes / (rowBytes + 1), 1, image.height));
+    const std::size_t bandFilteredBytes = (rowBytes + 1) * bandRows;
 
     PngScratch& scratch = PngScratch::forThisThread();
     const PngScratch::Lease lease(scratch);
@@ -200,31 +241,68 @@ Status encodePng(const SourceImage& image, IStream* stream, const EncoderParamet
     if (compressor == nullptr) {
         return OutOfMemory;
     }
-    const std::size_t bound = libdeflate_zlib_compress_bound(compressor, filteredBytes);
-    if (!scratch.reserve(rowBytes, filteredBytes, bound)) {
+    // A piece, behind the zlib header (first band) and before the checksum
+    // (last band).
+    const std::size_t bound = libdeflate_deflate_compress_bound(compressor, bandFilteredBytes);
+    if (!scratch.reserve(rowBytes, bandFilteredBytes,
+                         sizeof zlibHeader + bound + deflatePieceTail + adlerBytes)) {
         return OutOfMemory;
     }
 
-    // Nothing reaches the stream before the pixels are read: a busy image
-    // fails with the stream untouched.
-    if (Status s = filterImage(image, layout, rowBytes, scratch); s != Ok) {
-        return s;
-    }
-    const std::size_t compressedBytes = libdeflate_zlib_compress(
-        compressor, scratch.filtered.data(), filteredBytes, scratch.compressed.data(), bound);
-    if (compressedBytes == 0) {
-        return GenericError;
-    }
-
-    StreamSink sink(stream);
-    writeHeader(sink, image, layout);
+    PaletteChunks palette;
     if (layout.colourType == colourPalette) {
-        if (Status s = writePalette(sink, image); s != Ok) {
+        if (Status s = readPaletteChunks(image, palette); s != Ok) {
             return s;
         }
     }
+    // Nothing reaches the stream before the first band is read: a busy
+    // image fails with the stream untouched.
+    FilteredRows rows(image, layout, rowBytes, scratch);
+    UINT count = std::min(bandRows, image.height);
+    if (Status s = rows.next(count, scratch.filtered.data()); s != Ok) {
+        return s;
+    }
+    StreamSink sink(stream);
+    writeHeader(sink, image, layout);
+    if (layout.colourType == colourPalette) {
+        writePalette(sink, palette);
+    }
     writeDensity(sink, image);
-    writeImageData(sink, scratch.compressed.data(), compressedBytes);
+
+    std::uint32_t adler = 1;
+    for (UINT y = 0;;) {
+        const std::size_t bytes = (rowBytes + 1) * count;
+        const bool last = y + count == image.height;
+        BYTE* piece = scratch.compressed.data();
+        std::size_t size = 0;
+        if (y == 0) {
+            std::memcpy(piece, zlibHeader, sizeof zlibHeader);
+            size = sizeof zlibHeader;
+        }
+        const std::size_t deflated = libdeflate_deflate_compress(
+            compressor, scratch.filtered.data(), bytes, piece + size, bound);
+        const std::size_t joined = last ? deflated : makeDeflatePiece(piece + size, deflated);
+        if (deflated == 0 || joined == 0) {
+            return GenericError;
+        }
+        size += joined;
+        adler = libdeflate_adler32(adler, scratch.filtered.data(), bytes);
+        if (last) {
+            putBigEndian32(piece + size, adler);
+            size += adlerBytes;
+        }
+        if (Status s = writeImageData(sink, piece, size); s != Ok) {
+            return s;
+        }
+        if (last) {
+            break;
+        }
+        y += count;
+        count = std::min(bandRows, image.height - y);
+        if (Status s = rows.next(count, scratch.filtered.data()); s != Ok) {
+            return s;
+        }
+    }
     writeChunk(sink, "IEND", nullptr, 0);
     return sink.flush();
 }

@@ -1,8 +1,8 @@
 #pragma once
 // The working memory of the PNG encoder, one per thread and kept from one
 // image to the next: the libdeflate compressor (its hash tables are some
-// hundreds of kilobytes), two unfiltered rows, the filtered image and the
-// compressed stream. A document's pages are mostly of one size, so after the
+// hundreds of kilobytes), two unfiltered rows, a band of filtered rows and its
+// compressed piece. A document's pages are mostly of one size, so after the
 // first page nothing is allocated or faulted in again. Buffers beyond
 // retainedBytes in all are released when the image is done, so that one
 // huge image does not pin its memory for the life of the thread.
@@ -31,7 +31,7 @@ public:
 
     // Made on first use; null when out of memory.
     libdeflate_compressor* compressor();
-    // Sizes the buffers (rows of rowBytes, filtered and compressed images);
+    // Sizes the buffers (rows of rowBytes, filtered band, compressed piece);
     // false when out of memory.
     bool reserve(std::size_t rowBytes, std::size_t filteredBytes, std::size_t compressedBytes);
 
@@ -50,8 +50,8 @@ public:
     ScratchBuffer rowA;
     ScratchBuffer rowB;
     ScratchBuffer filtered;
-    // Sized for libdeflate's bound; only the pages the output reaches are
-    // ever touched.
+    // Sized for libdeflate's bound of a band; only the pages the output
+    // reaches are ever touched.
     ScratchBuffer compressed;
 
 private:

@@ -158,8 +158,8 @@ std::uint32_t rowsPerStrip(std::size_t rowBytes, UINT height) {
 }
 
 // The LZW coder and the strip buffers stay with the thread for the next
-// frame: the coder's table is 2 MiB, and fresh strip buffers per page would be
-// mapped and faulted in anew.
+// frame: the coder's tables take up to 2 MiB, and fresh strip buffers per
+// page would be mapped and faulted in anew.
 struct StripScratch {
     TiffLzwCoder coder;
     ScratchBuffer raw;

@@ -46,7 +46,7 @@ private:
 } // namespace
 
 TiffLzwCoder::TiffLzwCoder()
-    : keys_(slots, 0), codes_(slots, 0), runCodes_(std::size_t{256} * tableSize, 0),
+    : keys_(slots, 0), codes_(slots, 0), runCodes_(new std::uint16_t[std::size_t{256} * tableSize]),
       runKnown_(256, 0) {}
 
 void TiffLzwCoder::nextGeneration() {
@@ -65,10 +65,9 @@ std::size_t TiffLzwCoder::bound(std::size_t size) {
 
 void TiffLzwCoder::startTable() {
     nextGeneration();
-    for (unsigned v = 0; v < 256; ++v) {
-        runKnown_[v] = 1;
-        runCodes_[256 + v] = static_cast<std::uint16_t>(v);
-    }
+    // byte^1 is the byte's own code and is never looked up: runs are read
+    // from the table from two bytes on.
+    std::fill(runKnown_.begin(), runKnown_.end(), std::uint16_t{1});
 }
 
 std::size_t TiffLzwCoder::encode(const BYTE* data, std::size_t size, BYTE* out) {
@@ -99,7 +98,7 @@ std::size_t TiffLzwCoder::encode(const BYTE* data, std::size_t size, BYTE* out) 
                 ++n;
             }
             runLength += static_cast<unsigned>(n);
-            string = runCodes_[std::size_t{runLength} << 8 | byte];
+            string = runCodes_[std::size_t{byte} * tableSize + runLength];
             i += n - 1;
             continue;
         }
@@ -124,7 +123,8 @@ std::size_t TiffLzwCoder::encode(const BYTE* data, std::size_t size, BYTE* out) 
             while ((keys_[slot] & generationMask) == stamp) {
                 slot = (slot + 1) & (slots - 1);
             }
-            runCodes_[std::size_t{runLength + 1} << 8 | byte] = static_cast<std::uint16_t>(free);
+            runCodes_[std::size_t{byte} * tableSize + runLength + 1] =
+                static_cast<std::uint16_t>(free);
             runKnown_[byte] = static_cast<std::uint16_t>(runLength + 1);
         }
         bits.put(string, width);

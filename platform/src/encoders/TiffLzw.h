@@ -16,6 +16,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace Gdiplus::Encoders {
@@ -39,12 +40,15 @@ private:
     std::vector<std::uint16_t> codes_; // the code of the slot's string
     std::uint32_t generation_ = 0;     // 1 to 4095; 0 marks never used
 
-    // Runs of one byte v, the strings of white paper: runCodes_[n × 256 + v]
-    // is the code of v repeated n times, known for n up to runKnown_[v] since
-    // the last clear (LZW tables are closed under prefixes).
+    // Runs of one byte v, the strings of white paper: runCodes_[v × 4096 + n]
+    // is the code of v repeated n times, known for n from 2 up to
+    // runKnown_[v] since the last clear (LZW tables are closed under
+    // prefixes). Left uninitialised and laid out by byte, so that only the
+    // rows of bytes that really form runs (a handful on a rendered page) are
+    // ever mapped, not the whole 2 MiB.
     static constexpr unsigned tableSize = 4096;
     void startTable();
-    std::vector<std::uint16_t> runCodes_;
+    std::unique_ptr<std::uint16_t[]> runCodes_;
     std::vector<std::uint16_t> runKnown_;
 };
 

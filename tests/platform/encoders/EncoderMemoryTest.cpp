@@ -1,0 +1,196 @@
+// The encoders' working memory. PNG: counted through the allocator (this
+// binary replaces the global operator new and delete with ones that track
+// the bytes live and their high-water mark); a page's worth of filtered rows
+// must never be held at once, and what the encoder allocates is the same for
+// a tall image as for a short one of the same width. LZW TIFF: the coder's
+// tables are allocated whole but must only be touched where a page needs
+// them, so the process's resident size is read instead.
+
+#include "EncoderTestSupport.h"
+
+#include <atomic>
+#include <cstdlib>
+#include <fstream>
+#include <new>
+#include <thread>
+
+namespace {
+
+std::atomic<std::size_t> liveBytes{0};
+std::atomic<std::size_t> peakBytes{0};
+
+// Each block carries its size in front, kept at the alignment malloc gives.
+constexpr std::size_t header = alignof(std::max_align_t);
+
+void* countedAllocate(std::size_t size) noexcept {
+    void* block = std::malloc(size + header);
+    if (block == nullptr) {
+        return nullptr;
+    }
+    *static_cast<std::size_t*>(block) = size;
+    const std::size_t live = liveBytes.fetch_add(size) + size;
+    std::size_t peak = peakBytes.load();
+    while (live > peak && !peakBytes.compare_exchange_weak(peak, live)) {
+    }
+    return static_cast<char*>(block) + header;
+}
+
+void countedFree(void* p) noexcept {
+    if (p == nullptr) {
+        return;
+    }
+    void* block = static_cast<char*>(p) - header;
+    liveBytes.fetch_sub(*static_cast<std::size_t*>(block));
+    std::free(block);
+}
+
+void* allocateOrThrow(std::size_t size) {
+    if (void* p = countedAllocate(size)) {
+        return p;
+    }
+    throw std::bad_alloc();
+}
+
+} // namespace
+
+void* operator new(std::size_t size) {
+    return allocateOrThrow(size);
+}
+void* operator new[](std::size_t size) {
+    return allocateOrThrow(size);
+}
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+    return countedAllocate(size);
+}
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
+    return countedAllocate(size);
+}
+void operator delete(void* p) noexcept {
+    countedFree(p);
+}
+void operator delete[](void* p) noexcept {
+    countedFree(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    countedFree(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    countedFree(p);
+}
+void operator delete(void* p, const std::nothrow_t&) noexcept {
+    countedFree(p);
+}
+void operator delete[](void* p, const std::nothrow_t&) noexcept {
+    countedFree(p);
+}
+
+namespace encoder_test {
+namespace {
+
+constexpr UINT width = 256;
+constexpr std::size_t filteredRowBytes = width * 3 + 1;
+
+// Rows of glyph-like marks that differ from band to band, so that every band
+// of the encoder compresses to its own piece of real data.
+ARGB markedRow(UINT x, UINT y) {
+    const UINT h = (x * 2654435761u) ^ (y * 40503u) ^ (y >> 5) * 97u;
+    return (h >> 7) % 5 == 0 ? 0xFF000000u | (h & 0x00FFFFFFu) : 0xFFFFFFFFu;
+}
+
+struct Encoded {
+    std::size_t peak = 0; // bytes allocated during the save, at most at once
+    Bytes bytes;
+};
+
+// Saves on a fresh thread, so that the encoder's per-thread buffers start
+// empty and what they take is counted.
+Encoded encodeCounted(const TestBitmap& bitmap) {
+    TestStream stream;
+    stream.bytes.reserve(std::size_t{16} << 20); // the output is not the encoder's
+    Encoded result;
+    std::thread([&] {
+        const std::size_t before = liveBytes.load();
+        peakBytes.store(before);
+        EXPECT_EQ(saveTo(stream, bitmap.image(), u"image/png"), Ok);
+        result.peak = peakBytes.load() - before;
+    }).join();
+    EXPECT_LE(stream.bytes.size(), stream.bytes.capacity()) << "the stream grew while counted";
+    result.bytes = stream.bytes;
+    return result;
+}
+
+using EncoderMemoryTest = EncoderTest;
+
+TEST_F(EncoderMemoryTest, WorkingMemoryIsABandWhateverTheHeight) {
+    // 18 MB of filtered rows when whole, against bands of about 256 KiB.
+    constexpr UINT shortHeight = 3000;
+    constexpr UINT tallHeight = 24000;
+    TestBitmap shortImage(width, shortHeight, PixelFormat24bppRGB);
+    shortImage.fill(markedRow);
+    TestBitmap tallImage(width, tallHeight, PixelFormat24bppRGB);
+    tallImage.fill(markedRow);
+
+    const Encoded shortPng = encodeCounted(shortImage);
+    const Encoded tallPng = encodeCounted(tallImage);
+    const std::size_t wholeFiltered = filteredRowBytes * tallHeight;
+    EXPECT_LE(tallPng.peak, std::size_t{2} << 20) << "filtered image whole: " << wholeFiltered;
+    EXPECT_LE(tallPng.peak, shortPng.peak + (std::size_t{64} << 10))
+        << "memory grows with the height";
+
+    // The bands are one zlib stream that decodes to every row.
+    PngFile png;
+    ASSERT_TRUE(readPng(tallPng.bytes.data(), tallPng.bytes.size(), png));
+    ASSERT_EQ(png.width, width);
+    ASSERT_EQ(png.height, tallHeight);
+    int wrong = 0;
+    for (UINT y = 0; y < tallHeight; ++y) {
+        for (UINT x = 0; x < width; ++x) {
+            if (png.pixels.at(x, y) != markedRow(x, y) && wrong++ < 3) {
+                ADD_FAILURE() << "pixel " << x << "," << y;
+            }
+        }
+    }
+    EXPECT_EQ(wrong, 0);
+}
+
+// Resident bytes of the process (second field of /proc/self/statm, in pages).
+std::size_t residentBytes() {
+    std::ifstream statm("/proc/self/statm");
+    std::size_t size = 0;
+    std::size_t resident = 0;
+    statm >> size >> resident;
+    return resident * 4096;
+}
+
+TEST_F(EncoderMemoryTest, LzwTiffOfAWhitePageTouchesLittleOfTheCodersTables) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer's shadow memory and quarantine count as resident";
+#endif
+    // One 300 dpi row in width: the strips hold white runs thousands of
+    // bytes long, which fill one row of the run table per byte value.
+    TestBitmap page(2550, 400, PixelFormat24bppRGB);
+    page.fill([](UINT, UINT) { return ARGB{0xFFFFFFFFu}; });
+    const Params lzw({{EncoderCompression, EncoderValueCompressionLZW}});
+    TestStream warmUp; // libtiff's one-time set-up is not the coder's
+    ASSERT_EQ(saveTo(warmUp, page.image(), u"image/tiff", lzw.get()), Ok);
+
+    TestStream stream;
+    stream.bytes.reserve(std::size_t{1} << 20);
+    std::size_t grown = 0;
+    std::thread([&] {
+        const std::size_t before = residentBytes();
+        EXPECT_EQ(saveTo(stream, page.image(), u"image/tiff", lzw.get()), Ok);
+        grown = residentBytes() - std::min(before, residentBytes());
+    }).join();
+    // What a white page touches: the raw strip (256 KiB, written as rows
+    // arrive), the little coded output, the hash table (96 KiB) and the runs
+    // of one byte value; touched whole, the run table alone is 2 MiB.
+    EXPECT_LT(grown, std::size_t{768} << 10);
+    std::vector<TiffPage> pages;
+    ASSERT_TRUE(readTiff(stream.bytes.data(), stream.bytes.size(), pages));
+    ASSERT_EQ(pages.size(), 1u);
+    EXPECT_EQ(pages[0].at(2549, 399), ARGB{0xFFFFFFFFu});
+}
+
+} // namespace
+} // namespace encoder_test
