@@ -250,6 +250,30 @@ TEST_F(HugeGeometryTest, StrokesDrawTheirVisiblePart) {
     runTable(cases);
 }
 
+TEST_F(HugeGeometryTest, PathGradientsDrawTheirVisiblePart) {
+    // A square boundary whose lower edge y = 40 crosses the surface, the
+    // centre at (32, 8): every pixel below row 9 lies in the fan triangle
+    // over that edge, whose ramp (y − 8) / 32 does not depend on how far
+    // the edge's ends lie (the rays to them pass above row 9 from a half
+    // width of 4,000 on).
+    auto gradientFill = [](Graphics& g, REAL half) {
+        const auto boundary =
+            polygon({{-half, 40.0f}, {half, 40.0f}, {half, -half}, {-half, -half}});
+        PathGradientBrush brush(boundary.get());
+        brush.SetCenterPoint(PointF(32.0f, 8.0f));
+        brush.SetCenterColor(Color(kBlack));
+        const Color red(kRed);
+        INT one = 1;
+        brush.SetSurroundColors(&red, &one);
+        EXPECT_EQ(g.FillRectangle(&brush, 0.0f, 10.0f, 64.0f, 38.0f), Ok);
+    };
+    const std::vector<Case> cases = {
+        {"square_boundary", [&](Graphics& g, REAL r) { gradientFill(g, r); },
+         [&](Graphics& g, REAL) { gradientFill(g, 4000.0f); }},
+    };
+    runTable(cases);
+}
+
 TEST_F(HugeGeometryTest, ImagesDrawTheirVisiblePart) {
     // Red | blue columns; image pixel centres sit at integer image
     // coordinates, so the columns meet at x0 + width / 4.
