@@ -624,7 +624,7 @@ void addPenArea(DeviceShapes& sink, const std::vector<Vec>& pts, bool closed,
         }
         sink.polygon({a + side, b + side, b - side, a - side});
     }
-    for (size_t i = closed ? 0 : 1; n > 2 && i < (closed ? n : n - 1); ++i) {
+    for (size_t i = closed ? 0 : 1; (n > 2 || closed) && i < (closed ? n : n - 1); ++i) {
         const Vec p = pts[i];
         const Vec d1 = unit(p - pts[(i + n - 1) % n]), d2 = unit(pts[(i + 1) % n] - p);
         const double turn = cross(d1, d2);

@@ -27,18 +27,6 @@ void dropClosingVertices(std::vector<std::vector<Vec2>>& figures) {
     }
 }
 
-// Cairo holds path coordinates as 24.8 fixed-point numbers: paths mapped
-// beyond this are flattened here, in double precision.
-constexpr double kFixedPointLimit = 4194304.0;
-
-bool withinFixedPoint(const PathData& path, const Affine& toDevice) {
-    return std::all_of(path.points.begin(), path.points.end(), [&](const PointF& p) {
-        double x = p.X, y = p.Y;
-        toDevice.apply(x, y);
-        return std::fabs(x) <= kFixedPointLimit && std::fabs(y) <= kFixedPointLimit;
-    });
-}
-
 Vec2 mid(Vec2 a, Vec2 b) {
     return {(a.x + b.x) / 2.0, (a.y + b.y) / 2.0};
 }
@@ -91,6 +79,14 @@ std::vector<std::vector<Vec2>> flattenInDouble(const PathData& path, const Affin
 }
 
 } // namespace
+
+bool withinFixedPoint(const PathData& path, const Affine& toDevice) {
+    return std::all_of(path.points.begin(), path.points.end(), [&](const PointF& p) {
+        double x = p.X, y = p.Y;
+        toDevice.apply(x, y);
+        return std::fabs(x) <= kFixedPointLimit && std::fabs(y) <= kFixedPointLimit;
+    });
+}
 
 std::vector<std::vector<Vec2>> flattenFigures(const PathData& path, const Affine& toDevice,
                                               double tolerance) {

@@ -114,8 +114,7 @@ struct Pixels {
 // Cairo fills it; beyond that grid's range, mapped in double precision.
 // False on a Cairo failure.
 bool outlineOf(const PathData& boundary, const Affine& toFan, DeviceOutline& out) {
-    constexpr double kFixedPointLimit = 4194304.0;
-    if (!withinSafeRange(boundary, toFan, kSafeCoordinate - kFixedPointLimit)) {
+    if (!withinFixedPoint(boundary, toFan)) {
         out = DeviceOutline::of(boundary, toFan);
         return true;
     }
