@@ -598,7 +598,8 @@ TEST_F(DriverStringTest, GlyphsBeyondTheRasterisersRangeDrawTheirVisiblePart) {
     // Window "counter": (32, 24) in the upper counter between the stems
     // (0.376 em across, 0.58 em up, 0.15 em from any edge): no ink. The
     // "turned" windows turn the glyph by 30 degrees, so that its edges are
-    // oblique.
+    // oblique. Each scene is drawn once at its size and once a thousandth
+    // of it under a world transform that scales by a thousand.
     struct Window {
         const char* name;
         double emX, emY; // glyph point (ems, y up) placed at (32, 24)
@@ -614,45 +615,54 @@ TEST_F(DriverStringTest, GlyphsBeyondTheRasterisersRangeDrawTheirVisiblePart) {
         for (const TextRenderingHint hint :
              {TextRenderingHintSingleBitPerPixel, TextRenderingHintAntiAlias}) {
             for (const Window& w : windows) {
-                if (w.corner && em > 1e6f) {
-                    continue;
-                }
-                const std::string name = std::string(w.name) + " em " + std::to_string(em) +
-                                         " hint " + std::to_string(static_cast<int>(hint));
-                const Font huge(family.get(), em, FontStyleRegular, UnitPixel);
-                ASSERT_EQ(huge.GetLastStatus(), Ok);
-                Canvas c(64, 48);
-                ASSERT_EQ(c.graphics->SetTextRenderingHint(hint), Ok);
-                // The glyph point's offset from the origin (y down), turned.
-                const double emD = em;
-                const double qx = w.emX * emD, qy = -w.emY * emD;
-                const double cosA = std::cos(w.degrees * M_PI / 180.0);
-                const double sinA = std::sin(w.degrees * M_PI / 180.0);
-                const PointF at(static_cast<REAL>(32.0 - (qx * cosA - qy * sinA)),
-                                static_cast<REAL>(24.0 - (qx * sinA + qy * cosA)));
-                Matrix turn;
-                turn.Rotate(static_cast<REAL>(w.degrees));
-                ASSERT_EQ(draw(c, u"H", {at}, DriverStringOptionsCmapLookup, kBlack, &turn, &huge),
-                          Ok)
-                    << name;
-                const Pixels px(*c.bitmap);
-                int wrong = 0;
-                for (int y = 0; y < 48; ++y) {
-                    for (int x = 0; x < 64; ++x) {
-                        const ARGB p = px.at(x, y);
-                        if (!w.corner) {
-                            const bool ink = std::string(w.name).find("stem") != std::string::npos;
-                            wrong += p != (ink ? kBlack : kWhite) ? 1 : 0;
-                        } else if (x <= 30 || y >= 25) {
-                            wrong += p != kWhite ? 1 : 0;
-                        } else if (x >= 33 && y <= 22) {
-                            wrong += p != kBlack ? 1 : 0;
+                for (const double zoom : {1.0, 1000.0}) {
+                    if (w.corner && em > 1e6f) {
+                        continue;
+                    }
+                    const std::string name = std::string(w.name) + " em " + std::to_string(em) +
+                                             " hint " + std::to_string(static_cast<int>(hint)) +
+                                             " zoom " + std::to_string(zoom);
+                    const Font huge(family.get(), static_cast<REAL>(static_cast<double>(em) / zoom),
+                                    FontStyleRegular, UnitPixel);
+                    ASSERT_EQ(huge.GetLastStatus(), Ok);
+                    Canvas c(64, 48);
+                    ASSERT_EQ(c.graphics->SetTextRenderingHint(hint), Ok);
+                    ASSERT_EQ(c.graphics->ScaleTransform(static_cast<REAL>(zoom),
+                                                         static_cast<REAL>(zoom)),
+                              Ok);
+                    // The glyph point's offset from the origin (y down), turned.
+                    const double emD = em;
+                    const double qx = w.emX * emD, qy = -w.emY * emD;
+                    const double cosA = std::cos(w.degrees * M_PI / 180.0);
+                    const double sinA = std::sin(w.degrees * M_PI / 180.0);
+                    const PointF at(static_cast<REAL>((32.0 - (qx * cosA - qy * sinA)) / zoom),
+                                    static_cast<REAL>((24.0 - (qx * sinA + qy * cosA)) / zoom));
+                    Matrix turn;
+                    turn.Rotate(static_cast<REAL>(w.degrees));
+                    ASSERT_EQ(
+                        draw(c, u"H", {at}, DriverStringOptionsCmapLookup, kBlack, &turn, &huge),
+                        Ok)
+                        << name;
+                    const Pixels px(*c.bitmap);
+                    int wrong = 0;
+                    for (int y = 0; y < 48; ++y) {
+                        for (int x = 0; x < 64; ++x) {
+                            const ARGB p = px.at(x, y);
+                            if (!w.corner) {
+                                const bool ink =
+                                    std::string(w.name).find("stem") != std::string::npos;
+                                wrong += p != (ink ? kBlack : kWhite) ? 1 : 0;
+                            } else if (x <= 30 || y >= 25) {
+                                wrong += p != kWhite ? 1 : 0;
+                            } else if (x >= 33 && y <= 22) {
+                                wrong += p != kBlack ? 1 : 0;
+                            }
                         }
                     }
-                }
-                EXPECT_EQ(wrong, 0) << name;
-                if (wrong != 0) {
-                    writePng(c.bitmap->GetNativeBitmap(), "huge-glyph-" + std::string(w.name));
+                    EXPECT_EQ(wrong, 0) << name;
+                    if (wrong != 0) {
+                        writePng(c.bitmap->GetNativeBitmap(), "huge-glyph-" + std::string(w.name));
+                    }
                 }
             }
         }
