@@ -197,6 +197,39 @@ DeviceOutline DeviceOutline::of(const PathData& path, const Affine& toDevice) {
     return out;
 }
 
+DeviceOutline DeviceOutline::of(const cairo_path_t& path, double dx, double dy) {
+    DeviceOutline out;
+    auto push = [&](const cairo_path_data_t& d, BYTE type) {
+        out.points.push_back({d.point.x + dx, d.point.y + dy});
+        out.types.push_back(type);
+    };
+    for (int i = 0; i < path.num_data; i += path.data[i].header.length) {
+        const cairo_path_data_t* d = path.data + i;
+        switch (d->header.type) {
+        case CAIRO_PATH_MOVE_TO:
+            push(d[1], PathPointTypeStart);
+            break;
+        case CAIRO_PATH_LINE_TO:
+            push(d[1], out.points.empty() ? PathPointTypeStart : PathPointTypeLine);
+            break;
+        case CAIRO_PATH_CURVE_TO:
+            if (out.points.empty()) {
+                break; // Cairo always opens a figure first
+            }
+            push(d[1], PathPointTypeBezier);
+            push(d[2], PathPointTypeBezier);
+            push(d[3], PathPointTypeBezier);
+            break;
+        case CAIRO_PATH_CLOSE_PATH:
+            if (!out.types.empty()) {
+                out.types.back() |= PathPointTypeCloseSubpath;
+            }
+            break;
+        }
+    }
+    return out;
+}
+
 DeviceOutline DeviceOutline::rectangle(double x, double y, double w, double h,
                                        const Affine& toDevice) {
     DeviceOutline out;

@@ -54,6 +54,8 @@ struct DeviceOutline {
     static DeviceOutline of(const PathData& path, const Affine& toDevice);
     // The rectangle (x, y, w, h) of user space, corners in GDI+'s order.
     static DeviceOutline rectangle(double x, double y, double w, double h, const Affine& toDevice);
+    // A Cairo path (as cairo_copy_path gives it), its points moved by (dx, dy).
+    static DeviceOutline of(const cairo_path_t& path, double dx = 0.0, double dy = 0.0);
 
     bool withinSafeRange(double reach = 0.0) const;
     void appendTo(cairo_t* cr) const;

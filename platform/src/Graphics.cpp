@@ -70,6 +70,18 @@ void GpGraphics::syncClip() {
     }
     if (installedClip_ == nullptr || !installedClip_->installsAs(*state.clip)) {
         state.clip->install(cr_.get());
+        if (dc_ != nullptr) {
+            // A printer page's surface is the whole sheet, but the device is
+            // its printable area, as on the DC: nothing reaches the margins,
+            // and a page's bounding box is never more than that area.
+            cairo_matrix_t matrix;
+            cairo_get_matrix(cr_.get(), &matrix);
+            cairo_identity_matrix(cr_.get());
+            cairo_new_path(cr_.get());
+            cairo_rectangle(cr_.get(), 0.0, 0.0, width_, height_);
+            cairo_clip(cr_.get());
+            cairo_set_matrix(cr_.get(), &matrix);
+        }
     }
     installedClip_ = state.clip;
 }

@@ -106,9 +106,100 @@ std::vector<Polyline> flatten(cairo_t* cr) {
 
 enum class EndKind { Start, End, Dash };
 
+// Where the closed shapes of a stroke go (stroke space): Cairo's current
+// path, or a device outline of its own.
+class ShapeSink {
+public:
+    virtual ~ShapeSink() = default;
+    virtual void polygon(std::initializer_list<Vec> pts) = 0;
+    virtual void circle(Vec centre, double radius) = 0;
+};
+
+class CairoShapes final : public ShapeSink {
+public:
+    explicit CairoShapes(cairo_t* cr) : cr_(cr) {}
+    void polygon(std::initializer_list<Vec> pts) override {
+        bool first = true;
+        for (const Vec& v : pts) {
+            if (first) {
+                cairo_move_to(cr_, v.x, v.y);
+                first = false;
+            } else {
+                cairo_line_to(cr_, v.x, v.y);
+            }
+        }
+        cairo_close_path(cr_);
+    }
+    void circle(Vec centre, double radius) override {
+        cairo_new_sub_path(cr_);
+        cairo_arc(cr_, centre.x, centre.y, radius, 0.0, 2.0 * M_PI);
+        cairo_close_path(cr_);
+    }
+
+private:
+    cairo_t* cr_;
+};
+
+Vec mapped(const Affine& m, Vec p) {
+    double x = p.x, y = p.y;
+    m.apply(x, y);
+    return {x, y};
+}
+
+// Shapes mapped to device space in double precision, each turned to wind
+// positively, so that a nonzero fill gives their union.
+class DeviceShapes final : public ShapeSink {
+public:
+    DeviceShapes(const Affine& toDevice, DeviceOutline& out) : toDevice_(toDevice), out_(out) {}
+    void polygon(std::initializer_list<Vec> pts) override { add(pts.begin(), pts.size(), false); }
+    void polygon(const std::vector<Vec>& pts) { add(pts.data(), pts.size(), false); }
+    void circle(Vec c, double r) override {
+        // Four quarter arcs; their control polygon winds as the circle does.
+        constexpr double k = 0.5522847498307936;
+        const double q = r * k;
+        const Vec pts[13] = {{c.x + r, c.y}, {c.x + r, c.y + q}, {c.x + q, c.y + r},
+                             {c.x, c.y + r}, {c.x - q, c.y + r}, {c.x - r, c.y + q},
+                             {c.x - r, c.y}, {c.x - r, c.y - q}, {c.x - q, c.y - r},
+                             {c.x, c.y - r}, {c.x + q, c.y - r}, {c.x + r, c.y - q},
+                             {c.x + r, c.y}};
+        add(pts, 13, true);
+    }
+
+private:
+    void add(const Vec* pts, size_t n, bool curves) {
+        if (n < 3) {
+            return;
+        }
+        std::vector<DevicePoint> d(n);
+        double area2 = 0.0;
+        for (size_t i = 0; i < n; ++i) {
+            const Vec v = mapped(toDevice_, pts[i]);
+            d[i] = {v.x, v.y};
+        }
+        for (size_t i = 0; i < n; ++i) {
+            const DevicePoint& a = d[i];
+            const DevicePoint& b = d[(i + 1) % n];
+            area2 += a.x * b.y - b.x * a.y;
+        }
+        if (area2 < 0.0) {
+            std::reverse(d.begin(), d.end());
+        }
+        for (size_t i = 0; i < n; ++i) {
+            out_.points.push_back(d[i]);
+            out_.types.push_back(i == 0   ? PathPointTypeStart
+                                 : curves ? PathPointTypeBezier
+                                          : PathPointTypeLine);
+        }
+        out_.types.back() |= PathPointTypeCloseSubpath;
+    }
+
+    const Affine& toDevice_;
+    DeviceOutline& out_;
+};
+
 class Extras {
 public:
-    Extras(cairo_t* cr, const StrokeStyle& s) : cr_(cr), style_(s), h_(s.width / 2.0) {}
+    Extras(ShapeSink& sink, const StrokeStyle& s) : sink_(sink), style_(s), h_(s.width / 2.0) {}
 
     // A cap at point e whose outward direction is d (unit).
     void cap(Vec e, Vec d, EndKind kind) {
@@ -121,9 +212,7 @@ public:
                 {e + n * h_ + back, e + n * h_ + d * h_, e - n * h_ + d * h_, e - n * h_ + back});
             break;
         case 2: // round
-            cairo_new_sub_path(cr_);
-            cairo_arc(cr_, e.x, e.y, h_, 0.0, 2.0 * M_PI);
-            cairo_close_path(cr_);
+            sink_.circle(e, h_);
             break;
         case 3: // triangle
             polygon({e + n * h_ + back, e + n * h_, e + d * h_, e - n * h_, e - n * h_ + back});
@@ -196,20 +285,9 @@ private:
             return 0;
         }
     }
-    void polygon(std::initializer_list<Vec> pts) {
-        bool first = true;
-        for (const Vec& v : pts) {
-            if (first) {
-                cairo_move_to(cr_, v.x, v.y);
-                first = false;
-            } else {
-                cairo_line_to(cr_, v.x, v.y);
-            }
-        }
-        cairo_close_path(cr_);
-    }
+    void polygon(std::initializer_list<Vec> pts) { sink_.polygon(pts); }
 
-    cairo_t* cr_;
+    ShapeSink& sink_;
     const StrokeStyle& style_;
     double h_;
 };
@@ -304,8 +382,9 @@ private:
 // Appends the dash pieces of figures and their extras to cr's path; returns
 // the number of pieces. Past kMaxDashPieces the rest of the outline goes to
 // rest instead, to be drawn solid.
-size_t strokeDashed(cairo_t* cr, const std::vector<Polyline>& figures, const StrokeStyle& style,
-                    Extras& extras, std::vector<Polyline>& rest) {
+template <class AddPiece>
+size_t strokeDashed(AddPiece&& addPiece, const std::vector<Polyline>& figures,
+                    const StrokeStyle& style, Extras& extras, std::vector<Polyline>& rest) {
     const double h = style.width / 2.0;
     const bool shortenDashEnds = style.dashCap != DashCapFlat;
     double period = 0.0;
@@ -354,7 +433,7 @@ size_t strokeDashed(cairo_t* cr, const std::vector<Polyline>& figures, const Str
                 const double b = e - (!atEnd && shortenDashEnds ? h : 0.0);
                 if (b > a) {
                     const std::vector<Vec> piece = walk.slice(a, b);
-                    appendPolyline(cr, piece, false);
+                    addPiece(piece);
                     addJoins(extras, piece, false);
                     const auto [p0, d0] = walk.at(a);
                     const auto [p1, d1] = walk.at(b);
@@ -417,12 +496,6 @@ struct CullBox {
                edge(d.y, y1 - a.y);
     }
 };
-
-Vec mapped(const Affine& m, Vec p) {
-    double x = p.x, y = p.y;
-    m.apply(x, y);
-    return {x, y};
-}
 
 // Flattens the cubic p0..p3 (stroke space) to within 0.1 device pixels into
 // out (p0 excluded); parts wholly outside the box become their chord.
@@ -532,6 +605,114 @@ void strokeFaded(cairo_t* cr, const std::vector<Polyline>& figures, double cover
     cairo_paint_with_alpha(cr, coverage);
 }
 
+// The area a pen of the style's width covers over the polyline pts (stroke
+// space) with butt ends, as Cairo's stroker builds it: a quadrilateral per
+// segment and at each inner vertex (every vertex of a closed one) the join:
+// a disc for round joins, the triangle across the outer side for bevels,
+// the mitre up to the limit and the bevel beyond it (Extras adds what GDI+
+// draws past the bevel).
+void addPenArea(DeviceShapes& sink, const std::vector<Vec>& pts, bool closed,
+                const StrokeStyle& style) {
+    const double h = style.width / 2.0;
+    const size_t n = pts.size();
+    const size_t segments = closed ? n : n - 1;
+    for (size_t i = 0; i < segments; ++i) {
+        const Vec a = pts[i], b = pts[(i + 1) % n];
+        const Vec side = normal(unit(b - a)) * h;
+        if (side.x == 0.0 && side.y == 0.0) {
+            continue;
+        }
+        sink.polygon({a + side, b + side, b - side, a - side});
+    }
+    for (size_t i = closed ? 0 : 1; (n > 2 || closed) && i < (closed ? n : n - 1); ++i) {
+        const Vec p = pts[i];
+        const Vec d1 = unit(p - pts[(i + n - 1) % n]), d2 = unit(pts[(i + 1) % n] - p);
+        const double turn = cross(d1, d2);
+        if (style.join == LineJoinRound) {
+            sink.circle(p, h);
+            continue;
+        }
+        if (std::fabs(turn) < 1e-12) {
+            continue; // straight on, or back on itself: no corner to fill
+        }
+        const double outer = turn > 0.0 ? -1.0 : 1.0;
+        const Vec a = p + normal(d1) * (outer * h), b = p + normal(d2) * (outer * h);
+        const double sinHalf = std::sqrt(std::max(0.0, (1.0 + dot(d1, d2)) / 2.0));
+        if (style.join == LineJoinMiter && sinHalf > 1e-9 && 1.0 / sinHalf <= style.miterLimit) {
+            const Vec m = unit((a - p) + (b - p));
+            sink.polygon({p, a, p + m * (h / sinHalf), b});
+        } else {
+            sink.polygon({p, a, b});
+        }
+    }
+}
+
+// Fills area (device space) with cr's source, rewritten for the surface
+// where it reaches beyond the rasteriser's range.
+void fillDeviceArea(cairo_t* cr, const DeviceOutline& area, int width, int height) {
+    cairo_matrix_t user;
+    cairo_get_matrix(cr, &user);
+    cairo_identity_matrix(cr);
+    cairo_new_path(cr);
+    if (area.withinSafeRange()) {
+        area.appendTo(cr);
+    } else {
+        fillOutlineWithinRange(area, width, height).appendTo(cr);
+    }
+    cairo_set_matrix(cr, &user);
+    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+    cairo_fill(cr);
+}
+
+// Pens reaching further than the margin around the surface: their stroke
+// would reach beyond the rasteriser's range from the cut outline itself, so
+// the whole stroke is built as a device outline and filled. Returns the
+// dash pieces emitted; pieces past the budget are drawn solid at the
+// pattern's coverage.
+size_t strokeWide(cairo_t* cr, const std::vector<Polyline>& figures, const StrokeStyle& style,
+                  const Affine& toDevice, bool dashed, int width, int height, bool& solidRest) {
+    DeviceOutline area;
+    DeviceShapes sink(toDevice, area);
+    Extras extras(sink, style);
+    std::vector<Polyline> rest;
+    size_t pieces = 0;
+    if (!dashed) {
+        for (const Polyline& f : figures) {
+            addPenArea(sink, f.points, f.closed, style);
+            addJoins(extras, f.points, f.closed);
+            if (!f.closed) {
+                const Vec& p0 = f.points[0];
+                const Vec& p1 = f.points[1];
+                const Vec& q0 = f.points[f.points.size() - 2];
+                const Vec& q1 = f.points.back();
+                extras.cap(p0, unit(p0 - p1), EndKind::Start);
+                extras.cap(q1, unit(q1 - q0), EndKind::End);
+            }
+        }
+    } else {
+        pieces = strokeDashed(
+            [&](const std::vector<Vec>& piece) { addPenArea(sink, piece, false, style); }, figures,
+            style, extras, rest);
+    }
+    fillDeviceArea(cr, area, width, height);
+    solidRest = !rest.empty();
+    if (solidRest) {
+        DeviceOutline restArea;
+        DeviceShapes restSink(toDevice, restArea);
+        for (const Polyline& f : rest) {
+            addPenArea(restSink, f.points, f.closed, style);
+        }
+        const PatternPtr source(cairo_pattern_reference(cairo_get_source(cr)));
+        cairo_push_group(cr);
+        cairo_set_source(cr, source.get());
+        fillDeviceArea(cr, restArea, width, height);
+        cairo_pop_group_to_source(cr);
+        cairo_paint_with_alpha(cr, dashCoverage(style));
+        cairo_set_source(cr, source.get());
+    }
+    return pieces;
+}
+
 } // namespace
 
 StrokeWork strokeOutline(cairo_t* cr, const PathData& path, const StrokeStyle& style, int width,
@@ -554,7 +735,11 @@ StrokeWork strokeOutline(cairo_t* cr, const PathData& path, const StrokeStyle& s
     const double h = style.width / 2.0;
     const double reach =
         (mitres ? h * (std::max(style.miterLimit, 1.0) + 1.0) : h * std::sqrt(2.0)) * stretch + 2.0;
-    const bool inRange = withinSafeRange(path, toDevice, reach) && reach < kMargin;
+    // A stroke reaching further than the margin would take Cairo's stroker
+    // beyond its range from the cut outline itself: such pens build their
+    // area themselves.
+    const bool wide = !(reach < kMargin);
+    const bool inRange = !wide && withinSafeRange(path, toDevice, reach);
     std::vector<Polyline> figures;
     if (inRange) {
         cairo_new_path(cr);
@@ -564,6 +749,7 @@ StrokeWork strokeOutline(cairo_t* cr, const PathData& path, const StrokeStyle& s
         const CullBox box{-reach, -reach, width + reach, height + reach};
         figures = cutFigures(path, toDevice, box);
         work.cut = true;
+        work.wide = wide;
     }
     cairo_set_line_width(cr, style.width);
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
@@ -631,9 +817,15 @@ StrokeWork strokeOutline(cairo_t* cr, const PathData& path, const StrokeStyle& s
         cairo_push_group(cr);
     }
     std::vector<Polyline> rest;
-    // Extras go into a second path filled after the stroke.
-    {
-        Extras extras(cr, style);
+    if (wide) {
+        bool solidRest = false;
+        work.dashPieces =
+            strokeWide(cr, figures, style, toDevice, dashed, width, height, solidRest);
+        work.solidDashes = work.solidDashes || solidRest;
+    } else {
+        // Extras go into a second path filled after the stroke.
+        CairoShapes shapes(cr);
+        Extras extras(shapes, style);
         cairo_new_path(cr);
         if (!dashed) {
             for (const Polyline& f : figures) {
@@ -659,7 +851,9 @@ StrokeWork strokeOutline(cairo_t* cr, const PathData& path, const StrokeStyle& s
         } else {
             // Dash pieces are built into the path together with their extras;
             // stroke the pieces, then fill the extras.
-            work.dashPieces = strokeDashed(cr, figures, style, extras, rest);
+            work.dashPieces = strokeDashed(
+                [&](const std::vector<Vec>& piece) { appendPolyline(cr, piece, false); }, figures,
+                style, extras, rest);
             CairoPathPtr mixed(cairo_copy_path(cr));
             // Split: open sub-paths are dash pieces (stroked), closed ones extras.
             cairo_new_path(cr);
@@ -683,15 +877,15 @@ StrokeWork strokeOutline(cairo_t* cr, const PathData& path, const StrokeStyle& s
             cairo_stroke(cr);
             cairo_append_path(cr, &fillPath);
         }
-    }
-    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
-    cairo_fill(cr);
-    if (!rest.empty()) {
-        // Past the piece budget the outline is drawn solid at the pattern's
-        // coverage.
-        strokeFaded(cr, rest, dashCoverage(style));
-        cairo_set_source(cr, source.get());
-        work.solidDashes = true;
+        cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+        cairo_fill(cr);
+        if (!rest.empty()) {
+            // Past the piece budget the outline is drawn solid at the pattern's
+            // coverage.
+            strokeFaded(cr, rest, dashCoverage(style));
+            cairo_set_source(cr, source.get());
+            work.solidDashes = true;
+        }
     }
     if (fade < 1.0) {
         cairo_pop_group_to_source(cr);

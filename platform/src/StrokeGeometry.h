@@ -45,6 +45,7 @@ struct StrokeWork {
     size_t dashPieces = 0;    // dash pieces emitted
     bool solidDashes = false; // some or all of the pattern drawn solid at its coverage
     bool cut = false;         // the outline was cut to the surface (out of Cairo's range)
+    bool wide = false;        // the pen's area built as a device outline and filled
     bool grouped = false;     // drawn in a group and faded
     // The group's device box (x0, y0, x1, y1) when grouped and bounded.
     int groupBox[4] = {0, 0, 0, 0};
@@ -57,7 +58,10 @@ struct StrokeWork {
 // Dash periods below a quarter of a device pixel draw the outline solid,
 // faded to the pattern's coverage. Outlines reaching beyond the rasteriser's
 // range (see DeviceRange) are flattened and cut at the surface grown by the
-// pen's reach; the dash pattern runs on across the cuts.
+// pen's reach; the dash pattern runs on across the cuts. Pens reaching further
+// than DeviceRange's margin beyond their outline are not given to Cairo's
+// stroker at all: their area (segments, joins, caps, dash pieces) is built in
+// device space in double precision and filled through the range rewrite.
 StrokeWork strokeOutline(cairo_t* cr, const PathData& path, const StrokeStyle& style, int width,
                          int height);
 

@@ -250,6 +250,120 @@ TEST_F(HugeGeometryTest, StrokesDrawTheirVisiblePart) {
     runTable(cases);
 }
 
+TEST_F(HugeGeometryTest, PensWiderThanTheRangeDrawTheirVisiblePart) {
+    // Pens as wide as the reach: their area reaches beyond the range from an
+    // outline that lies near or on the surface. Each far scene puts a pen
+    // edge (or a dash end, a cap end) where a 100-pixel pen in range has it.
+    auto pen = [](REAL width, ARGB colour = kRed) {
+        return std::make_unique<Pen>(Color(colour), width);
+    };
+    const SolidBrush red{Color(kRed)};
+    const SolidBrush translucent{Color(0x800000FF)};
+    auto bandBelow = [&](Graphics& g) {
+        const auto p = pen(100.0f);
+        g.DrawLine(p.get(), -10.0f, 60.5f, 80.0f, 60.5f);
+    };
+    auto bandLeftOf32 = [&](Graphics& g) {
+        const auto p = pen(100.0f);
+        g.DrawLine(p.get(), -10.0f, 60.5f, 32.0f, 60.5f);
+    };
+    const std::vector<Case> cases = {
+        // The band y >= 10.5: a pen of width r along y = r / 2 (exact floats).
+        {"edge_of_a_wide_pen",
+         [&](Graphics& g, REAL r) {
+             g.TranslateTransform(0.0f, 10.5f);
+             const auto p = pen(r);
+             g.DrawLine(p.get(), -r, 0.5f * r, r, 0.5f * r);
+         },
+         [&](Graphics& g, REAL) { bandBelow(g); }},
+        {"rotated_edge_of_a_wide_pen",
+         [&](Graphics& g, REAL r) {
+             g.TranslateTransform(32.0f, 24.0f);
+             g.RotateTransform(30.0f);
+             const auto p = pen(r);
+             g.DrawLine(p.get(), -r, 0.5f * r, r, 0.5f * r);
+         },
+         [&](Graphics& g, REAL) {
+             g.TranslateTransform(32.0f, 24.0f);
+             g.RotateTransform(30.0f);
+             const auto p = pen(40.0f);
+             g.DrawLine(p.get(), -100.0f, 20.0f, 100.0f, 20.0f);
+         },
+         17},
+        // A dash of length r ends at x = 32.
+        {"dash_end",
+         [&](Graphics& g, REAL r) {
+             g.TranslateTransform(32.0f, 10.5f);
+             const auto p = pen(r);
+             const REAL pattern[] = {1.0f, 1.0f};
+             p->SetDashPattern(pattern, 2);
+             g.DrawLine(p.get(), -r, 0.5f * r, r, 0.5f * r);
+         },
+         [&](Graphics& g, REAL) { bandLeftOf32(g); }},
+        // A square cap reaching half the width beyond x = -r / 2.
+        {"square_cap_end",
+         [&](Graphics& g, REAL r) {
+             g.TranslateTransform(32.0f, 10.5f);
+             const auto p = pen(r);
+             p->SetEndCap(LineCapSquare);
+             g.DrawLine(p.get(), -2.0f * r, 0.5f * r, -0.5f * r, 0.5f * r);
+         },
+         [&](Graphics& g, REAL) { bandLeftOf32(g); }},
+        // Small outlines under pens that cover the whole surface: the joins
+        // leave no hole, and a translucent pen composites once.
+        {"mitred_rectangle",
+         [&](Graphics& g, REAL r) {
+             const auto p = pen(r);
+             g.DrawRectangle(p.get(), 10.0f, 10.0f, 44.0f, 28.0f);
+         },
+         [&](Graphics& g, REAL) { g.FillRectangle(&red, -1.0f, -1.0f, 66.0f, 50.0f); }},
+        {"translucent_round_joins",
+         [&](Graphics& g, REAL r) {
+             const auto p = pen(r, 0x800000FF);
+             p->SetLineJoin(LineJoinRound);
+             GraphicsPath zigzag;
+             zigzag.AddLine(5.0f, 5.0f, 60.0f, 20.0f);
+             zigzag.AddLine(60.0f, 20.0f, 5.0f, 30.0f);
+             zigzag.AddLine(5.0f, 30.0f, 60.0f, 45.0f);
+             g.DrawPath(p.get(), &zigzag);
+         },
+         [&](Graphics& g, REAL) { g.FillRectangle(&translucent, -1.0f, -1.0f, 66.0f, 50.0f); }},
+        {"translucent_bevelled_triangle",
+         [&](Graphics& g, REAL r) {
+             const auto p = pen(r, 0x800000FF);
+             p->SetLineJoin(LineJoinBevel);
+             const auto t = polygon({{20.0f, 10.0f}, {50.0f, 30.0f}, {10.0f, 40.0f}});
+             g.DrawPath(p.get(), t.get());
+         },
+         [&](Graphics& g, REAL) { g.FillRectangle(&translucent, -1.0f, -1.0f, 66.0f, 50.0f); }},
+    };
+    runTable(cases);
+}
+
+TEST_F(HugeGeometryTest, PathGradientsDrawTheirVisiblePart) {
+    // A square boundary whose lower edge y = 40 crosses the surface, the
+    // centre at (32, 8): every pixel below row 9 lies in the fan triangle
+    // over that edge, whose ramp (y − 8) / 32 does not depend on how far
+    // the edge's ends lie (the rays to them pass above row 9 from a half
+    // width of 4,000 on).
+    auto gradientFill = [](Graphics& g, REAL half) {
+        const auto boundary =
+            polygon({{-half, 40.0f}, {half, 40.0f}, {half, -half}, {-half, -half}});
+        PathGradientBrush brush(boundary.get());
+        brush.SetCenterPoint(PointF(32.0f, 8.0f));
+        brush.SetCenterColor(Color(kBlack));
+        const Color red(kRed);
+        INT one = 1;
+        brush.SetSurroundColors(&red, &one);
+        EXPECT_EQ(g.FillRectangle(&brush, 0.0f, 10.0f, 64.0f, 38.0f), Ok);
+    };
+    const std::vector<Case> cases = {
+        {"square_boundary", [&](Graphics& g, REAL r) { gradientFill(g, r); },
+         [&](Graphics& g, REAL) { gradientFill(g, 4000.0f); }},
+    };
+    runTable(cases);
+}
+
 TEST_F(HugeGeometryTest, ImagesDrawTheirVisiblePart) {
     // Red | blue columns; image pixel centres sit at integer image
     // coordinates, so the columns meet at x0 + width / 4.

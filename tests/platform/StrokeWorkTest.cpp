@@ -110,6 +110,37 @@ TEST(StrokeWorkTest, FarOutlinesAreCutToTheSurface) {
     EXPECT_GT(s.alpha(0, 10) + s.alpha(2, 10) + s.alpha(4, 10), 0);
 }
 
+TEST(StrokeWorkTest, PensReachingPastTheMarginFillTheirOwnArea) {
+    // A pen 40,000 pixels wide on a line across the surface reaches beyond
+    // the margin: its area is built and filled, and covers every pixel.
+    Surface s(64, 20);
+    StrokeStyle wide;
+    wide.width = 40000.0;
+    const StrokeWork work = s.stroke(line(-10.0f, 10.0f, 74.0f, 10.0f), wide);
+    EXPECT_TRUE(work.wide);
+    EXPECT_EQ(s.alpha(0, 0), 255);
+    EXPECT_EQ(s.alpha(63, 19), 255);
+
+    // A narrow pen on a far line is cut and stroked by Cairo.
+    Surface t(64, 20);
+    StrokeStyle narrow;
+    narrow.width = 3.0;
+    const StrokeWork far = t.stroke(line(-1e9f, 10.0f, 1e9f, 10.0f), narrow);
+    EXPECT_TRUE(far.cut);
+    EXPECT_FALSE(far.wide);
+    EXPECT_EQ(t.alpha(30, 10), 255);
+
+    // Dash pieces of a wide pen keep to the budget (a 4-pixel period over
+    // the 1.4 million pixels of the cut outline); the rest is drawn solid at
+    // the coverage of the pattern.
+    Surface u(64, 20);
+    const StrokeWork dashes = u.stroke(line(-1e12f, 10.0f, 1e12f, 10.0f), dashed(1e6, 2e-6, 2e-6));
+    EXPECT_TRUE(dashes.wide);
+    EXPECT_EQ(dashes.dashPieces, detail::kMaxDashPieces);
+    EXPECT_TRUE(dashes.solidDashes);
+    EXPECT_NEAR(u.alpha(30, 10), 128, 1);
+}
+
 TEST(StrokeWorkTest, TranslucentStrokesGroupOnlyTheirDeviceBox) {
     // Each stroke drawn faded through a group bounded by its device box and
     // through one covering the whole surface: the same bytes, over a

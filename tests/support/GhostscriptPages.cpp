@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <unistd.h>
 
 namespace TestSupport {
@@ -46,6 +47,28 @@ PrintedSheets printWithGhostscript(const std::string& postScriptFile, const std:
     }
     printed.ok = true;
     return printed;
+}
+
+MarkedBoxes ghostscriptBoundingBoxes(const std::string& postScriptFile) {
+    MarkedBoxes boxes;
+    const ProcessResult run = runProcess(
+        {kGhostscript, "-q", "-dSAFER", "-dNOPAUSE", "-dBATCH", "-sDEVICE=bbox", postScriptFile});
+    if (!run.exited || run.exitCode != 0) {
+        boxes.error = "gs " + run.describe() + ": " + run.output;
+        return boxes;
+    }
+    std::istringstream lines(run.output);
+    std::string line;
+    const std::string key = "%%HiResBoundingBox:";
+    while (std::getline(lines, line)) {
+        if (line.rfind(key, 0) == 0) {
+            std::istringstream values(line.substr(key.size()));
+            std::array<double, 4> b{};
+            values >> b[0] >> b[1] >> b[2] >> b[3];
+            boxes.pages.push_back(b);
+        }
+    }
+    return boxes;
 }
 
 } // namespace TestSupport

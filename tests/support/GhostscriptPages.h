@@ -5,6 +5,7 @@
 // coarse resolution; copies of one page give the same bytes, different
 // drawings different bytes.
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -20,5 +21,14 @@ bool ghostscriptInstalled();
 
 // folder: an empty folder for Ghostscript's files.
 PrintedSheets printWithGhostscript(const std::string& postScriptFile, const std::string& folder);
+
+// The bounding box of what each page of a PostScript file marks (points:
+// llx lly urx ury), as Ghostscript's bbox device measures it; empty with
+// error set when Ghostscript fails.
+struct MarkedBoxes {
+    std::string error;
+    std::vector<std::array<double, 4>> pages;
+};
+MarkedBoxes ghostscriptBoundingBoxes(const std::string& postScriptFile);
 
 } // namespace TestSupport

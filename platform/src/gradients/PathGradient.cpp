@@ -5,6 +5,8 @@
 #include "FlatFigures.h"
 #include "PathGradientFan.h"
 
+#include "../DeviceRange.h"
+
 #include <algorithm>
 #include <cmath>
 #include <optional>
@@ -51,6 +53,23 @@ Extent extentOf(const RectF& r) {
     return {x, y, x + static_cast<double>(r.Width), y + static_cast<double>(r.Height)};
 }
 
+// The boundary's device bounds. Far beyond Cairo's range a float rectangle
+// loses the near side (−1e12 + (1e12 + 40) is 0): there, the bounds of the
+// points in double precision (control points hold their curves).
+Extent deviceExtentOf(const PathData& boundary, const Affine& worldToDevice) {
+    if (withinSafeRange(boundary, worldToDevice)) {
+        return extentOf(worldToDevice.applyBounds(boundary.bounds()));
+    }
+    Extent e{INFINITY, INFINITY, -INFINITY, -INFINITY};
+    for (const DevicePoint& p : DeviceOutline::of(boundary, worldToDevice).points) {
+        e.x1 = std::min(e.x1, p.x);
+        e.y1 = std::min(e.y1, p.y);
+        e.x2 = std::max(e.x2, p.x);
+        e.y2 = std::max(e.y2, p.y);
+    }
+    return e;
+}
+
 // The whole device pixels the brush is rendered for on cr: what a fill can
 // reach, within the boundary's bounds and its anti-aliased edge. nullopt when
 // that is nothing, or more than an image can hold.
@@ -60,7 +79,7 @@ std::optional<PixelBox> frameOf(cairo_t* cr, const Affine& worldToDevice,
         return std::nullopt;
     }
     Extent area = reachable(cr);
-    const Extent bounds = extentOf(worldToDevice.applyBounds(boundary.bounds()));
+    const Extent bounds = deviceExtentOf(boundary, worldToDevice);
     area.intersect({bounds.x1 - 1.0, bounds.y1 - 1.0, bounds.x2 + 1.0, bounds.y2 + 1.0});
     if (area.empty()) {
         return std::nullopt;

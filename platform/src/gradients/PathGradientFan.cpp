@@ -111,8 +111,13 @@ struct Pixels {
 };
 
 // The boundary mapped by toFan and rounded to Cairo's fixed-point grid, as
-// Cairo fills it.
-CairoPathPtr outlineOf(const PathData& boundary, const Affine& toFan) {
+// Cairo fills it; beyond that grid's range, mapped in double precision.
+// False on a Cairo failure.
+bool outlineOf(const PathData& boundary, const Affine& toFan, DeviceOutline& out) {
+    if (!withinFixedPoint(boundary, toFan)) {
+        out = DeviceOutline::of(boundary, toFan);
+        return true;
+    }
     // Paths are not clipped to the surface while they are built: a one-pixel
     // surface serves any extent.
     SurfacePtr scratch(cairo_image_surface_create(CAIRO_FORMAT_A8, 1, 1));
@@ -121,7 +126,12 @@ CairoPathPtr outlineOf(const PathData& boundary, const Affine& toFan) {
     cairo_set_matrix(cr.get(), &m);
     boundary.appendTo(cr.get());
     cairo_identity_matrix(cr.get());
-    return CairoPathPtr(cairo_copy_path(cr.get()));
+    const CairoPathPtr path(cairo_copy_path(cr.get()));
+    if (path == nullptr || path->status != CAIRO_STATUS_SUCCESS) {
+        return false;
+    }
+    out = DeviceOutline::of(*path);
+    return true;
 }
 
 } // namespace
@@ -224,13 +234,13 @@ PathGradientFan::PathGradientFan(const PathGradientSettings& s, const Affine& wo
         }
         addFan(polygon, {cx, cy}, triangles_);
     }
-    outline_ = outlineOf(s.boundary, toFan);
+    outlineOk_ = outlineOf(s.boundary, toFan, outline_);
 }
 
 PathGradientFan::~PathGradientFan() = default;
 
 SurfacePtr PathGradientFan::paint(const PixelBox& box) const {
-    if (outline_ == nullptr || outline_->status != CAIRO_STATUS_SUCCESS) {
+    if (!outlineOk_) {
         return nullptr;
     }
     SurfacePtr image(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, box.width, box.height));
@@ -249,13 +259,20 @@ SurfacePtr PathGradientFan::paint(const PixelBox& box) const {
     // DEST_IN is unbounded in Cairo: it also clears everything outside the
     // boundary, the fan's outset included. The outline is on the 1/256 grid
     // and the translation whole: Cairo fills the same outline for every box.
+    // Far from the image it is rewritten for the image alone, which keeps
+    // every pixel of it.
     CairoPtr cr(cairo_create(image.get()));
-    cairo_translate(cr.get(), -local.x, -local.y);
     cairo_set_operator(cr.get(), CAIRO_OPERATOR_DEST_IN);
     cairo_set_antialias(cr.get(), edge_);
     cairo_set_fill_rule(cr.get(), fillRule_);
     cairo_set_source_rgba(cr.get(), 0.0, 0.0, 0.0, 1.0);
-    cairo_append_path(cr.get(), outline_.get());
+    DeviceOutline inImage = outline_;
+    for (DevicePoint& p : inImage.points) {
+        p.x -= local.x;
+        p.y -= local.y;
+    }
+    appendFillOutline(cr.get(), inImage, box.width, box.height,
+                      [&](cairo_t* c) { inImage.appendTo(c); });
     cairo_fill(cr.get());
     const bool masked = cairo_status(cr.get()) == CAIRO_STATUS_SUCCESS;
     cr.reset();

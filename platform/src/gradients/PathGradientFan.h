@@ -14,6 +14,7 @@
 
 #include "../Affine.h"
 #include "../CairoPtr.h"
+#include "../DeviceRange.h"
 
 #include <cstdint>
 #include <vector>
@@ -53,8 +54,11 @@ private:
     int originX_ = 0, originY_ = 0;
     std::vector<std::uint32_t> ramp_;
     std::vector<FanTriangle> triangles_;
-    // The boundary in the fan's space, on Cairo's fixed-point grid.
-    CairoPathPtr outline_;
+    // The boundary in the fan's space, on Cairo's fixed-point grid where it
+    // fits that grid, in double precision otherwise; masks go through the
+    // range rewrite (see DeviceRange) for the image they mask.
+    DeviceOutline outline_;
+    bool outlineOk_ = false;
     cairo_fill_rule_t fillRule_;
     cairo_antialias_t edge_;
 };

@@ -8,6 +8,7 @@
 // other case fills the glyph outlines as one path.
 
 #include "../Api.h"
+#include "../DeviceRange.h"
 #include "../GpBitmap.h"
 #include "../GpBrush.h"
 #include "../GpGraphics.h"
@@ -33,14 +34,16 @@ namespace {
 constexpr INT kKnownFlags = DriverStringOptionsCmapLookup | DriverStringOptionsVertical |
                             DriverStringOptionsRealizedAdvance | DriverStringOptionsLimitSubpixel;
 
-// Beyond these, FreeType's pixel sizes overflow; no surface is that large
-// anyway (Cairo surfaces stop at 32767 pixels).
+// Beyond this, FreeType's pixel sizes overflow: larger glyphs are taken at
+// a power-of-two fraction of their size and scaled up in double precision.
 constexpr double kMaxDevicePixelsPerEm = 32768.0;
 // Below a 64th of a pixel per em nothing can show.
 constexpr double kMinDevicePixelsPerEm = 1.0 / 64.0;
-// Glyph origins further out than this cannot reach a surface with such ems,
-// and Cairo's fixed-point path coordinates would wrap.
-constexpr double kMaxDeviceOrigin = 4194304.0;
+// Glyph origins within this are placed by Cairo, in its fixed-point path
+// coordinates; further out, the outlines are placed in double precision.
+constexpr double kMaxCairoOrigin = 4194304.0;
+// How far glyphs reach from their origin when the face does not say (ems).
+constexpr double kDefaultGlyphReachEms = 4.0;
 
 // World units per em of font on graphics (see GdiplusFont.h).
 double emInWorldUnits(const GpFont& font, const GpGraphics& graphics) {
@@ -94,6 +97,17 @@ struct Layout {
     // glyph cache serves: Cairo can show the glyphs from its cache, which puts
     // them exactly where the outlines would go.
     bool cacheable = false;
+    // The outlines are taken under linear / outlineScale, a power of two
+    // (1 up to kMaxDevicePixelsPerEm).
+    double outlineScale = 1.0;
+    // Each outline taken about its own origin, scaled by outlineScale and
+    // placed in double precision: huge glyphs, or origins beyond Cairo's.
+    bool placedInDouble = false;
+
+    Affine fetchLinear() const {
+        const double k = 1.0 / outlineScale;
+        return {linear.m11 * k, linear.m12 * k, linear.m21 * k, linear.m22 * k, 0.0, 0.0};
+    }
 };
 
 // The whole Cairo pixel boundary nearest to a device coordinate; halfway
@@ -117,10 +131,14 @@ Status layOut(const Request& r, const GpGraphics& graphics, Layout& layout) {
         Affine{em, 0.0, r.font.face.slant ? -detail::kSyntheticSlant * em : 0.0, em, 0.0, 0.0};
     layout.emToDevice = layout.fontMatrix * layout.linear;
     const Affine& emToDevice = layout.emToDevice;
-    if (!emToDevice.isFinite() || !emToDevice.isInvertible() ||
-        largestScale(emToDevice) > kMaxDevicePixelsPerEm ||
-        largestScale(emToDevice) < kMinDevicePixelsPerEm) {
+    const double scale = largestScale(emToDevice);
+    if (!emToDevice.isFinite() || !emToDevice.isInvertible() || !std::isfinite(scale) ||
+        scale < kMinDevicePixelsPerEm) {
         return Ok;
+    }
+    if (scale > kMaxDevicePixelsPerEm) {
+        layout.outlineScale = std::exp2(std::ceil(std::log2(scale / kMaxDevicePixelsPerEm)));
+        layout.placedInDouble = true;
     }
     layout.mode = detail::textRasterMode(graphics.state.textHint);
     std::vector<unsigned long> glyphs;
@@ -128,15 +146,25 @@ Status layOut(const Request& r, const GpGraphics& graphics, Layout& layout) {
                                          (r.flags & DriverStringOptionsCmapLookup) != 0, glyphs)) {
         return GenericError;
     }
+    detail::GlyphOutlines outlines(r.font.cairoFace(), layout.fontMatrix.toCairo(),
+                                   layout.fetchLinear().toCairo(), layout.mode);
+    if (!outlines.ok()) {
+        return GenericError;
+    }
     std::vector<double> advances;
     const bool realized = (r.flags & DriverStringOptionsRealizedAdvance) != 0;
-    if (realized) {
-        detail::GlyphOutlines outlines(r.font.cairoFace(), layout.fontMatrix.toCairo(),
-                                       layout.linear.toCairo(), layout.mode);
-        if (!outlines.ok() || !outlines.advancesOf(glyphs, advances)) {
-            return GenericError;
-        }
+    if (realized && !outlines.advancesOf(glyphs, advances)) {
+        return GenericError;
     }
+    // A glyph whose origin lies further from the surface than any glyph of
+    // the face reaches cannot show; every other one is kept.
+    double reachEms = outlines.reachInEms();
+    if (!(reachEms > 0.0)) {
+        reachEms = kDefaultGlyphReachEms;
+    }
+    const double reach = scale * reachEms * std::sqrt(2.0) + 2.0;
+    const double x0 = -reach, y0 = -reach;
+    const double x1 = graphics.width() + reach, y1 = graphics.height() + reach;
     // Snapping origins to pixels only helps hinted glyphs on the pixel grid.
     const bool snap = layout.mode.gridFit && layout.linear.m12 == 0.0 && layout.linear.m21 == 0.0;
     layout.cacheable = snap && largestScale(emToDevice) <= kMaxCachedGlyphPixelsPerEm;
@@ -158,9 +186,11 @@ Status layOut(const Request& r, const GpGraphics& graphics, Layout& layout) {
         double x = ox + r.glyphMatrix.dx;
         double y = oy + r.glyphMatrix.dy;
         toCairo.apply(x, y);
-        if (!std::isfinite(x) || !std::isfinite(y) || std::fabs(x) > kMaxDeviceOrigin ||
-            std::fabs(y) > kMaxDeviceOrigin) {
-            continue;
+        if (!(x >= x0 && x <= x1 && y >= y0 && y <= y1)) {
+            continue; // off the surface, or not finite
+        }
+        if (std::fabs(x) > kMaxCairoOrigin || std::fabs(y) > kMaxCairoOrigin) {
+            layout.placedInDouble = true;
         }
         if (snap) {
             x = snappedToPixel(x);
@@ -171,15 +201,36 @@ Status layOut(const Request& r, const GpGraphics& graphics, Layout& layout) {
     return Ok;
 }
 
-// The outlines of the laid-out glyphs in Cairo device coordinates; NULL on a
-// Cairo failure.
-detail::CairoPathPtr outlinesOf(const Layout& layout, const GpFont& font) {
+// The outlines of the laid-out glyphs in Cairo device coordinates, in
+// double precision; false on a Cairo failure.
+bool outlinesOf(const Layout& layout, const GpFont& font, detail::DeviceOutline& out) {
     detail::GlyphOutlines outlines(font.cairoFace(), layout.fontMatrix.toCairo(),
-                                   layout.linear.toCairo(), layout.mode);
-    for (const cairo_glyph_t& g : layout.glyphs) {
-        outlines.add(g.index, g.x, g.y);
+                                   layout.fetchLinear().toCairo(), layout.mode);
+    if (!layout.placedInDouble) {
+        for (const cairo_glyph_t& g : layout.glyphs) {
+            outlines.add(g.index, g.x, g.y);
+        }
+        const detail::CairoPathPtr path = outlines.takePath();
+        if (path == nullptr) {
+            return false;
+        }
+        out = detail::DeviceOutline::of(*path);
+        return true;
     }
-    return outlines.takePath();
+    const double k = layout.outlineScale;
+    for (const cairo_glyph_t& g : layout.glyphs) {
+        outlines.add(g.index, 0.0, 0.0);
+        const detail::CairoPathPtr path = outlines.takePath();
+        if (path == nullptr) {
+            return false;
+        }
+        const detail::DeviceOutline one = detail::DeviceOutline::of(*path);
+        for (const detail::DevicePoint& p : one.points) {
+            out.points.push_back({p.x * k + g.x, p.y * k + g.y});
+        }
+        out.types.insert(out.types.end(), one.types.begin(), one.types.end());
+    }
+    return true;
 }
 
 // Shows the glyphs on cr, whose source is set: the same hinted outlines as
@@ -239,7 +290,7 @@ Status WINGDIPAPI GdipDrawDriverString(GpGraphics* graphics, GDIPCONST UINT16* t
         if (layout.glyphs.empty()) {
             return Ok;
         }
-        detail::CairoPathPtr outlines;
+        detail::DeviceOutline outlines;
         detail::ScaledFontPtr scaled;
         if (layout.cacheable) {
             scaled = font->drawnFace().scaledFont(layout.emToDevice.toCairo(), layout.mode);
@@ -247,8 +298,7 @@ Status WINGDIPAPI GdipDrawDriverString(GpGraphics* graphics, GDIPCONST UINT16* t
                 return GenericError;
             }
         } else {
-            outlines = outlinesOf(layout, *font);
-            if (outlines == nullptr) {
+            if (!outlinesOf(layout, *font, outlines)) {
                 return GenericError;
             }
         }
@@ -268,9 +318,11 @@ Status WINGDIPAPI GdipDrawDriverString(GpGraphics* graphics, GDIPCONST UINT16* t
             return Ok;
         }
         // The outlines are the current path while the brush is applied, so that
-        // a brush rendered for the pixels a fill reaches renders only these.
+        // a brush rendered for the pixels a fill reaches renders only these;
+        // beyond the rasteriser's range they are rewritten like every fill.
         cairo_identity_matrix(cr);
-        cairo_append_path(cr, outlines.get());
+        detail::appendFillOutline(cr, outlines, graphics->width(), graphics->height(),
+                                  [&](cairo_t* c) { outlines.appendTo(c); });
         cairo_set_matrix(cr, &toCairo);
         cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
         // The brush's own edges keep the Graphics' smoothing; the glyphs take

@@ -2,6 +2,9 @@
 
 #include "GlyphOutlines.h"
 
+#include <algorithm>
+#include <cstdlib>
+
 #include <cairo-ft.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -70,6 +73,18 @@ bool GlyphOutlines::advancesOf(const std::vector<unsigned long>& glyphs,
         advances[i] = static_cast<double>(advance) / face->units_per_EM;
     }
     return true;
+}
+
+double GlyphOutlines::reachInEms() {
+    const FaceLock lock(cairo_get_scaled_font(cr_.get()));
+    const FT_Face face = lock.face();
+    if (face == nullptr || face->units_per_EM == 0 || !FT_IS_SCALABLE(face)) {
+        return 0.0;
+    }
+    const FT_BBox& b = face->bbox;
+    const FT_Pos reach =
+        std::max({std::labs(b.xMin), std::labs(b.xMax), std::labs(b.yMin), std::labs(b.yMax)});
+    return static_cast<double>(reach) / face->units_per_EM;
 }
 
 void GlyphOutlines::add(unsigned long glyph, double x, double y) {

@@ -28,6 +28,9 @@ public:
 
     // Each glyph's design advance in ems; false when the face cannot be read.
     bool advancesOf(const std::vector<unsigned long>& glyphs, std::vector<double>& advances);
+    // How far (ems) any glyph of the face reaches from its origin along
+    // either axis, from the face's bounding box; 0 when the face does not say.
+    double reachInEms();
     // Adds glyph's outline with its origin at the device point (x, y).
     void add(unsigned long glyph, double x, double y);
 

@@ -5,6 +5,7 @@
 #include "PrintingFixture.h"
 #include "support/GhostscriptPages.h"
 #include "support/PostScriptPages.h"
+#include <functional>
 
 #include <filesystem>
 #include <map>
@@ -212,6 +213,127 @@ TEST_F(SpoolTest, GraphicsOnTheDcDrawsInPointsFromThePaperCorner) {
     EXPECT_NEAR(doc.pages[1].bbox[2], 18.0 + 144.0, 1.0);
     EXPECT_NEAR(doc.pages[1].bbox[3], 842.0 - 36.0 - 72.0, 1.0);
     EXPECT_NE(text.find("0.12 w"), std::string::npos);
+}
+
+TEST_F(SpoolTest, HugeDrawingIsBoundedByItsVisiblePart) {
+    // Shapes reaching a billion printer pixels, one per page: each page's
+    // bounding box, ours and the one Ghostscript measures, is the part of
+    // the shape within the printable area (as on the DC, nothing reaches
+    // the margins), to the point (ours in whole points).
+    if (!TestSupport::ghostscriptInstalled()) {
+        GTEST_SKIP() << "Ghostscript is not installed (Debian package ghostscript)";
+    }
+    const FontFamily family(u"DejaVu Sans");
+    ASSERT_EQ(family.GetLastStatus(), Ok) << "fonts-dejavu-core must be installed";
+    ASSERT_EQ(startDoc(u"huge", outputFile("huge.ps")), 1);
+    const int dpi = GetDeviceCaps(dc, LOGPIXELSX);
+    const double w = GetDeviceCaps(dc, HORZRES), h = GetDeviceCaps(dc, VERTRES);
+    const REAL r = 1e9f;
+    const SolidBrush black(Color(255, 0, 0, 0));
+    struct Scene {
+        const char* name;
+        std::function<void(Graphics&)> draw;
+        double box[4]; // printer pixels of the printable area: x0 y0 x1 y1
+    };
+    const std::vector<Scene> scenes = {
+        {"fill",
+         [&](Graphics& g) { g.FillRectangle(&black, -r, 600.0f, 2.0f * r, 600.0f); },
+         {0.0, 600.0, w, 1200.0}},
+        {"ellipse",
+         [&](Graphics& g) { g.FillEllipse(&black, -r, 600.0f, 2.0f * r, 600.0f); },
+         {0.0, 600.0, w, 1200.0}},
+        {"line",
+         [&](Graphics& g) {
+             const Pen pen(Color(255, 0, 0, 0), 20.0f);
+             g.DrawLine(&pen, -r, 600.0f, r, 600.0f);
+         },
+         {0.0, 590.0, w, 610.0}},
+        {"wide pen",
+         [&](Graphics& g) {
+             const Pen pen(Color(255, 0, 0, 0), r);
+             g.TranslateTransform(0.0f, 600.0f);
+             g.DrawLine(&pen, -r, 0.5f * r, r, 0.5f * r);
+         },
+         {0.0, 600.0, w, h}},
+        {"clip",
+         [&](Graphics& g) {
+             g.SetClip(RectF(-r, 600.0f, 2.0f * r, 600.0f));
+             g.FillRectangle(&black, 0.0f, 0.0f, 4000.0f, 4000.0f);
+         },
+         {0.0, 600.0, 4000.0, 1200.0}},
+        {"path gradient",
+         [&](Graphics& g) {
+             GraphicsPath boundary;
+             boundary.AddLine(-r, 1200.0f, r, 1200.0f);
+             boundary.AddLine(r, 1200.0f, r, -r);
+             boundary.AddLine(r, -r, -r, -r);
+             boundary.CloseFigure();
+             PathGradientBrush brush(&boundary);
+             brush.SetCenterPoint(PointF(2000.0f, 600.0f));
+             brush.SetCenterColor(Color(255, 0, 0, 0));
+             const Color grey(255, 90, 90, 90);
+             INT one = 1;
+             brush.SetSurroundColors(&grey, &one);
+             g.FillRectangle(&brush, 0.0f, 600.0f, 4000.0f, 1200.0f);
+         },
+         {0.0, 600.0, 4000.0, 1200.0}},
+        {"image",
+         [&](Graphics& g) {
+             Bitmap image(2, 2, PixelFormat32bppARGB);
+             for (INT y = 0; y < 2; ++y) {
+                 for (INT x = 0; x < 2; ++x) {
+                     image.SetPixel(x, y, Color(255, 0, 0, 0));
+                 }
+             }
+             g.DrawImage(&image, RectF(-r, -r, 2.0f * r, 2.0f * r));
+         },
+         {0.0, 0.0, w, h}},
+        // The left stem of an 'H' a million pixels per em high covers the
+        // page: (w/2, h/2) lies 0.04 em inside it and 0.3 em up.
+        {"text",
+         [&](Graphics& g) {
+             const Font font(&family, 1e6f, FontStyleRegular, UnitPixel);
+             const PointF at(static_cast<REAL>(w / 2.0 - (201.0 / 2048.0 + 0.04) * 1e6),
+                             static_cast<REAL>(h / 2.0 + 0.3e6));
+             const UINT16 letter = 'H';
+             g.DrawDriverString(&letter, 1, &font, &black, &at, DriverStringOptionsCmapLookup,
+                                nullptr);
+         },
+         {0.0, 0.0, w, h}},
+    };
+    for (const Scene& scene : scenes) {
+        ASSERT_GT(StartPage(dc), 0);
+        {
+            Graphics g(dc);
+            scene.draw(g);
+        }
+        ASSERT_GT(EndPage(dc), 0);
+    }
+    ASSERT_GT(EndDoc(dc), 0);
+
+    const double points = 72.0 / dpi;
+    const double offX = GetDeviceCaps(dc, PHYSICALOFFSETX),
+                 offY = GetDeviceCaps(dc, PHYSICALOFFSETY);
+    const double paperHeight = GetDeviceCaps(dc, PHYSICALHEIGHT);
+    const PostScriptDocument doc = parsePostScript(readFile(outputFile("huge.ps")));
+    const TestSupport::MarkedBoxes marked =
+        TestSupport::ghostscriptBoundingBoxes(outputFile("huge.ps"));
+    ASSERT_TRUE(marked.error.empty()) << marked.error;
+    ASSERT_EQ(doc.pages.size(), scenes.size());
+    ASSERT_EQ(marked.pages.size(), scenes.size());
+    for (size_t i = 0; i < scenes.size(); ++i) {
+        const double* b = scenes[i].box;
+        const double expected[4] = {(offX + b[0]) * points, (paperHeight - offY - b[3]) * points,
+                                    (offX + b[2]) * points, (paperHeight - offY - b[1]) * points};
+        ASSERT_TRUE(doc.pages[i].hasBbox) << scenes[i].name;
+        for (int k = 0; k < 4; ++k) {
+            // Whole points rounded outwards, from edges up to half a printer
+            // pixel off the nominal ones (the pixel offset).
+            EXPECT_NEAR(doc.pages[i].bbox[k], expected[k], 1.1) << scenes[i].name << " " << k;
+            EXPECT_NEAR(marked.pages[i][static_cast<size_t>(k)], expected[k], 1.0)
+                << scenes[i].name << " " << k << " (Ghostscript)";
+        }
+    }
 }
 
 TEST_F(SpoolTest, QueueJobHasItsNameCopiesAndPerPageSlots) {

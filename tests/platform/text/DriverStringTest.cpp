@@ -586,5 +586,88 @@ TEST_F(DriverStringTest, ThreadsDrawWithOneFontAtOnce) {
     }
 }
 
+TEST_F(DriverStringTest, GlyphsBeyondTheRasterisersRangeDrawTheirVisiblePart) {
+    // An 'H' far larger than the font backend's pixel sizes (32,768 per em),
+    // its outline far beyond the rasteriser's range, seen through a 64 × 48
+    // surface. Window "stem": (32, 24) lies 0.04 em inside the left stem
+    // (0.0986 em wide) and 0.3 em above the baseline: all ink. Window
+    // "corner": the stem's lower left corner at (32, 24); the outlines are
+    // exact to about 2^-22 em (taken at up to 32,768 pixels per em, scaled
+    // up), so the edges lie within a pixel of there up to a million pixels
+    // per em. Origins then lie up to 10 million pixels off the surface.
+    // Window "counter": (32, 24) in the upper counter between the stems
+    // (0.376 em across, 0.58 em up, 0.15 em from any edge): no ink. The
+    // "turned" windows turn the glyph by 30 degrees, so that its edges are
+    // oblique. Each scene is drawn once at its size and once a thousandth
+    // of it under a world transform that scales by a thousand.
+    struct Window {
+        const char* name;
+        double emX, emY; // glyph point (ems, y up) placed at (32, 24)
+        bool corner;
+        double degrees;
+    };
+    const Window windows[] = {{"stem", kHLeftBearingEm + 0.04, 0.3, false, 0.0},
+                              {"corner", kHLeftBearingEm, 0.0, true, 0.0},
+                              {"counter", 0.376, 0.58, false, 0.0},
+                              {"turned stem", kHLeftBearingEm + 0.04, 0.3, false, 30.0},
+                              {"turned counter", 0.376, 0.58, false, 30.0}};
+    for (const REAL em : {98304.0f, 1e6f, 1e8f}) {
+        for (const TextRenderingHint hint :
+             {TextRenderingHintSingleBitPerPixel, TextRenderingHintAntiAlias}) {
+            for (const Window& w : windows) {
+                for (const double zoom : {1.0, 1000.0}) {
+                    if (w.corner && em > 1e6f) {
+                        continue;
+                    }
+                    const std::string name = std::string(w.name) + " em " + std::to_string(em) +
+                                             " hint " + std::to_string(static_cast<int>(hint)) +
+                                             " zoom " + std::to_string(zoom);
+                    const Font huge(family.get(), static_cast<REAL>(static_cast<double>(em) / zoom),
+                                    FontStyleRegular, UnitPixel);
+                    ASSERT_EQ(huge.GetLastStatus(), Ok);
+                    Canvas c(64, 48);
+                    ASSERT_EQ(c.graphics->SetTextRenderingHint(hint), Ok);
+                    ASSERT_EQ(c.graphics->ScaleTransform(static_cast<REAL>(zoom),
+                                                         static_cast<REAL>(zoom)),
+                              Ok);
+                    // The glyph point's offset from the origin (y down), turned.
+                    const double emD = em;
+                    const double qx = w.emX * emD, qy = -w.emY * emD;
+                    const double cosA = std::cos(w.degrees * M_PI / 180.0);
+                    const double sinA = std::sin(w.degrees * M_PI / 180.0);
+                    const PointF at(static_cast<REAL>((32.0 - (qx * cosA - qy * sinA)) / zoom),
+                                    static_cast<REAL>((24.0 - (qx * sinA + qy * cosA)) / zoom));
+                    Matrix turn;
+                    turn.Rotate(static_cast<REAL>(w.degrees));
+                    ASSERT_EQ(
+                        draw(c, u"H", {at}, DriverStringOptionsCmapLookup, kBlack, &turn, &huge),
+                        Ok)
+                        << name;
+                    const Pixels px(*c.bitmap);
+                    int wrong = 0;
+                    for (int y = 0; y < 48; ++y) {
+                        for (int x = 0; x < 64; ++x) {
+                            const ARGB p = px.at(x, y);
+                            if (!w.corner) {
+                                const bool ink =
+                                    std::string(w.name).find("stem") != std::string::npos;
+                                wrong += p != (ink ? kBlack : kWhite) ? 1 : 0;
+                            } else if (x <= 30 || y >= 25) {
+                                wrong += p != kWhite ? 1 : 0;
+                            } else if (x >= 33 && y <= 22) {
+                                wrong += p != kBlack ? 1 : 0;
+                            }
+                        }
+                    }
+                    EXPECT_EQ(wrong, 0) << name;
+                    if (wrong != 0) {
+                        writePng(c.bitmap->GetNativeBitmap(), "huge-glyph-" + std::string(w.name));
+                    }
+                }
+            }
+        }
+    }
+}
+
 } // namespace
 } // namespace platform_test
