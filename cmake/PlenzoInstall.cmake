@@ -39,18 +39,10 @@ install(DIRECTORY ${PROJECT_SOURCE_DIR}/contracts/
   DESTINATION ${PLENZO_INSTALL_INCLUDEDIR} FILES_MATCHING PATTERN "*.h")
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/platform/include/platform
   DESTINATION ${PLENZO_INSTALL_INCLUDEDIR} FILES_MATCHING PATTERN "*.h")
-install(FILES
-  ${PROJECT_SOURCE_DIR}/graphics/GraphicsOutputContext.h
-  ${PROJECT_SOURCE_DIR}/graphics/PlenzoExport.h
-  DESTINATION ${PLENZO_INSTALL_INCLUDEDIR}/graphics)
-install(FILES
-  ${PROJECT_SOURCE_DIR}/raster/BitmapOutputContext.h
-  ${PROJECT_SOURCE_DIR}/raster/MultiframeOutputContext.h
-  DESTINATION ${PLENZO_INSTALL_INCLUDEDIR}/raster)
-install(FILES
-  ${PROJECT_SOURCE_DIR}/printing/PrinterOutputContext.h
-  ${PROJECT_SOURCE_DIR}/printing/GdiPlusHelpers.h
-  DESTINATION ${PLENZO_INSTALL_INCLUDEDIR}/printing)
+# The contexts: the output library's public include folder of the build tree
+# (plenzo_public_headers), which holds nothing else.
+install(DIRECTORY ${PLENZO_PUBLIC_INCLUDE_DIR}/
+  DESTINATION ${PLENZO_INSTALL_INCLUDEDIR} FILES_MATCHING PATTERN "*.h")
 
 install(EXPORT PlenzoTargets NAMESPACE Plenzo:: DESTINATION ${PLENZO_INSTALL_CMAKEDIR})
 configure_package_config_file(${CMAKE_CURRENT_LIST_DIR}/PlenzoConfig.cmake.in

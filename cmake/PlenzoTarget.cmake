@@ -87,3 +87,20 @@ function(plenzo_add_test name)
   endif()
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ${properties})
 endfunction()
+
+# The include root that the output library gives its consumers: a folder of
+# the build tree that holds copies of the public headers only, in the folders
+# they have in the source tree, so that a consumer includes them the same way
+# inside the tree and from an installed prefix, and cannot reach an internal
+# header. Copies are refreshed whenever cmake runs (configure_file makes the
+# header a dependency of the configuration).
+set(PLENZO_PUBLIC_INCLUDE_DIR ${CMAKE_BINARY_DIR}/include)
+
+# plenzo_public_headers(<folder> headers...): copies headers of the current
+# source folder into PLENZO_PUBLIC_INCLUDE_DIR/<folder>.
+function(plenzo_public_headers folder)
+  foreach(header IN LISTS ARGN)
+    configure_file(${CMAKE_CURRENT_SOURCE_DIR}/${header}
+                   ${PLENZO_PUBLIC_INCLUDE_DIR}/${folder}/${header} COPYONLY)
+  endforeach()
+endfunction()

@@ -15,7 +15,7 @@ namespace Drawing::GDIPLUS {
 // drawDocumentFragment. It starts with a fresh state (no fill, stroke, font,
 // matrix or clip of the context that made it) and the platform's default
 // surface settings.
-class PLENZO_API GPatternRenderContext : public GraphicsOutputContext {
+class GPatternRenderContext : public GraphicsOutputContext {
 public:
     // A bitmap of width x height truncated to whole pixels; the page size is
     // the size as given. A size the platform cannot make leaves a context

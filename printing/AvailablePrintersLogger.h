@@ -3,7 +3,6 @@
 // process, on a thread of its own; the first printer output context starts it.
 
 #include "Core/Threading.h"
-#include "graphics/PlenzoExport.h"
 
 class AvailablePrintersLogger : public Core::Threading::Thread {
 public:
@@ -16,5 +15,5 @@ public:
 
     // Returns when the listing of the process's logger, if one was started,
     // is written: for a program (or a test) that must know the log complete.
-    PLENZO_API static void waitForListing();
+    static void waitForListing();
 };

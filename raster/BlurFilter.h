@@ -1,6 +1,5 @@
 #pragma once
 
-#include "graphics/PlenzoExport.h"
 #include "platform/Gdiplus.h"
 
 #include <memory>
@@ -24,7 +23,7 @@ namespace Drawing::GDIPLUS {
 // around it, weighted by the kernel; near the ends of a line only the weights
 // that fall inside it count, and the sum is divided by the weights used
 // (integer division). All arithmetic is integral.
-class PLENZO_API BlurFilter {
+class BlurFilter {
 public:
     static constexpr unsigned maxTaps = 51;
     // Channel mask bits: bit n stands for byte n of a pixel (blue, green, red).

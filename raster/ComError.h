@@ -1,13 +1,12 @@
 #pragma once
 
-#include "graphics/PlenzoExport.h"
 #include "platform/ObjIdl.h"
 
 // The failure of a COM call, carrying its HRESULT, thrown by value. It is what
 // the COM smart pointer raises when an interface query fails for a reason
 // other than "no such interface". Global namespace, as the COM support classes
 // it stands for.
-class PLENZO_API _com_error {
+class _com_error {
 public:
     explicit _com_error(HRESULT hr) noexcept : result(hr) {}
 

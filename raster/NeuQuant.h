@@ -1,6 +1,5 @@
 #pragma once
 
-#include "graphics/PlenzoExport.h"
 #include "platform/WinTypes.h"
 
 #include <array>
@@ -26,7 +25,7 @@ namespace Drawing::GDIPLUS::Raster {
 // small for 100 cycles (fewer than 100 sampled pixels) lower the rate and
 // radius after every visit; a picture of fewer than 3 x sample factor bytes
 // samples nothing and keeps the initial gray ramp.
-class PLENZO_API NeuQuant {
+class NeuQuant {
 public:
     static constexpr int networkSize = 256;
     // The setting that samples one pixel in 30, the fastest; 1 samples all.

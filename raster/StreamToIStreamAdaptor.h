@@ -1,6 +1,5 @@
 #pragma once
 
-#include "graphics/PlenzoExport.h"
 #include "platform/ObjIdl.h"
 
 namespace Core::IO {
@@ -22,7 +21,7 @@ class Stream;
 // whose callers are C code: they become a failing HRESULT (a read, write or
 // seek fault) with zero counts, and the exception has already been logged
 // where it was raised.
-class PLENZO_API StreamToIStreamAdaptor : public IStream {
+class StreamToIStreamAdaptor : public IStream {
 public:
     explicit StreamToIStreamAdaptor(Core::IO::Stream* stream) noexcept;
     StreamToIStreamAdaptor(const StreamToIStreamAdaptor&) = delete;

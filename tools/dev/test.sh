@@ -7,7 +7,8 @@
 # the fuzz targets with clang and runs each for a fixed number of inputs
 # (fuzz/README.md). Also checks the formatting of the sources, and installs the
 # optimised build into a temporary prefix to build the examples and the
-# guide's samples against it.
+# guide's samples against it, and checks that the output library exports
+# its public API only (tools/dev/check-exports.sh).
 #
 #   bash tools/dev/test.sh [-j N]
 #
@@ -53,6 +54,8 @@ mkdir -p build
 run_suite build/release
 echo "== install and use as a dependency"
 bash tools/dev/check-install.sh build/release
+echo "== exported symbols"
+bash tools/dev/check-exports.sh build/release
 # Leaks of system libraries are suppressed inside the binaries themselves
 # (tools/dev/LeakSuppressions.cpp).
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
