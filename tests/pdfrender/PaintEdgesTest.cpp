@@ -113,6 +113,47 @@ TEST(ThinStrokes, RulesBecomeOneSharpPixelOnThePixelTheyCross) {
     }
 }
 
+TEST(ThinStrokes, StayWhereTheyAreAfterATransformThatARestoreUndid) {
+    // Poppler's cairo output decides whether thin strokes move to pixel
+    // centres when the line width or the transform changes, and a restore
+    // does not bring that decision back: after "q 10 0 0 10 0 0 cm Q" (text
+    // blocks in xfig's output do this) 0.36 px rules are widened to one
+    // pixel but stay where they are, spread over the two pixels they cross.
+    const std::string reference = pdftocairo();
+    if (reference.empty()) {
+        GTEST_SKIP() << "pdftocairo (poppler-utils) is not installed";
+    }
+    std::string rules;
+    for (int i = 0; i < 6; ++i) {
+        const int x = 100 + i * 97; // tenths of a point: every fraction of a pixel
+        rules += " " + std::to_string(x) + " 100 m " + std::to_string(x) + " 600 l S";
+    }
+    const std::string folder = scratchFolder("thin-strokes-after-restore");
+    const struct {
+        const char* name;
+        std::string content;
+    } cases[] = {
+        {"aligned", "0.1 0 0 0.1 0 0 cm 0 G 2.7 w" + rules},
+        {"after-restore", "0.1 0 0 0.1 0 0 cm 0 G 2.7 w q 10 0 0 10 0 0 cm Q" + rules},
+        {"width-again", "0.1 0 0 0.1 0 0 cm 0 G 2.7 w q 10 0 0 10 0 0 cm Q 2.7 w" + rules},
+    };
+    for (const auto& c : cases) {
+        writeBytes(folder + "/" + c.name + ".pdf", onePage(72, 72, c.content));
+        Raster mine, theirs;
+        ASSERT_TRUE(
+            renderBoth(folder + "/" + c.name + ".pdf", 1, 96, folder, c.name, mine, theirs));
+        ASSERT_EQ(mine.width, theirs.width);
+        const int row = mine.height / 2;
+        for (int x = 0; x < mine.width; ++x) {
+            EXPECT_NEAR(inkIn(mine, x, row, x + 1, row + 1), inkIn(theirs, x, row, x + 1, row + 1),
+                        40.0)
+                << c.name << " column " << x;
+        }
+        // Every rule carries one pixel's worth of ink, sharp or spread.
+        EXPECT_NEAR(inkIn(mine, 0, row, mine.width, row + 1), 6 * 255.0, 6 * 20.0) << c.name;
+    }
+}
+
 struct StretchCase {
     const char* name;
     std::string content;

@@ -68,6 +68,7 @@ void ReplayOutputDev::startPage(int, GfxState* state, XRef*) {
     pushTarget(pageContext, halfPixelBack, settings.pixelsPerUnitX, settings.pixelsPerUnitY, width,
                height);
     target().antialias = settings.antialias;
+    noteLineWidth(state);
 }
 
 void ReplayOutputDev::startContextPage(double width, double height) {
@@ -156,6 +157,15 @@ Affine ReplayOutputDev::userToSurface(GfxState* state) {
 
 Affine ReplayOutputDev::userToDevice(GfxState* state) {
     return Affine::then(userToSurface(state), surfaceToDevice());
+}
+
+void ReplayOutputDev::noteLineWidth(GfxState* state) {
+    currentState = state;
+    if (state == nullptr || targets.empty()) {
+        return;
+    }
+    const Affine m = userToDevice(state);
+    alignThinStrokes = m.isFinite() && isThinStroke(m, state->getLineWidth());
 }
 
 bool ReplayOutputDev::syncClip() {
@@ -295,7 +305,7 @@ void ReplayOutputDev::stroke(GfxState* state) {
         dashArray.add(static_cast<float>(dash));
     }
     if (std::optional<AdjustedStroke> adjusted =
-            adjustThinStroke(state->getPath(), userToDevice(state), width)) {
+            adjustThinStroke(state->getPath(), userToDevice(state), width, alignThinStrokes)) {
         path = adjusted->path;
         width = adjusted->width;
     }

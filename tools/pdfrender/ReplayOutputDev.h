@@ -74,15 +74,15 @@ public:
     void saveState(GfxState* state) override;
     void restoreState(GfxState* state) override;
     // Only remember the state: the replay reads every value when it paints.
-    void updateAll(GfxState* state) override { currentState = state; }
+    void updateAll(GfxState* state) override { noteLineWidth(state); }
     void updateCTM(GfxState* state, double, double, double, double, double, double) override {
-        currentState = state;
+        noteLineWidth(state);
     }
     void updateFillColor(GfxState* state) override { currentState = state; }
     void updateStrokeColor(GfxState* state) override { currentState = state; }
     void updateFillOpacity(GfxState* state) override { currentState = state; }
     void updateStrokeOpacity(GfxState* state) override { currentState = state; }
-    void updateLineWidth(GfxState* state) override { currentState = state; }
+    void updateLineWidth(GfxState* state) override { noteLineWidth(state); }
 
     // ----- paths
     void stroke(GfxState* state) override;
@@ -201,6 +201,7 @@ private:
     // Maps of the current target.
     Affine userToSurface(GfxState* state);
     Affine userToDevice(GfxState* state);
+    void noteLineWidth(GfxState* state);
     Affine surfaceToDevice() { return Affine::scale(target().pixelsX, target().pixelsY); }
 
     // False when nothing may be painted now (muted content, empty clip);
@@ -299,6 +300,12 @@ private:
     // The state Poppler last reported; beginForm, which gets none, reads it.
     // Cleared whenever the Gfx that owns it may be gone.
     GfxState* currentState = nullptr;
+    // Poppler's Cairo output decides whether thin strokes move to pixel
+    // centres when the line width or the transform changes, and keeps that
+    // decision outside the graphics state: a restore brings back the width
+    // but not the decision. A thin line drawn after "q 10 0 0 10 0 0 cm Q"
+    // is widened to a pixel but stays where it is; the replay does the same.
+    bool alignThinStrokes = false;
     int muted = 0; // > 0 while content must not be painted
     double opacityFactor = 1.0;
     std::vector<Group> groups;

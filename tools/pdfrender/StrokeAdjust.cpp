@@ -46,8 +46,15 @@ void align(const GfxSubpath& source, GfxSubpath& target, int i, const Affine& to
 
 } // namespace
 
+bool isThinStroke(const Affine& userToDevice, double width) {
+    // The width along both axes of device space, as Cairo measures a distance.
+    const double wx = userToDevice.a * width + userToDevice.c * width;
+    const double wy = userToDevice.b * width + userToDevice.d * width;
+    return std::fabs(wx) <= 1.0 && std::fabs(wy) <= 1.0;
+}
+
 std::optional<AdjustedStroke> adjustThinStroke(const GfxPath* path, const Affine& userToDevice,
-                                               double width) {
+                                               double width, bool alignPoints) {
     if (path == nullptr || !userToDevice.isFinite() || !std::isfinite(width)) {
         return std::nullopt;
     }
@@ -55,10 +62,7 @@ std::optional<AdjustedStroke> adjustThinStroke(const GfxPath* path, const Affine
     if (!toUser) {
         return std::nullopt;
     }
-    // The width along both axes of device space, as Cairo measures a distance.
-    const double wx = userToDevice.a * width + userToDevice.c * width;
-    const double wy = userToDevice.b * width + userToDevice.d * width;
-    if (!(std::fabs(wx) <= 1.0 && std::fabs(wy) <= 1.0)) {
+    if (!isThinStroke(userToDevice, width)) {
         return std::nullopt;
     }
     const double px = toUser->a + toUser->c; // one device pixel along both axes, in user units
@@ -69,7 +73,7 @@ std::optional<AdjustedStroke> adjustThinStroke(const GfxPath* path, const Affine
         return std::nullopt;
     }
     const std::unique_ptr<GfxPath> copy(path->copy());
-    for (int s = 0; s < path->getNumSubpaths(); ++s) {
+    for (int s = 0; alignPoints && s < path->getNumSubpaths(); ++s) {
         const GfxSubpath& source = *path->getSubpath(s);
         GfxSubpath& target = *copy->getSubpath(s);
         const int n = source.getNumPoints();

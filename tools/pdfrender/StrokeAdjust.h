@@ -22,11 +22,19 @@ struct AdjustedStroke {
     Core::SmartPtr<Drawing::Path> path; // user space, as toModelPath makes it
 };
 
+// Whether a line width (user units) is at most one device pixel along both
+// axes of device space under userToDevice, the test Poppler's Cairo output
+// makes whenever the line width or the transform changes.
+bool isThinStroke(const Affine& userToDevice, double width);
+
 // The adjusted stroke for a path of line width `width` (user units) under
 // userToDevice (device pixels with pixel centres on whole coordinates, as
 // the replay's surfaces have them); nothing when the stroke is wider than a
 // device pixel, the matrix cannot be inverted or the path cannot be drawn.
+// alignPoints false keeps the points where they are and only widens the
+// line to a device pixel (see ReplayOutputDev::updateLineWidth for when
+// Poppler does that).
 std::optional<AdjustedStroke> adjustThinStroke(const GfxPath* path, const Affine& userToDevice,
-                                               double width);
+                                               double width, bool alignPoints = true);
 
 } // namespace PdfRender
