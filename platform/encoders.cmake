@@ -8,7 +8,7 @@ pkg_check_modules(LIBDEFLATE REQUIRED IMPORTED_TARGET libdeflate)
 # giflib ships no pkg-config file on Debian.
 find_package(GIF 5 REQUIRED)
 
-target_sources(plenzo_platform PRIVATE
+target_sources(plenzo_platform_internal PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/src/encoders/BmpEncoder.cpp
   ${CMAKE_CURRENT_LIST_DIR}/src/encoders/CodecTable.cpp
   ${CMAKE_CURRENT_LIST_DIR}/src/encoders/DeflatePiece.cpp
@@ -32,7 +32,7 @@ target_sources(plenzo_platform PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/src/encoders/TiffFrame.cpp
   ${CMAKE_CURRENT_LIST_DIR}/src/encoders/TiffLzw.cpp)
 
-target_link_libraries(plenzo_platform PRIVATE
+target_link_libraries(plenzo_platform_internal PRIVATE
   PkgConfig::LIBJPEG PkgConfig::LIBTIFF PkgConfig::LIBDEFLATE GIF::GIF)
 
 # The per-row loops of the PNG writer and of the row shuffles are written for

@@ -1,7 +1,7 @@
 # Linear and path gradient brushes of the platform layer: sources added to
-# plenzo_platform. Included at the end of platform/CMakeLists.txt.
+# plenzo_platform_internal. Included at the end of platform/CMakeLists.txt.
 
-target_sources(plenzo_platform PRIVATE
+target_sources(plenzo_platform_internal PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/src/gradients/DeviceBands.cpp
   ${CMAKE_CURRENT_LIST_DIR}/src/gradients/FlatFigures.cpp
   ${CMAKE_CURRENT_LIST_DIR}/src/gradients/GradientBlend.cpp

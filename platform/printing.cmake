@@ -9,7 +9,7 @@
 find_package(Cups REQUIRED)
 pkg_check_modules(CAIRO_PS REQUIRED IMPORTED_TARGET cairo-ps)
 
-target_sources(plenzo_platform PRIVATE
+target_sources(plenzo_platform_internal PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/src/printing/CupsConnection.cpp
   ${CMAKE_CURRENT_LIST_DIR}/src/printing/DcMapping.cpp
   ${CMAKE_CURRENT_LIST_DIR}/src/printing/DscCopies.cpp
@@ -25,6 +25,6 @@ target_sources(plenzo_platform PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/src/printing/PsDocument.cpp
   ${CMAKE_CURRENT_LIST_DIR}/src/printing/Spooler.cpp)
 
-target_include_directories(plenzo_platform PRIVATE
+target_include_directories(plenzo_platform_internal PRIVATE
   $<TARGET_PROPERTY:Cups::Cups,INTERFACE_INCLUDE_DIRECTORIES>)
-target_link_libraries(plenzo_platform PRIVATE PkgConfig::CAIRO_PS plenzo_cups_loader)
+target_link_libraries(plenzo_platform_internal PRIVATE PkgConfig::CAIRO_PS plenzo_cups_loader)

@@ -1,4 +1,4 @@
-# text of the platform layer: sources added to plenzo_platform.
+# text of the platform layer: sources added to plenzo_platform_internal.
 # Font families resolved with fontconfig, design metrics read with FreeType,
 # glyph outlines through Cairo's FreeType backend (cairo-ft).
 
@@ -6,7 +6,7 @@ pkg_check_modules(TEXT_FREETYPE REQUIRED IMPORTED_TARGET freetype2)
 pkg_check_modules(TEXT_FONTCONFIG REQUIRED IMPORTED_TARGET fontconfig)
 pkg_check_modules(TEXT_CAIRO_FT REQUIRED IMPORTED_TARGET cairo-ft)
 
-target_sources(plenzo_platform PRIVATE
+target_sources(plenzo_platform_internal PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/src/text/CmapLookup.cpp
   ${CMAKE_CURRENT_LIST_DIR}/src/text/DesignMetrics.cpp
   ${CMAKE_CURRENT_LIST_DIR}/src/text/DriverStringFlat.cpp
@@ -20,5 +20,5 @@ target_sources(plenzo_platform PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/src/text/TextRasterMode.cpp
   ${CMAKE_CURRENT_LIST_DIR}/src/text/Utf16.cpp)
 
-target_link_libraries(plenzo_platform PRIVATE
+target_link_libraries(plenzo_platform_internal PRIVATE
   PkgConfig::TEXT_FREETYPE PkgConfig::TEXT_FONTCONFIG PkgConfig::TEXT_CAIRO_FT plenzo_unicode)
