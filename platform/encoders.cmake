@@ -39,4 +39,4 @@ target_link_libraries(plenzo_platform PRIVATE
 set_source_files_properties(
   ${CMAKE_CURRENT_LIST_DIR}/src/encoders/PngRowFilter.cpp
   ${CMAKE_CURRENT_LIST_DIR}/src/encoders/RowOps.cpp
-  PROPERTIES COMPILE_OPTIONS "-ftree-vectorize;-fvect-cost-model=dynamic")
+  PROPERTIES COMPILE_OPTIONS "-ftree-vectorize;$<$<CXX_COMPILER_ID:GNU>:-fvect-cost-model=dynamic>")
