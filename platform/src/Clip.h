@@ -57,11 +57,12 @@ public:
 
     // Outline points beyond which a clip is kept as a mask. Cairo intersects
     // an outline clip with every aliased fill drawn under it, at a cost that
-    // grows with the square of the outlines' crossings (seventy outlines of
-    // three thousand overlapping triangles: seconds per fill); a mask is scan
-    // converted once, shape by shape, and selects the same pixels. Masks are
-    // made while shapes × surface pixels stays within kMaxMaskPixels.
-    static constexpr size_t kMaxOutlinePoints = 20000;
+    // grows with the square of the outlines' crossings (three outlines of two
+    // thousand overlapping triangles: 15 ms for each image drawn under them);
+    // a mask is scan converted once, shape by shape, and selects the pixels
+    // whose centres are inside every outline. Masks are made while shapes ×
+    // surface pixels stays within kMaxMaskPixels.
+    static constexpr size_t kMaxOutlinePoints = 4096;
     static constexpr size_t kMaxMaskPixels = size_t{1} << 26;
 
 private:

@@ -61,16 +61,16 @@ std::vector<unsigned char> painted(const Clip& clip, int w, int h) {
 
 TEST(ClipWorkTest, OutlinesOfVeryManyPointsAreKeptAsAMaskOfTheSamePixels) {
     const int w = 200, h = 160;
-    const PathData a = triangles(3000, 0.96f, 0.0f); // 9000 points each
-    const PathData b = triangles(3000, 0.96f, 30.0f);
-    const PathData c = triangles(3000, 0.96f, 15.0f);
+    const PathData a = triangles(1200, 0.96f, 0.0f); // 3600 points each
+    const PathData b = triangles(1200, 0.96f, 30.0f);
+    const PathData c = triangles(1200, 0.96f, 15.0f);
     std::shared_ptr<const Clip> clip = clipOf(a, w, h);
     EXPECT_EQ(clip->kind(), Clip::Kind::Shapes);
     clip = Clip::combine(clip, clipOf(b, w, h), CombineModeIntersect, w, h);
-    EXPECT_EQ(clip->kind(), Clip::Kind::Shapes); // 18000 points
+    ASSERT_EQ(clip->kind(), Clip::Kind::Mask); // 7200 points
     const std::shared_ptr<const Clip> three =
         Clip::combine(clip, clipOf(c, w, h), CombineModeIntersect, w, h);
-    ASSERT_EQ(three->kind(), Clip::Kind::Mask); // 27000 points
+    ASSERT_EQ(three->kind(), Clip::Kind::Mask);
     EXPECT_EQ(three->outlinePoints(), 0u);
 
     const std::vector<unsigned char> masked = painted(*three, w, h);
