@@ -3,6 +3,8 @@
 #include "graphics/GraphicsOutputContext.h"
 #include "platform/Gdiplus.h"
 
+#include <unordered_set>
+
 namespace Drawing::GDIPLUS {
 
 void GraphicsOutputContext::setTransform(const Drawing::Matrix& matrix) {
@@ -56,8 +58,14 @@ void GraphicsOutputContext::applyClipPath() {
         } else {
             common = 0;
         }
+        // A path the region was already intersected with changes nothing
+        // again: a clip of one path repeated thousands of times is one path.
+        std::unordered_set<const Drawing::Path*> taken;
+        for (int i = 0; i < common; ++i) {
+            taken.insert(clipPaths[i].get());
+        }
         for (int i = common; i < clipPaths.size(); ++i) {
-            if (clipPaths[i]) {
+            if (clipPaths[i] && taken.insert(clipPaths[i].get()).second) {
                 std::list<AutoPtr<Gdiplus::GraphicsPath>> paths;
                 transformPath(clipPaths[i], paths);
                 for (const AutoPtr<Gdiplus::GraphicsPath>& path : paths) {

@@ -124,6 +124,25 @@ std::shared_ptr<const Clip> Clip::fromMask(SurfacePtr mask) {
     return c;
 }
 
+std::shared_ptr<const Clip> Clip::bounded(std::shared_ptr<Clip> shapes, int width, int height) {
+    // The mask costs a scan of the surface per shape: worth it for a few
+    // large outlines, not for very many small ones.
+    const size_t maskPixels = shapes->shapes_.size() * static_cast<size_t>(std::max(width, 1)) *
+                              static_cast<size_t>(std::max(height, 1));
+    if (shapes->outlinePoints() <= kMaxOutlinePoints || maskPixels > kMaxMaskPixels) {
+        return shapes;
+    }
+    return fromMask(shapes->toMask(width, height));
+}
+
+size_t Clip::outlinePoints() const {
+    size_t points = 0;
+    for (const PathData& shape : shapes_) {
+        points += shape.points.size();
+    }
+    return points;
+}
+
 std::shared_ptr<const Clip> Clip::fromRegion(const RegionNode& region, const Affine& toDevice,
                                              double offset, int width, int height) {
     const Affine toCairo = withOffset(toDevice, offset);
@@ -149,7 +168,7 @@ std::shared_ptr<const Clip> Clip::fromRegion(const RegionNode& region, const Aff
         if (c->bounds_.Width < 0.0f || c->bounds_.Height < 0.0f) {
             c->bounds_ = RectF();
         }
-        return c;
+        return bounded(std::move(c), width, height);
     }
     return fromMask(rasterize(region, toCairo, width, height));
 }
@@ -177,7 +196,7 @@ std::shared_ptr<const Clip> Clip::combine(const std::shared_ptr<const Clip>& cur
             if (!RectF::Intersect(c->bounds_, current->bounds_, incoming->bounds_)) {
                 c->bounds_ = RectF();
             }
-            return c;
+            return bounded(std::move(c), width, height);
         }
     }
     if (mode == CombineModeUnion && (curInf || newInf)) {

@@ -13,10 +13,13 @@
 #include "GpRegion.h"
 #include "PathData.h"
 
+#include <cstddef>
 #include <memory>
 #include <vector>
 
 namespace Gdiplus::detail {
+
+using std::size_t;
 
 class Clip {
 public:
@@ -49,8 +52,23 @@ public:
     // A new 0/255 A8 mask of the given size holding this clip.
     SurfacePtr toMask(int width, int height) const;
 
+    // Points of the outlines of a Shapes clip (0 for the others).
+    size_t outlinePoints() const;
+
+    // Outline points beyond which a clip is kept as a mask. Cairo intersects
+    // an outline clip with every aliased fill drawn under it, at a cost that
+    // grows with the square of the outlines' crossings (three outlines of two
+    // thousand overlapping triangles: 15 ms for each image drawn under them);
+    // a mask is scan converted once, shape by shape, and selects the pixels
+    // whose centres are inside every outline. Masks are made while shapes ×
+    // surface pixels stays within kMaxMaskPixels.
+    static constexpr size_t kMaxOutlinePoints = 4096;
+    static constexpr size_t kMaxMaskPixels = size_t{1} << 26;
+
 private:
     static std::shared_ptr<const Clip> fromMask(SurfacePtr mask);
+    // shapes itself, or past kMaxOutlinePoints the mask it makes.
+    static std::shared_ptr<const Clip> bounded(std::shared_ptr<Clip> shapes, int width, int height);
 
     Kind kind_ = Kind::Infinite;
     std::vector<PathData> shapes_; // Cairo device coordinates

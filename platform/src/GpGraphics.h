@@ -95,6 +95,10 @@ public:
 
     // Combines a region, taken through the current transform, into the clip.
     void setClip(const detail::RegionNode& region, CombineMode mode);
+    // The same for a region kept by its owner: setting one region again under
+    // the same transform reuses the device clip made last time (a clip kept
+    // as a mask is not scan converted again for every drawing call).
+    void setClip(const std::shared_ptr<const detail::RegionNode>& region, CombineMode mode);
     // Makes cr's clip match state.clip (no work when it already does).
     void syncClip();
 
@@ -111,6 +115,11 @@ private:
     std::vector<std::pair<GraphicsState, detail::GraphicsSettings>> saved_;
     GraphicsState nextState_ = 1;
     std::shared_ptr<const detail::Clip> installedClip_;
+    // The last region set by its owner, how it was taken and its clip.
+    std::shared_ptr<const detail::RegionNode> lastRegion_;
+    detail::Affine lastRegionToDevice_;
+    double lastRegionOffset_ = 0.0;
+    std::shared_ptr<const detail::Clip> lastRegionClip_;
 };
 
 namespace detail {

@@ -64,6 +64,24 @@ void GpGraphics::setClip(const detail::RegionNode& region, CombineMode mode) {
     state.clip = detail::Clip::combine(state.clip, incoming, mode, width_, height_);
 }
 
+void GpGraphics::setClip(const std::shared_ptr<const detail::RegionNode>& region,
+                         CombineMode mode) {
+    const Affine toDevice = worldToDevice();
+    const double offset = pixelOffset();
+    const auto same = [](const Affine& a, const Affine& b) {
+        return a.m11 == b.m11 && a.m12 == b.m12 && a.m21 == b.m21 && a.m22 == b.m22 &&
+               a.dx == b.dx && a.dy == b.dy;
+    };
+    if (region != lastRegion_ || !same(toDevice, lastRegionToDevice_) ||
+        offset != lastRegionOffset_) {
+        lastRegionClip_ = detail::Clip::fromRegion(*region, toDevice, offset, width_, height_);
+        lastRegion_ = region;
+        lastRegionToDevice_ = toDevice;
+        lastRegionOffset_ = offset;
+    }
+    state.clip = detail::Clip::combine(state.clip, lastRegionClip_, mode, width_, height_);
+}
+
 void GpGraphics::syncClip() {
     if (installedClip_ == state.clip) {
         return;
@@ -116,7 +134,9 @@ double unitScale(Unit unit, double dpi) {
 
 DrawScope::DrawScope(GpGraphics& graphics) : graphics_(graphics), cr_(graphics.cr()) {
     const Affine toCairo = graphics.worldToCairo();
-    if (!toCairo.isInvertible()) {
+    // Under an empty clip nothing can change; Cairo would still set up each
+    // drawing (a group for a mask clip, the source's sampling) to paint nothing.
+    if (!toCairo.isInvertible() || graphics.state.clip->isEmpty()) {
         return;
     }
     graphics.target().beginDraw();

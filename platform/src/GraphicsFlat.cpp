@@ -237,7 +237,7 @@ Status WINGDIPAPI GdipSetClipRegion(GpGraphics* graphics, GpRegion* region, Comb
         if (graphics == nullptr || region == nullptr || !validCombine(mode)) {
             return InvalidParameter;
         }
-        graphics->setClip(*region->root, mode);
+        graphics->setClip(region->root, mode);
         return Ok;
     });
 }

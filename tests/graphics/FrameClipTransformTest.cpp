@@ -94,6 +94,23 @@ TEST_F(FrameTest, OverlappingClipPathsLeaveOnlyTheirOverlap) {
     EXPECT_EQ(countOtherThan(kWhite, 0, 0, width - 1, height - 1), 10 * 20);
 }
 
+TEST_F(FrameTest, APathRepeatedInTheClipListClipsAsItDoesOnce) {
+    // Thousands of repeats of two paths: their overlap, as for each once.
+    const SmartPtr<Drawing::Path> a = rectPath(0.0f, 0.0f, 30.0f, 30.0f);
+    const SmartPtr<Drawing::Path> b = rectPath(20.0f, 10.0f, 30.0f, 30.0f);
+    Core::Vector<SmartPtr<Drawing::Path>> clip;
+    for (int i = 0; i < 4096; ++i) {
+        clip.add(i % 3 == 2 ? b : a);
+    }
+    context->setClip(clip);
+    fillRed(0.0f, 0.0f, 64.0f, 48.0f);
+    fillRed(0.0f, 0.0f, 64.0f, 48.0f);
+    EXPECT_EQ(pixel(20, 10), kRed);
+    EXPECT_EQ(pixel(29, 29), kRed);
+    EXPECT_EQ(pixel(19, 15), kWhite);
+    EXPECT_EQ(countOtherThan(kWhite, 0, 0, width - 1, height - 1), 10 * 20);
+}
+
 // Drawing calls install the clip from what they built for the list before:
 // a list that grows, shrinks or is replaced must clip by its own paths.
 TEST_F(FrameTest, EachClipListClipsByItsOwnPaths) {

@@ -181,6 +181,30 @@ TEST_F(ClipTest, RegionClipUsesThePathFillModeAndTheCurrentTransform) {
     EXPECT_EQ(c.at(45, 45), kWhite);
 }
 
+TEST_F(ClipTest, ARegionSetAgainTakesItsChangesAndTheTransformInForce) {
+    // Setting one region again and again reuses the clip made from it: that
+    // must follow the region's own changes and the transform of each call.
+    Canvas c(60, 60);
+    Region region(RectF(0, 0, 40, 40));
+    c.graphics->SetClip(&region, CombineModeReplace);
+    EXPECT_TRUE(c.graphics->IsVisible(30.0f, 30.0f));
+    region.Intersect(RectF(0, 0, 20, 20));
+    c.graphics->SetClip(&region, CombineModeReplace);
+    EXPECT_FALSE(c.graphics->IsVisible(30.0f, 30.0f));
+    EXPECT_TRUE(c.graphics->IsVisible(19.0f, 19.0f));
+    c.graphics->TranslateTransform(25.0f, 25.0f);
+    c.graphics->SetClip(&region, CombineModeReplace);
+    c.graphics->ResetTransform();
+    EXPECT_TRUE(c.graphics->IsVisible(30.0f, 30.0f));
+    EXPECT_FALSE(c.graphics->IsVisible(19.0f, 19.0f));
+    // Intersected with itself: the same pixels.
+    c.graphics->SetClip(&region, CombineModeReplace);
+    c.graphics->SetClip(&region, CombineModeIntersect);
+    SolidBrush red{Color(kRed)};
+    c.graphics->FillRectangle(&red, 0.0f, 0.0f, 60.0f, 60.0f);
+    EXPECT_EQ(countPixels(c.bitmap->GetNativeBitmap(), kRed), 20 * 20);
+}
+
 TEST_F(ClipTest, ClearReplacesOnlyPixelsInsideTheClipAndIgnoresTheTransform) {
     Canvas c(30, 30);
     SolidBrush red{Color(kRed)};
