@@ -98,10 +98,13 @@ if [ "$mode" = short ]; then
     for seed in 1 2 3; do
       local log="$scratch/$target.$seed.log"
       # New inputs go to the first folder only: the tree's folders are read.
+      # The regressions are not seeds here: ctest replays each of them, and
+      # some (20,000 clips) need most of the memory limit under the
+      # sanitizers, so that their mutants would end a short run as
+      # out-of-memory without any fault of their own.
       if "$build/bin/fuzz-$target" "${limits[@]}" $(options_for "$target") -seed=$seed \
         -runs="${short_runs[$target]}" -artifact_prefix="$scratch/$target/faults/" \
-        "$scratch/$target/new" "$root/fuzz/corpus/$target" "$root/fuzz/regressions/$target" \
-        > "$log" 2>&1; then
+        "$scratch/$target/new" "$root/fuzz/corpus/$target" > "$log" 2>&1; then
         echo "fuzz-$target: $(grep -E '^Done [0-9]+ runs' "$log" || echo done) (seed $seed)"
         return 0
       fi
