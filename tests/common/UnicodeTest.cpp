@@ -4,7 +4,7 @@
 #include "unicode/Utf8.h"
 
 #include "Core/String.h"
-#include "Utf16.h"
+#include "text/Utf16.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // and the mask selects the pixels the outlines do. Clip is compiled in
 // directly (the library exports only the flat API).
 
-#include "Clip.h"
+#include "graphics/Clip.h"
 
 #include <gtest/gtest.h>
 

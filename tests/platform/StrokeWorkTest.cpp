@@ -2,7 +2,7 @@
 // patterns over the piece budget and for outlines far beyond the surface.
 // The stroker is compiled in directly (the library exports only the flat API).
 
-#include "StrokeGeometry.h"
+#include "pens/StrokeGeometry.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "CupsConnection.h"
+#include "printing/CupsConnection.h"
 
 #include "platform/WinBase.h"
 

@@ -1,4 +1,4 @@
-#include "DcMapping.h"
+#include "printing/DcMapping.h"
 
 #include <cmath>
 #include <cstdint>

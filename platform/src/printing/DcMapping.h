@@ -3,7 +3,7 @@
 // viewport extents (origins stay at 0). Device units are printer pixels
 // counted from the corner of the printable area.
 
-#include "../Affine.h"
+#include "core/Affine.h"
 
 #include "platform/WinGdi.h"
 

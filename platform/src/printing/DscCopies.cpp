@@ -1,4 +1,4 @@
-#include "DscCopies.h"
+#include "printing/DscCopies.h"
 
 #include <algorithm>
 #include <cstdlib>

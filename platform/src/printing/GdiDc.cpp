@@ -2,9 +2,9 @@
 // pages, device capabilities and the mapping. Every function validates its HDC
 // against the live DCs first.
 
-#include "../text/Utf16.h"
-#include "LastError.h"
-#include "PrinterDc.h"
+#include "printing/LastError.h"
+#include "printing/PrinterDc.h"
+#include "text/Utf16.h"
 
 #include "platform/WinBase.h"
 #include "platform/WinGdi.h"

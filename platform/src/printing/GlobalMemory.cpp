@@ -2,8 +2,8 @@
 // GlobalLock. The handle is the block record itself, checked against the table
 // of live blocks, so a freed or foreign handle fails cleanly.
 
-#include "HandleTable.h"
-#include "LastError.h"
+#include "printing/HandleTable.h"
+#include "printing/LastError.h"
 
 #include "platform/WinBase.h"
 

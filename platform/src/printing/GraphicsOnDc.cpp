@@ -1,10 +1,10 @@
 // GDI+ on a printer device context: a Graphics on the page in progress, whose
 // output passes through the DC's mapping into printer pixels.
 
-#include "../Api.h"
-#include "../GpBitmap.h"
-#include "../GpGraphics.h"
-#include "PrinterDc.h"
+#include "core/Api.h"
+#include "graphics/GpGraphics.h"
+#include "imaging/GpBitmap.h"
+#include "printing/PrinterDc.h"
 
 #include "platform/GdiplusFlat.h"
 

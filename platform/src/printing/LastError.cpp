@@ -1,7 +1,7 @@
 // The calling thread's last error, mirrored into errno so that code which reads
 // the C library's last error (a system error text) reports the same failure.
 
-#include "LastError.h"
+#include "printing/LastError.h"
 
 #include "platform/WinBase.h"
 

@@ -1,6 +1,6 @@
-#include "PageSettings.h"
+#include "printing/PageSettings.h"
 
-#include "../text/Utf16.h"
+#include "text/Utf16.h"
 
 #include <algorithm>
 #include <cmath>

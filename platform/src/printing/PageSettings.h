@@ -2,7 +2,7 @@
 // Printer settings: the DEVMODEW a printer hands out, and the settings a
 // DEVMODEW asks of a printer, checked against what the printer offers.
 
-#include "PrinterModel.h"
+#include "printing/PrinterModel.h"
 
 #include "platform/WinGdi.h"
 

@@ -3,7 +3,7 @@
 // only there, and they are the keywords that each page's %%IncludeFeature
 // comments must name; this unit is the one place that uses them.
 
-#include "PrinterModel.h"
+#include "printing/PrinterModel.h"
 
 #include "platform/WinGdi.h"
 

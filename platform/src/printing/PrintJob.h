@@ -10,8 +10,8 @@
 // none (else a job would print copies times copies). Nothing of the caller's
 // strings reaches a command line: the job name travels as an IPP attribute.
 
-#include "CupsConnection.h"
-#include "DscCopies.h"
+#include "printing/CupsConnection.h"
+#include "printing/DscCopies.h"
 
 #include "platform/WinTypes.h"
 

@@ -1,8 +1,8 @@
-#include "PrinterDc.h"
+#include "printing/PrinterDc.h"
 
-#include "../text/Utf16.h"
-#include "HandleTable.h"
-#include "LastError.h"
+#include "printing/HandleTable.h"
+#include "printing/LastError.h"
+#include "text/Utf16.h"
 
 #include "platform/WinBase.h"
 

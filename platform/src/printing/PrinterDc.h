@@ -7,11 +7,11 @@
 // in force, so every page carries its own paper, orientation, bin, duplex and
 // copies (PrintJob says where the copies are made).
 
-#include "DcMapping.h"
-#include "PageSettings.h"
-#include "PrintJob.h"
-#include "PrinterModel.h"
-#include "PsDocument.h"
+#include "printing/DcMapping.h"
+#include "printing/PageSettings.h"
+#include "printing/PrintJob.h"
+#include "printing/PrinterModel.h"
+#include "printing/PsDocument.h"
 
 #include "platform/WinGdi.h"
 

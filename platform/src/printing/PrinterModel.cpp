@@ -1,9 +1,9 @@
 // A queue's model: identity from the destination, capabilities from the PPD
 // (PpdReader.cpp) or, for a queue without one, from its IPP attributes.
 
-#include "PrinterModel.h"
+#include "printing/PrinterModel.h"
 
-#include "CupsConnection.h"
+#include "printing/CupsConnection.h"
 
 #include "platform/WinBase.h"
 #include "platform/WinGdi.h"

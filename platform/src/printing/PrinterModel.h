@@ -7,7 +7,7 @@
 
 #include "platform/WinTypes.h"
 
-#include "CupsConnection.h"
+#include "printing/CupsConnection.h"
 
 #include <cstddef>
 #include <optional>

@@ -1,4 +1,4 @@
-#include "PsDocument.h"
+#include "printing/PsDocument.h"
 
 #include <cairo-ps.h>
 

@@ -10,8 +10,8 @@
 // the printable area's origin), so that a Graphics on it resolves every
 // one-pixel decision in printer pixels.
 
-#include "../CairoPtr.h"
-#include "PageSettings.h"
+#include "core/CairoPtr.h"
+#include "printing/PageSettings.h"
 
 #include <cstdio>
 #include <string>

@@ -2,11 +2,11 @@
 // information and device capabilities. A printer handle holds the queue's
 // model as it was read when the handle was opened.
 
-#include "../text/Utf16.h"
-#include "HandleTable.h"
-#include "LastError.h"
-#include "PageSettings.h"
-#include "PrinterModel.h"
+#include "printing/HandleTable.h"
+#include "printing/LastError.h"
+#include "printing/PageSettings.h"
+#include "printing/PrinterModel.h"
+#include "text/Utf16.h"
 
 #include "platform/WinBase.h"
 #include "platform/WinSpool.h"

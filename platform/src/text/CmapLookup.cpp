@@ -1,6 +1,6 @@
 // Code unit → glyph index.
 
-#include "CmapLookup.h"
+#include "text/CmapLookup.h"
 
 namespace Gdiplus::detail {
 

@@ -1,6 +1,6 @@
 // Design metrics from the font file.
 
-#include "DesignMetrics.h"
+#include "text/DesignMetrics.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H

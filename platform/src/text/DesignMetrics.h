@@ -3,7 +3,7 @@
 // file with the layer's own FreeType library (serialised by one mutex, as
 // FreeType requires for face creation and destruction on a shared library).
 
-#include "FamilyData.h"
+#include "text/FamilyData.h"
 
 #include <cstdint>
 #include <optional>

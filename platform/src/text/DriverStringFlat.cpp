@@ -7,16 +7,16 @@
 // (a glyph is rasterised once per size, as every text renderer does); every
 // other case fills the glyph outlines as one path.
 
-#include "../Api.h"
-#include "../DeviceRange.h"
-#include "../GpBitmap.h"
-#include "../GpBrush.h"
-#include "../GpGraphics.h"
-#include "../GpMatrix.h"
-#include "GlyphOutlines.h"
-#include "GpFont.h"
-#include "TextRasterMode.h"
+#include "brushes/GpBrush.h"
+#include "core/Api.h"
+#include "geometry/DeviceRange.h"
+#include "geometry/GpMatrix.h"
+#include "graphics/GpGraphics.h"
+#include "imaging/GpBitmap.h"
 #include "platform/GdiplusFont.h"
+#include "text/GlyphOutlines.h"
+#include "text/GpFont.h"
+#include "text/TextRasterMode.h"
 
 #include <algorithm>
 #include <cmath>

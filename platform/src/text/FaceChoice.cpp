@@ -1,6 +1,6 @@
 // Face choice for a style.
 
-#include "FaceChoice.h"
+#include "text/FaceChoice.h"
 
 #include <cstdlib>
 #include <tuple>

@@ -4,7 +4,7 @@
 // lighter face, a missing italic is slanted from the upright one. A family with
 // at least one face can therefore draw every style.
 
-#include "FamilyData.h"
+#include "text/FamilyData.h"
 
 #include <cstddef>
 #include <optional>

@@ -1,8 +1,8 @@
 // fontconfig queries behind family lookup.
 
-#include "FamilyLookup.h"
+#include "text/FamilyLookup.h"
 
-#include "Utf16.h"
+#include "text/Utf16.h"
 
 #include <fontconfig/fontconfig.h>
 

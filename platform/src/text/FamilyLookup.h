@@ -6,7 +6,7 @@
 // Helvetica → Nimbus Sans). Ordinary substitutes and generic fallbacks (weak
 // bindings: an unknown name → DejaVu Sans) never produce a match.
 
-#include "FamilyData.h"
+#include "text/FamilyData.h"
 
 #include <memory>
 #include <string>

@@ -1,6 +1,6 @@
 // Cairo font faces for chosen faces, made once per process.
 
-#include "FontFace.h"
+#include "text/FontFace.h"
 
 #include <cairo-ft.h>
 #include <fontconfig/fontconfig.h>

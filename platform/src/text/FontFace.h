@@ -10,10 +10,10 @@
 // a renderer makes a font per font change, and the face's glyph cache, its
 // FreeType face and its glyph map then survive from one font to the next.
 
-#include "FaceChoice.h"
-#include "FamilyData.h"
-#include "GlyphMap.h"
-#include "TextRasterMode.h"
+#include "text/FaceChoice.h"
+#include "text/FamilyData.h"
+#include "text/GlyphMap.h"
+#include "text/TextRasterMode.h"
 
 #include <cairo.h>
 

@@ -1,12 +1,12 @@
 // Font family flat functions.
 
-#include "../Api.h"
-#include "DesignMetrics.h"
-#include "FaceChoice.h"
-#include "FamilyLookup.h"
-#include "GpFont.h"
-#include "Utf16.h"
+#include "core/Api.h"
 #include "platform/GdiplusFont.h"
+#include "text/DesignMetrics.h"
+#include "text/FaceChoice.h"
+#include "text/FamilyLookup.h"
+#include "text/GpFont.h"
+#include "text/Utf16.h"
 
 #include <algorithm>
 #include <memory>

@@ -1,11 +1,11 @@
 // Font flat functions.
 
-#include "../Api.h"
-#include "DesignMetrics.h"
-#include "FaceChoice.h"
-#include "FontFace.h"
-#include "GpFont.h"
+#include "core/Api.h"
 #include "platform/GdiplusFont.h"
+#include "text/DesignMetrics.h"
+#include "text/FaceChoice.h"
+#include "text/FontFace.h"
+#include "text/GpFont.h"
 
 #include <cmath>
 #include <memory>

@@ -1,6 +1,6 @@
 // Code units to glyphs through Cairo's FreeType face.
 
-#include "GlyphMap.h"
+#include "text/GlyphMap.h"
 
 #include <cairo-ft.h>
 #include <ft2build.h>

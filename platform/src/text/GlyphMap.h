@@ -6,8 +6,8 @@
 //
 // Thread-safe: one font may draw on several Graphics at once.
 
-#include "../CairoPtr.h"
-#include "CmapLookup.h"
+#include "core/CairoPtr.h"
+#include "text/CmapLookup.h"
 
 #include <cairo.h>
 

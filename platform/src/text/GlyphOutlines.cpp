@@ -1,6 +1,6 @@
 // Glyph outlines through Cairo's FreeType font backend.
 
-#include "GlyphOutlines.h"
+#include "text/GlyphOutlines.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -3,8 +3,8 @@
 // private scratch context so that a font Cairo cannot load leaves the
 // Graphics' own context untouched (Cairo errors are sticky on a context).
 
-#include "../CairoPtr.h"
-#include "TextRasterMode.h"
+#include "core/CairoPtr.h"
+#include "text/TextRasterMode.h"
 
 #include <cairo.h>
 

@@ -7,12 +7,12 @@
 // A font keeps its own reference to the family data and its Cairo face, so
 // deleting the family handle it was made from is harmless.
 
-#include "FaceChoice.h"
-#include "FamilyData.h"
-#include "FontFace.h"
 #include "platform/GdiplusEnums.h"
 #include "platform/GdiplusGpTypes.h"
 #include "platform/WinTypes.h"
+#include "text/FaceChoice.h"
+#include "text/FamilyData.h"
+#include "text/FontFace.h"
 
 #include <memory>
 #include <utility>

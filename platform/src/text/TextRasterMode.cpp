@@ -1,6 +1,6 @@
 // TextRenderingHint → Cairo rasterisation settings.
 
-#include "TextRasterMode.h"
+#include "text/TextRasterMode.h"
 
 namespace Gdiplus::detail {
 

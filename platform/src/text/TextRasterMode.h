@@ -10,7 +10,7 @@
 //     ClearType would only add colour fringes.
 // SmoothingMode never plays a part.
 
-#include "../CairoPtr.h"
+#include "core/CairoPtr.h"
 #include "platform/GdiplusEnums.h"
 
 #include <cairo.h>

@@ -1,6 +1,6 @@
 // Cutting UTF-16 text to a length.
 
-#include "Utf16.h"
+#include "text/Utf16.h"
 
 namespace Gdiplus::detail {
 namespace {

@@ -3,7 +3,7 @@
 // fixed codes for short inputs, dynamic codes otherwise), at several levels,
 // and ending at every bit position within their last byte.
 
-#include "DeflatePiece.h"
+#include "imaging/encoders/DeflatePiece.h"
 
 #include <gtest/gtest.h>
 #include <libdeflate.h>

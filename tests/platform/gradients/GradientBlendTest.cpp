@@ -1,7 +1,7 @@
 // The colour ramp of gradient brushes on its own: which stop pair decides each
 // stretch of the ramp, and what reaches Cairo for short and very long lists.
 
-#include "GradientBlend.h"
+#include "brushes/gradients/GradientBlend.h"
 
 #include <gtest/gtest.h>
 

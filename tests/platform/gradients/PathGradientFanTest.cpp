@@ -5,7 +5,7 @@
 // the whole fill, the fan's ramp and the boundary's anti-aliased edge
 // included.
 
-#include "PathGradientFan.h"
+#include "brushes/gradients/PathGradientFan.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // page count in the header or the trailer, pages without a set-up section,
 // and documents that do not have the pages they are said to have.
 
-#include "DscCopies.h"
+#include "printing/DscCopies.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // The pure pieces of the text code: cmap code mapping, face choice per style,
 // UTF-16/UTF-8 conversion.
 
-#include "CmapLookup.h"
-#include "FaceChoice.h"
-#include "Utf16.h"
+#include "text/CmapLookup.h"
+#include "text/FaceChoice.h"
+#include "text/Utf16.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,111 @@
+// Solid brushes and the brush calls common to every kind.
+
+#include "brushes/GpBrush.h"
+#include "core/Api.h"
+#include "platform/GdiplusFlat.h"
+
+namespace Gdiplus {
+
+GpBrush::~GpBrush() = default;
+GpSolidFill::~GpSolidFill() = default;
+GpTexture::~GpTexture() = default;
+GpLineGradient::~GpLineGradient() = default;
+GpPathGradient::~GpPathGradient() = default;
+
+namespace detail {
+
+BrushImpl* BrushImpl::from(GpBrush* brush) {
+    return dynamic_cast<BrushImpl*>(brush);
+}
+
+void BrushImpl::paint(cairo_t* cr, const SourceContext& context,
+                      const PaintOperation& operation) const {
+    applySource(cr, context);
+    operation(cr);
+}
+
+void setSourceArgb(cairo_t* cr, ARGB color) {
+    cairo_set_source_rgba(cr, ((color >> 16) & 0xFF) / 255.0, ((color >> 8) & 0xFF) / 255.0,
+                          (color & 0xFF) / 255.0, (color >> 24) / 255.0);
+}
+
+void SolidFillImpl::applySource(cairo_t* cr, const SourceContext&) const {
+    setSourceArgb(cr, color);
+}
+
+} // namespace detail
+
+using detail::apiCall;
+using detail::BrushImpl;
+using detail::SolidFillImpl;
+
+extern "C" {
+
+Status WINGDIPAPI GdipCreateSolidFill(ARGB color, GpSolidFill** brush) {
+    return apiCall([&] {
+        if (brush == nullptr) {
+            return InvalidParameter;
+        }
+        *brush = new SolidFillImpl(color);
+        return Ok;
+    });
+}
+
+Status WINGDIPAPI GdipSetSolidFillColor(GpSolidFill* brush, ARGB color) {
+    return apiCall([&] {
+        auto* solid = dynamic_cast<SolidFillImpl*>(brush);
+        if (solid == nullptr) {
+            return InvalidParameter;
+        }
+        solid->color = color;
+        return Ok;
+    });
+}
+
+Status WINGDIPAPI GdipGetSolidFillColor(GpSolidFill* brush, ARGB* color) {
+    return apiCall([&] {
+        auto* solid = dynamic_cast<SolidFillImpl*>(brush);
+        if (solid == nullptr || color == nullptr) {
+            return InvalidParameter;
+        }
+        *color = solid->color;
+        return Ok;
+    });
+}
+
+Status WINGDIPAPI GdipCloneBrush(GpBrush* brush, GpBrush** cloneBrush) {
+    return apiCall([&] {
+        BrushImpl* impl = BrushImpl::from(brush);
+        if (impl == nullptr || cloneBrush == nullptr) {
+            return InvalidParameter;
+        }
+        *cloneBrush = impl->clone().release()->asGpBrush();
+        return Ok;
+    });
+}
+
+Status WINGDIPAPI GdipDeleteBrush(GpBrush* brush) {
+    return apiCall([&] {
+        BrushImpl* impl = BrushImpl::from(brush);
+        if (impl == nullptr) {
+            return InvalidParameter;
+        }
+        delete impl;
+        return Ok;
+    });
+}
+
+Status WINGDIPAPI GdipGetBrushType(GpBrush* brush, BrushType* type) {
+    return apiCall([&] {
+        BrushImpl* impl = BrushImpl::from(brush);
+        if (impl == nullptr || type == nullptr) {
+            return InvalidParameter;
+        }
+        *type = impl->type();
+        return Ok;
+    });
+}
+
+} // extern "C"
+
+} // namespace Gdiplus

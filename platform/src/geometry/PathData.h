@@ -1,0 +1,44 @@
+#pragma once
+// Point-and-type outline in GDI+'s own representation: a Start point opens a
+// figure, Line points and triples of Bezier points continue it, the
+// CloseSubpath flag on a figure's last point closes it.
+
+#include "core/Affine.h"
+#include "platform/GdiplusEnums.h"
+#include "platform/GdiplusTypes.h"
+
+#include <cairo.h>
+
+#include <vector>
+
+namespace Gdiplus::detail {
+
+struct PathData {
+    std::vector<PointF> points;
+    std::vector<BYTE> types;
+    FillMode fillMode = FillModeAlternate;
+
+    bool empty() const { return points.empty(); }
+    void push(REAL x, REAL y, BYTE type) {
+        points.emplace_back(x, y);
+        types.push_back(type);
+    }
+    PathData transformed(const Affine& m) const;
+    // Tight bounds of lines and curves (curve extrema, not control points);
+    // an empty path gives (0, 0, 0, 0).
+    RectF bounds() const;
+    // Appends the outline to cr's current path in cr's user space.
+    void appendTo(cairo_t* cr) const;
+};
+
+inline cairo_fill_rule_t cairoFillRule(FillMode mode) {
+    return mode == FillModeWinding ? CAIRO_FILL_RULE_WINDING : CAIRO_FILL_RULE_EVEN_ODD;
+}
+
+// The four cubic Béziers of an ellipse inscribed in (x, y, w, h), as one closed
+// figure starting at the right-hand end of the horizontal axis.
+void addEllipseFigure(PathData& path, REAL x, REAL y, REAL w, REAL h);
+// A closed rectangle figure with its corners in the order GDI+ lists them.
+void addRectangleFigure(PathData& path, REAL x, REAL y, REAL w, REAL h);
+
+} // namespace Gdiplus::detail

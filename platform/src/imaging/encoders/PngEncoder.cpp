@@ -1,0 +1,310 @@
+// PNG, written chunk by chunk here and compressed with libdeflate: 24-bit
+// colour → 8-bit RGB; formats with alpha → 8-bit RGBA with straight alpha
+// (premultiplied input is un-premultiplied by the lock); indexed → palette of
+// the same bit depth with tRNS for entries whose alpha is below 255;
+// resolution as pHYs in pixels per metre. No gAMA, sRGB or other ancillary
+// chunks. Encoder parameters are ignored (the bit depth always follows the
+// pixel format, whatever EncoderColorDepth asks).
+//
+// Rows are filtered and compressed in bands of about bandBytes: libdeflate
+// compresses a whole buffer at a time, and a page filtered whole would add
+// three quarters of the page's own memory. Each band is its own deflate
+// stream, joined to the next as a piece of the one zlib stream PNG wants
+// (DeflatePiece.h); a band restarts the compressor's window, which makes
+// rendered pages about 1 % larger than one whole-image stream at this band
+// size (0.3 % at 1 MiB, which holds 2 MB more). The buffers stay with the thread for the next image
+// (see PngScratch.h), so that a document's pages do not fault in fresh memory
+// each time.
+
+#include "imaging/encoders/DeflatePiece.h"
+#include "imaging/encoders/FormatEncoders.h"
+#include "imaging/encoders/LockedRows.h"
+#include "imaging/encoders/PngRowFilter.h"
+#include "imaging/encoders/PngScratch.h"
+#include "imaging/encoders/RowOps.h"
+#include "imaging/encoders/StreamSink.h"
+
+#include <libdeflate.h>
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <limits>
+#include <utility>
+#include <vector>
+
+namespace Gdiplus::Encoders {
+namespace {
+
+// IHDR colour types (ISO/IEC 15948 §11.2.2).
+constexpr BYTE colourRgb = 2;
+constexpr BYTE colourPalette = 3;
+constexpr BYTE colourRgba = 6;
+
+// Largest width or height the format stores (2^31 - 1).
+constexpr UINT pngMaxSide = 0x7FFFFFFFu;
+
+// IDAT chunks of at most this many bytes.
+constexpr std::size_t idatBytes = std::size_t{1} << 20;
+
+// Filtered bytes compressed at a time (whole rows, at least one).
+constexpr std::size_t bandBytes = std::size_t{256} << 10;
+
+// zlib header (RFC 1950 §2.2): deflate with a 32 KiB window, default level,
+// no preset dictionary; 0x789C is a multiple of 31 as the check requires.
+constexpr BYTE zlibHeader[2] = {0x78, 0x9C};
+constexpr std::size_t adlerBytes = 4;
+
+struct PngLayout {
+    PixelFormat lockFormat;
+    BYTE colourType;
+    BYTE bitDepth;
+    unsigned bitsPerPixel; // as stored in the file
+};
+
+PngLayout layoutFor(PixelFormat format) {
+    switch (format) {
+    case PixelFormat1bppIndexed:
+        return {format, colourPalette, 1, 1};
+    case PixelFormat4bppIndexed:
+        return {format, colourPalette, 4, 4};
+    case PixelFormat8bppIndexed:
+        return {format, colourPalette, 8, 8};
+    default:
+        if (IsAlphaPixelFormat(format)) {
+            return {PixelFormat32bppARGB, colourRgba, 8, 32};
+        }
+        // Read as 32bppRGB, the layer's own store of 24-bit pages (a view, not
+        // a converted copy); the fourth byte is dropped.
+        return {PixelFormat32bppRGB, colourRgb, 8, 24};
+    }
+}
+
+void putBigEndian32(BYTE* p, std::uint32_t v) {
+    p[0] = static_cast<BYTE>(v >> 24);
+    p[1] = static_cast<BYTE>(v >> 16);
+    p[2] = static_cast<BYTE>(v >> 8);
+    p[3] = static_cast<BYTE>(v);
+}
+
+// One chunk: length, type, data, CRC of type and data.
+Status writeChunk(StreamSink& sink, const char (&type)[5], const BYTE* data, std::size_t size) {
+    std::array<BYTE, 8> head{};
+    putBigEndian32(head.data(), static_cast<std::uint32_t>(size));
+    std::memcpy(head.data() + 4, type, 4);
+    std::uint32_t crc = libdeflate_crc32(0, head.data() + 4, 4);
+    crc = libdeflate_crc32(crc, data, size);
+    std::array<BYTE, 4> tail{};
+    putBigEndian32(tail.data(), crc);
+    sink.write(head.data(), head.size());
+    if (size > 0) {
+        sink.write(data, size);
+    }
+    return sink.write(tail.data(), tail.size());
+}
+
+Status writeHeader(StreamSink& sink, const SourceImage& image, const PngLayout& layout) {
+    static constexpr BYTE signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    sink.write(signature, sizeof signature);
+    std::array<BYTE, 13> ihdr{};
+    putBigEndian32(ihdr.data(), image.width);      // width
+    putBigEndian32(ihdr.data() + 4, image.height); // height
+    ihdr[8] = layout.bitDepth;                     // bit depth
+    ihdr[9] = layout.colourType;                   // colour type
+    ihdr[10] = 0;                                  // compression: deflate
+    ihdr[11] = 0;                                  // filter method: adaptive
+    ihdr[12] = 0;                                  // interlace: none
+    return writeChunk(sink, "IHDR", ihdr.data(), ihdr.size());
+}
+
+// PLTE and tRNS data; read before the rows are locked, as the palette of a
+// locked bitmap cannot be read.
+struct PaletteChunks {
+    std::vector<BYTE> plte;
+    std::vector<BYTE> trns;
+};
+
+Status readPaletteChunks(const SourceImage& image, PaletteChunks& chunks) {
+    std::vector<ARGB> entries;
+    if (Status s = readPalette(image, entries); s != Ok) {
+        return s;
+    }
+    std::size_t trnsCount = 0;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const ARGB c = entries[i];
+        chunks.plte.push_back(static_cast<BYTE>(c >> 16)); // red
+        chunks.plte.push_back(static_cast<BYTE>(c >> 8));  // green
+        chunks.plte.push_back(static_cast<BYTE>(c));       // blue
+        chunks.trns.push_back(static_cast<BYTE>(c >> 24)); // alpha
+        if ((c >> 24) != 0xFFu) {
+            trnsCount = i + 1;
+        }
+    }
+    // Entries past the last translucent one are opaque and left out.
+    chunks.trns.resize(trnsCount);
+    return Ok;
+}
+
+Status writePalette(StreamSink& sink, const PaletteChunks& chunks) {
+    writeChunk(sink, "PLTE", chunks.plte.data(), chunks.plte.size());
+    return chunks.trns.empty() ? sink.status()
+                               : writeChunk(sink, "tRNS", chunks.trns.data(), chunks.trns.size());
+}
+
+Status writeDensity(StreamSink& sink, const SourceImage& image) {
+    std::array<BYTE, 9> phys{};
+    putBigEndian32(phys.data(), pixelsPerMetre(image.dpiX));     // pixels per unit, x
+    putBigEndian32(phys.data() + 4, pixelsPerMetre(image.dpiY)); // pixels per unit, y
+    phys[8] = 1;                                                 // unit: metre
+    return writeChunk(sink, "pHYs", phys.data(), phys.size());
+}
+
+// The image's rows in the stored layout, filtered, a band at a time.
+class FilteredRows {
+public:
+    FilteredRows(const SourceImage& image, const PngLayout& layout, std::size_t rowBytes,
+                 PngScratch& scratch)
+        : rows_(image, layout.lockFormat), layout_(layout), width_(image.width),
+          rowBytes_(rowBytes), bytesPerPixel_(std::max(layout.bitsPerPixel / 8u, 1u)),
+          current_(scratch.rowA.data()), previous_(scratch.rowB.data()) {}
+
+    // Writes rows [next, next + count) behind their filter type bytes to out.
+    Status next(UINT count, BYTE* out) {
+        for (const UINT end = y_ + count; y_ < end; ++y_) {
+            const BYTE* src = rows_.row(y_);
+            if (src == nullptr) {
+                return rows_.status();
+            }
+            switch (layout_.colourType) {
+            case colourRgb:
+                bgrxToRgb(src, current_, width_);
+                break;
+            case colourRgba:
+                bgraToRgba(src, current_, width_);
+                break;
+            default:
+                // Packed indices as the lock gives them; copied, because the
+                // lock's band may be gone when the next row needs this one.
+                std::memcpy(current_, src, rowBytes_);
+                break;
+            }
+            filterPngRow(current_, y_ == 0 ? nullptr : previous_, rowBytes_, bytesPerPixel_, out);
+            out += rowBytes_ + 1;
+            std::swap(current_, previous_);
+        }
+        return Ok;
+    }
+
+private:
+    LockedRows rows_;
+    PngLayout layout_;
+    UINT width_;
+    std::size_t rowBytes_;
+    std::size_t bytesPerPixel_;
+    BYTE* current_;
+    BYTE* previous_;
+    UINT y_ = 0;
+};
+
+Status writeImageData(StreamSink& sink, const BYTE* data, std::size_t size) {
+    for (std::size_t at = 0; at < size; at += idatBytes) {
+        if (Status s = writeChunk(sink, "IDAT", data + at, std::min(idatBytes, size - at));
+            s != Ok) {
+            return s;
+        }
+    }
+    return sink.status();
+}
+
+} // namespace
+
+Status encodePng(const SourceImage& image, IStream* stream, const EncoderParameters*) {
+    if (image.width > pngMaxSide || image.height > pngMaxSide || image.width > maxSide ||
+        image.height > maxSide) {
+        return ValueOverflow;
+    }
+    const PngLayout layout = layoutFor(image.format);
+    const std::size_t rowBytes = rowBytesChecked(image.width, layout.bitsPerPixel);
+    // rowBytes is at most 4 × 2^20; the product fits 64 bits without a check,
+    // but not every 32-bit size_t.
+    if (rowBytes == 0 ||
+        image.height > (std::numeric_limits<std::size_t>::max() - 64) / (rowBytes + 1)) {
+        return ValueOverflow;
+    }
+    const UINT bandRows =
+        static_cast<UINT>(std::clamp<std::size_t>(bandBytes / (rowBytes + 1), 1, image.height));
+    const std::size_t bandFilteredBytes = (rowBytes + 1) * bandRows;
+
+    PngScratch& scratch = PngScratch::forThisThread();
+    const PngScratch::Lease lease(scratch);
+    libdeflate_compressor* compressor = scratch.compressor();
+    if (compressor == nullptr) {
+        return OutOfMemory;
+    }
+    // A piece, behind the zlib header (first band) and before the checksum
+    // (last band).
+    const std::size_t bound = libdeflate_deflate_compress_bound(compressor, bandFilteredBytes);
+    if (!scratch.reserve(rowBytes, bandFilteredBytes,
+                         sizeof zlibHeader + bound + deflatePieceTail + adlerBytes)) {
+        return OutOfMemory;
+    }
+
+    PaletteChunks palette;
+    if (layout.colourType == colourPalette) {
+        if (Status s = readPaletteChunks(image, palette); s != Ok) {
+            return s;
+        }
+    }
+    // Nothing reaches the stream before the first band is read: a busy
+    // image fails with the stream untouched.
+    FilteredRows rows(image, layout, rowBytes, scratch);
+    UINT count = std::min(bandRows, image.height);
+    if (Status s = rows.next(count, scratch.filtered.data()); s != Ok) {
+        return s;
+    }
+    StreamSink sink(stream);
+    writeHeader(sink, image, layout);
+    if (layout.colourType == colourPalette) {
+        writePalette(sink, palette);
+    }
+    writeDensity(sink, image);
+
+    std::uint32_t adler = 1;
+    for (UINT y = 0;;) {
+        const std::size_t bytes = (rowBytes + 1) * count;
+        const bool last = y + count == image.height;
+        BYTE* piece = scratch.compressed.data();
+        std::size_t size = 0;
+        if (y == 0) {
+            std::memcpy(piece, zlibHeader, sizeof zlibHeader);
+            size = sizeof zlibHeader;
+        }
+        const std::size_t deflated = libdeflate_deflate_compress(
+            compressor, scratch.filtered.data(), bytes, piece + size, bound);
+        const std::size_t joined = last ? deflated : makeDeflatePiece(piece + size, deflated);
+        if (deflated == 0 || joined == 0) {
+            return GenericError;
+        }
+        size += joined;
+        adler = libdeflate_adler32(adler, scratch.filtered.data(), bytes);
+        if (last) {
+            putBigEndian32(piece + size, adler);
+            size += adlerBytes;
+        }
+        if (Status s = writeImageData(sink, piece, size); s != Ok) {
+            return s;
+        }
+        if (last) {
+            break;
+        }
+        y += count;
+        count = std::min(bandRows, image.height - y);
+        if (Status s = rows.next(count, scratch.filtered.data()); s != Ok) {
+            return s;
+        }
+    }
+    writeChunk(sink, "IEND", nullptr, 0);
+    return sink.flush();
+}
+
+} // namespace Gdiplus::Encoders
