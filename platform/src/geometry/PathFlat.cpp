@@ -13,25 +13,6 @@ namespace Gdiplus {
 using detail::allFinite;
 using detail::apiCall;
 
-void GpPath::beginSegmentAt(REAL x, REAL y) {
-    if (startNewFigure || data.empty()) {
-        data.push(x, y, PathPointTypeStart);
-        startNewFigure = false;
-        return;
-    }
-    const PointF& last = data.points.back();
-    if (last.X != x || last.Y != y) {
-        data.push(x, y, PathPointTypeLine);
-    }
-}
-
-void GpPath::closeFigure() {
-    if (!data.empty() && !startNewFigure) {
-        data.types.back() = static_cast<BYTE>(data.types.back() | PathPointTypeCloseSubpath);
-    }
-    startNewFigure = true;
-}
-
 extern "C" {
 
 Status WINGDIPAPI GdipCreatePath(FillMode brushMode, GpPath** path) {

@@ -13,32 +13,6 @@ namespace Gdiplus {
 using detail::allFinite;
 using detail::apiCall;
 
-std::vector<REAL> GpPen::dashPattern() const {
-    switch (dashStyle) {
-    case DashStyleSolid:
-        return {};
-    case DashStyleDash:
-        return {3.0f, 1.0f};
-    case DashStyleDot:
-        return {1.0f, 1.0f};
-    case DashStyleDashDot:
-        return {3.0f, 1.0f, 1.0f, 1.0f};
-    case DashStyleDashDotDot:
-        return {3.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f};
-    case DashStyleCustom:
-        return dashes;
-    }
-    return {};
-}
-
-namespace detail {
-
-REAL penBoundsInflation(const GpPen& pen) {
-    return std::max(pen.width, 1.0f) / 2.0f;
-}
-
-} // namespace detail
-
 namespace {
 
 bool validUnit(Unit unit) {
