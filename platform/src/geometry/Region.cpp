@@ -1,6 +1,7 @@
 #include "geometry/GpRegion.h"
 
 #include "core/CairoPtr.h"
+#include "geometry/NormalisedRect.h"
 
 #include <cmath>
 
@@ -50,16 +51,7 @@ std::shared_ptr<const RegionNode> RegionNode::empty() {
 std::shared_ptr<const RegionNode> RegionNode::rectangle(const RectF& r) {
     auto node = std::make_shared<RegionNode>();
     node->kind = Kind::Rect;
-    RectF n = r;
-    if (n.Width < 0.0f) {
-        n.X += n.Width;
-        n.Width = -n.Width;
-    }
-    if (n.Height < 0.0f) {
-        n.Y += n.Height;
-        n.Height = -n.Height;
-    }
-    node->rect = n;
+    node->rect = normalised(r);
     return node;
 }
 

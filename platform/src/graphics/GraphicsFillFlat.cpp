@@ -5,6 +5,7 @@
 #include "geometry/DeviceRange.h"
 #include "geometry/GpPath.h"
 #include "geometry/GpRegion.h"
+#include "geometry/NormalisedRect.h"
 #include "graphics/GpGraphics.h"
 #include "imaging/GpBitmap.h"
 #include "platform/GdiplusFlat.h"
@@ -17,19 +18,6 @@ using detail::BrushImpl;
 using detail::DrawScope;
 
 namespace {
-
-// Normalises a rectangle with negative sizes (one rule for every rectangle call).
-RectF normalised(REAL x, REAL y, REAL w, REAL h) {
-    if (w < 0.0f) {
-        x += w;
-        w = -w;
-    }
-    if (h < 0.0f) {
-        y += h;
-        h = -h;
-    }
-    return RectF(x, y, w, h);
-}
 
 template <class AppendOutline>
 Status fillOutline(GpGraphics* graphics, GpBrush* brush, FillMode mode,
@@ -102,7 +90,7 @@ Status WINGDIPAPI GdipFillRectangle(GpGraphics* graphics, GpBrush* brush, REAL x
         if (!allFinite(x, y, width, height)) {
             return InvalidParameter;
         }
-        const RectF r = normalised(x, y, width, height);
+        const RectF r = detail::normalised(RectF(x, y, width, height));
         return fillOutline(graphics, brush, FillModeAlternate, [&](cairo_t* cr, int w, int h) {
             const detail::DeviceOutline device = detail::DeviceOutline::rectangle(
                 r.X, r.Y, r.Width, r.Height, detail::userToDevice(cr));
@@ -125,7 +113,7 @@ Status WINGDIPAPI GdipFillEllipse(GpGraphics* graphics, GpBrush* brush, REAL x, 
         if (!allFinite(x, y, width, height)) {
             return InvalidParameter;
         }
-        const RectF r = normalised(x, y, width, height);
+        const RectF r = detail::normalised(RectF(x, y, width, height));
         return fillOutline(graphics, brush, FillModeAlternate, [&](cairo_t* cr, int w, int h) {
             detail::PathData ellipse;
             detail::addEllipseFigure(ellipse, r.X, r.Y, r.Width, r.Height);

@@ -3,6 +3,7 @@
 #include "brushes/GpBrush.h"
 #include "core/Api.h"
 #include "geometry/GpPath.h"
+#include "geometry/NormalisedRect.h"
 #include "graphics/GpGraphics.h"
 #include "imaging/GpBitmap.h"
 #include "pens/GpPen.h"
@@ -79,16 +80,9 @@ Status strokePath(GpGraphics* graphics, GpPen* pen, const PathData& path) {
 }
 
 PathData rectanglePath(REAL x, REAL y, REAL w, REAL h) {
-    if (w < 0.0f) {
-        x += w;
-        w = -w;
-    }
-    if (h < 0.0f) {
-        y += h;
-        h = -h;
-    }
+    const RectF r = detail::normalised(RectF(x, y, w, h));
     PathData p;
-    detail::addRectangleFigure(p, x, y, w, h);
+    detail::addRectangleFigure(p, r.X, r.Y, r.Width, r.Height);
     return p;
 }
 
