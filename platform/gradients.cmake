@@ -9,4 +9,5 @@ target_sources(plenzo_platform_internal PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/src/brushes/gradients/LinearGradientFlat.cpp
   ${CMAKE_CURRENT_LIST_DIR}/src/brushes/gradients/PathGradient.cpp
   ${CMAKE_CURRENT_LIST_DIR}/src/brushes/gradients/PathGradientFan.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/src/brushes/gradients/PathGradientFlat.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/src/brushes/gradients/PathGradientFlat.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/src/brushes/gradients/PresetBlendCalls.cpp)

@@ -2,8 +2,8 @@
 
 #include "brushes/TextureBrush.h"
 
-#include "core/Api.h"
-#include "geometry/GpMatrix.h"
+#include "core/FlatAccess.h"
+#include "geometry/TransformCalls.h"
 #include "imaging/GpBitmap.h"
 #include "platform/GdiplusFlat.h"
 
@@ -11,21 +11,25 @@
 
 namespace Gdiplus {
 
-using detail::allFinite;
+using detail::Affine;
 using detail::apiCall;
+using detail::getTransform;
+using detail::multiplyTransform;
+using detail::resetTransform;
+using detail::scaleTransform;
+using detail::setTransform;
+using detail::store;
 using detail::TextureImpl;
+using detail::translateTransform;
 
 namespace {
 
 template <class Body> Status withTexture(GpTexture* brush, Body&& body) {
-    return apiCall([&] {
-        auto* texture = dynamic_cast<TextureImpl*>(brush);
-        return texture == nullptr ? InvalidParameter : body(*texture);
-    });
+    return detail::withObject<TextureImpl>(brush, body);
 }
 
-bool validOrder(MatrixOrder order) {
-    return order == MatrixOrderPrepend || order == MatrixOrderAppend;
+bool validWrap(WrapMode wrap) {
+    return wrap >= WrapModeTile && wrap <= WrapModeClamp;
 }
 
 } // namespace
@@ -34,8 +38,7 @@ extern "C" {
 
 Status WINGDIPAPI GdipCreateTexture(GpImage* image, WrapMode wrapmode, GpTexture** texture) {
     return apiCall([&] {
-        if (image == nullptr || texture == nullptr || wrapmode < WrapModeTile ||
-            wrapmode > WrapModeClamp) {
+        if (image == nullptr || texture == nullptr || !validWrap(wrapmode)) {
             return InvalidParameter;
         }
         auto created = std::make_unique<TextureImpl>(*detail::BitmapImpl::from(image), wrapmode);
@@ -48,18 +51,12 @@ Status WINGDIPAPI GdipCreateTexture(GpImage* image, WrapMode wrapmode, GpTexture
 }
 
 Status WINGDIPAPI GdipGetTextureWrapMode(GpTexture* brush, WrapMode* wrapmode) {
-    return withTexture(brush, [&](TextureImpl& t) {
-        if (wrapmode == nullptr) {
-            return InvalidParameter;
-        }
-        *wrapmode = t.wrap();
-        return Ok;
-    });
+    return withTexture(brush, [&](TextureImpl& t) { return store(wrapmode, t.wrap()); });
 }
 
 Status WINGDIPAPI GdipSetTextureWrapMode(GpTexture* brush, WrapMode wrapmode) {
     return withTexture(brush, [&](TextureImpl& t) {
-        if (wrapmode < WrapModeTile || wrapmode > WrapModeClamp) {
+        if (!validWrap(wrapmode)) {
             return InvalidParameter;
         }
         t.setWrap(wrapmode);
@@ -69,61 +66,33 @@ Status WINGDIPAPI GdipSetTextureWrapMode(GpTexture* brush, WrapMode wrapmode) {
 
 Status WINGDIPAPI GdipSetTextureTransform(GpTexture* brush, GDIPCONST GpMatrix* matrix) {
     return withTexture(brush, [&](TextureImpl& t) {
-        if (matrix == nullptr || !matrix->m.isInvertible()) {
-            return InvalidParameter;
-        }
-        t.transform = matrix->m;
-        return Ok;
+        return setTransform(t.transform, matrix, &Affine::isInvertible);
     });
 }
 
 Status WINGDIPAPI GdipGetTextureTransform(GpTexture* brush, GpMatrix* matrix) {
-    return withTexture(brush, [&](TextureImpl& t) {
-        if (matrix == nullptr) {
-            return InvalidParameter;
-        }
-        matrix->m = t.transform;
-        return Ok;
-    });
+    return withTexture(brush, [&](TextureImpl& t) { return getTransform(t.transform, matrix); });
 }
 
 Status WINGDIPAPI GdipResetTextureTransform(GpTexture* brush) {
-    return withTexture(brush, [&](TextureImpl& t) {
-        t.transform = detail::Affine();
-        return Ok;
-    });
+    return withTexture(brush, [&](TextureImpl& t) { return resetTransform(t.transform); });
 }
 
 Status WINGDIPAPI GdipMultiplyTextureTransform(GpTexture* brush, GDIPCONST GpMatrix* matrix,
                                                MatrixOrder order) {
-    return withTexture(brush, [&](TextureImpl& t) {
-        if (matrix == nullptr || !validOrder(order)) {
-            return InvalidParameter;
-        }
-        t.transform.combine(matrix->m, order);
-        return Ok;
-    });
+    return withTexture(
+        brush, [&](TextureImpl& t) { return multiplyTransform(t.transform, matrix, order); });
 }
 
 Status WINGDIPAPI GdipTranslateTextureTransform(GpTexture* brush, REAL dx, REAL dy,
                                                 MatrixOrder order) {
-    return withTexture(brush, [&](TextureImpl& t) {
-        if (!validOrder(order) || !allFinite(dx, dy)) {
-            return InvalidParameter;
-        }
-        t.transform.combine(detail::Affine::translation(dx, dy), order);
-        return Ok;
-    });
+    return withTexture(
+        brush, [&](TextureImpl& t) { return translateTransform(t.transform, dx, dy, order); });
 }
 
 Status WINGDIPAPI GdipScaleTextureTransform(GpTexture* brush, REAL sx, REAL sy, MatrixOrder order) {
-    return withTexture(brush, [&](TextureImpl& t) {
-        if (!validOrder(order) || !allFinite(sx, sy)) {
-            return InvalidParameter;
-        }
-        t.transform.combine(detail::Affine::scaling(sx, sy), order);
-        return Ok;
-    });
+    return withTexture(brush,
+                       [&](TextureImpl& t) { return scaleTransform(t.transform, sx, sy, order); });
 }
 
 } // extern "C"

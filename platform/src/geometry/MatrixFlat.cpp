@@ -1,7 +1,8 @@
 // Flat API of matrices.
 
-#include "core/Api.h"
+#include "core/FlatAccess.h"
 #include "geometry/GpMatrix.h"
+#include "geometry/TransformCalls.h"
 #include "platform/GdiplusFlat.h"
 
 #include <memory>
@@ -11,11 +12,15 @@ namespace Gdiplus {
 using detail::Affine;
 using detail::allFinite;
 using detail::apiCall;
+using detail::multiplyTransform;
+using detail::rotateTransform;
+using detail::scaleTransform;
+using detail::translateTransform;
 
 namespace {
 
-bool validOrder(MatrixOrder order) {
-    return order == MatrixOrderPrepend || order == MatrixOrderAppend;
+template <class Body> Status withMatrix(GpMatrix* matrix, Body&& body) {
+    return detail::withObject<GpMatrix>(matrix, [&](GpMatrix& object) { return body(object.m); });
 }
 
 } // namespace
@@ -91,44 +96,21 @@ Status WINGDIPAPI GdipGetMatrixElements(GDIPCONST GpMatrix* matrix, REAL* m) {
 }
 
 Status WINGDIPAPI GdipMultiplyMatrix(GpMatrix* matrix, GpMatrix* matrix2, MatrixOrder order) {
-    return apiCall([&] {
-        if (matrix == nullptr || matrix2 == nullptr || !validOrder(order)) {
-            return InvalidParameter;
-        }
-        matrix->m.combine(matrix2->m, order);
-        return Ok;
-    });
+    return withMatrix(matrix, [&](Affine& m) { return multiplyTransform(m, matrix2, order); });
 }
 
 Status WINGDIPAPI GdipTranslateMatrix(GpMatrix* matrix, REAL offsetX, REAL offsetY,
                                       MatrixOrder order) {
-    return apiCall([&] {
-        if (matrix == nullptr || !validOrder(order) || !allFinite(offsetX, offsetY)) {
-            return InvalidParameter;
-        }
-        matrix->m.combine(Affine::translation(offsetX, offsetY), order);
-        return Ok;
-    });
+    return withMatrix(matrix,
+                      [&](Affine& m) { return translateTransform(m, offsetX, offsetY, order); });
 }
 
 Status WINGDIPAPI GdipScaleMatrix(GpMatrix* matrix, REAL scaleX, REAL scaleY, MatrixOrder order) {
-    return apiCall([&] {
-        if (matrix == nullptr || !validOrder(order) || !allFinite(scaleX, scaleY)) {
-            return InvalidParameter;
-        }
-        matrix->m.combine(Affine::scaling(scaleX, scaleY), order);
-        return Ok;
-    });
+    return withMatrix(matrix, [&](Affine& m) { return scaleTransform(m, scaleX, scaleY, order); });
 }
 
 Status WINGDIPAPI GdipRotateMatrix(GpMatrix* matrix, REAL angle, MatrixOrder order) {
-    return apiCall([&] {
-        if (matrix == nullptr || !validOrder(order) || !allFinite(angle)) {
-            return InvalidParameter;
-        }
-        matrix->m.combine(Affine::rotation(angle), order);
-        return Ok;
-    });
+    return withMatrix(matrix, [&](Affine& m) { return rotateTransform(m, angle, order); });
 }
 
 Status WINGDIPAPI GdipInvertMatrix(GpMatrix* matrix) {

@@ -1,9 +1,10 @@
 // Flat API of Graphics: creation, modes, state stack, transforms and clip.
 
-#include "core/Api.h"
+#include "core/FlatAccess.h"
 #include "geometry/GpMatrix.h"
 #include "geometry/GpPath.h"
 #include "geometry/GpRegion.h"
+#include "geometry/TransformCalls.h"
 #include "graphics/GpGraphics.h"
 #include "imaging/GpBitmap.h"
 #include "platform/GdiplusFlat.h"
@@ -15,46 +16,37 @@ namespace Gdiplus {
 using detail::Affine;
 using detail::allFinite;
 using detail::apiCall;
+using detail::assign;
 using detail::BitmapImpl;
+using detail::getTransform;
+using detail::multiplyTransform;
 using detail::RegionNode;
+using detail::resetTransform;
+using detail::rotateTransform;
+using detail::scaleTransform;
+using detail::setTransform;
+using detail::store;
+using detail::translateTransform;
+using detail::within;
 
 namespace {
 
-bool validOrder(MatrixOrder order) {
-    return order == MatrixOrderPrepend || order == MatrixOrderAppend;
-}
 bool validCombine(CombineMode mode) {
     return mode >= CombineModeReplace && mode <= CombineModeComplement;
+}
+
+template <class Body> Status withGraphics(GpGraphics* graphics, Body&& body) {
+    return detail::withObject<GpGraphics>(graphics, body);
 }
 
 // Shared body of the Set*/Get* pairs of plain graphics settings.
 template <class T, class Valid>
 Status setSetting(GpGraphics* g, T detail::GraphicsSettings::*field, T value, Valid valid) {
-    return apiCall([&] {
-        if (g == nullptr || !valid(value)) {
-            return InvalidParameter;
-        }
-        g->state.*field = value;
-        return Ok;
-    });
+    return withGraphics(g, [&](GpGraphics& o) { return assign(o.state.*field, value, valid); });
 }
 
 template <class T> Status getSetting(GpGraphics* g, T detail::GraphicsSettings::*field, T* out) {
-    return apiCall([&] {
-        if (g == nullptr || out == nullptr) {
-            return InvalidParameter;
-        }
-        *out = g->state.*field;
-        return Ok;
-    });
-}
-
-Status changeWorld(GpGraphics* g, const Affine& m, MatrixOrder order) {
-    if (!validOrder(order) || !m.isFinite()) {
-        return InvalidParameter;
-    }
-    g->state.world.combine(m, order);
-    return Ok;
+    return withGraphics(g, [&](GpGraphics& o) { return store(out, o.state.*field); });
 }
 
 } // namespace
@@ -110,25 +102,22 @@ Status WINGDIPAPI GdipGetPageScale(GpGraphics* graphics, REAL* scale) {
     return getSetting(graphics, &detail::GraphicsSettings::pageScale, scale);
 }
 Status WINGDIPAPI GdipSetSmoothingMode(GpGraphics* graphics, SmoothingMode mode) {
-    return setSetting(graphics, &detail::GraphicsSettings::smoothing, mode, [](SmoothingMode m) {
-        return m >= SmoothingModeDefault && m <= SmoothingModeAntiAlias8x8;
-    });
+    return setSetting(graphics, &detail::GraphicsSettings::smoothing, mode,
+                      within(SmoothingModeDefault, SmoothingModeAntiAlias8x8));
 }
 Status WINGDIPAPI GdipGetSmoothingMode(GpGraphics* graphics, SmoothingMode* mode) {
     return getSetting(graphics, &detail::GraphicsSettings::smoothing, mode);
 }
 Status WINGDIPAPI GdipSetTextRenderingHint(GpGraphics* graphics, TextRenderingHint mode) {
-    return setSetting(graphics, &detail::GraphicsSettings::textHint, mode, [](TextRenderingHint m) {
-        return m >= TextRenderingHintSystemDefault && m <= TextRenderingHintClearTypeGridFit;
-    });
+    return setSetting(graphics, &detail::GraphicsSettings::textHint, mode,
+                      within(TextRenderingHintSystemDefault, TextRenderingHintClearTypeGridFit));
 }
 Status WINGDIPAPI GdipGetTextRenderingHint(GpGraphics* graphics, TextRenderingHint* mode) {
     return getSetting(graphics, &detail::GraphicsSettings::textHint, mode);
 }
 Status WINGDIPAPI GdipSetPixelOffsetMode(GpGraphics* graphics, PixelOffsetMode mode) {
-    return setSetting(
-        graphics, &detail::GraphicsSettings::pixelOffset, mode,
-        [](PixelOffsetMode m) { return m >= PixelOffsetModeDefault && m <= PixelOffsetModeHalf; });
+    return setSetting(graphics, &detail::GraphicsSettings::pixelOffset, mode,
+                      within(PixelOffsetModeDefault, PixelOffsetModeHalf));
 }
 Status WINGDIPAPI GdipGetPixelOffsetMode(GpGraphics* graphics, PixelOffsetMode* mode) {
     return getSetting(graphics, &detail::GraphicsSettings::pixelOffset, mode);
@@ -141,10 +130,8 @@ Status WINGDIPAPI GdipSetInterpolationMode(GpGraphics* graphics, InterpolationMo
     } else if (mode == InterpolationModeHighQuality) {
         resolved = InterpolationModeHighQualityBicubic;
     }
-    return setSetting(
-        graphics, &detail::GraphicsSettings::interpolation, resolved, [](InterpolationMode m) {
-            return m >= InterpolationModeBilinear && m <= InterpolationModeHighQualityBicubic;
-        });
+    return setSetting(graphics, &detail::GraphicsSettings::interpolation, resolved,
+                      within(InterpolationModeBilinear, InterpolationModeHighQualityBicubic));
 }
 Status WINGDIPAPI GdipGetInterpolationMode(GpGraphics* graphics, InterpolationMode* mode) {
     return getSetting(graphics, &detail::GraphicsSettings::interpolation, mode);
@@ -159,10 +146,8 @@ Status WINGDIPAPI GdipGetCompositingMode(GpGraphics* graphics, CompositingMode* 
     return getSetting(graphics, &detail::GraphicsSettings::compositing, mode);
 }
 Status WINGDIPAPI GdipSetCompositingQuality(GpGraphics* graphics, CompositingQuality quality) {
-    return setSetting(
-        graphics, &detail::GraphicsSettings::compositingQuality, quality, [](CompositingQuality q) {
-            return q >= CompositingQualityDefault && q <= CompositingQualityAssumeLinear;
-        });
+    return setSetting(graphics, &detail::GraphicsSettings::compositingQuality, quality,
+                      within(CompositingQualityDefault, CompositingQualityAssumeLinear));
 }
 Status WINGDIPAPI GdipGetCompositingQuality(GpGraphics* graphics, CompositingQuality* quality) {
     return getSetting(graphics, &detail::GraphicsSettings::compositingQuality, quality);
@@ -176,23 +161,11 @@ Status WINGDIPAPI GdipGetTextContrast(GpGraphics* graphics, UINT* contrast) {
 }
 
 Status WINGDIPAPI GdipGetDpiX(GpGraphics* graphics, REAL* dpi) {
-    return apiCall([&] {
-        if (graphics == nullptr || dpi == nullptr) {
-            return InvalidParameter;
-        }
-        *dpi = graphics->dpiX();
-        return Ok;
-    });
+    return withGraphics(graphics, [&](GpGraphics& g) { return store(dpi, g.dpiX()); });
 }
 
 Status WINGDIPAPI GdipGetDpiY(GpGraphics* graphics, REAL* dpi) {
-    return apiCall([&] {
-        if (graphics == nullptr || dpi == nullptr) {
-            return InvalidParameter;
-        }
-        *dpi = graphics->dpiY();
-        return Ok;
-    });
+    return withGraphics(graphics, [&](GpGraphics& g) { return store(dpi, g.dpiY()); });
 }
 
 Status WINGDIPAPI GdipSaveGraphics(GpGraphics* graphics, GraphicsState* state) {
@@ -306,72 +279,46 @@ Status WINGDIPAPI GdipIsVisiblePoint(GpGraphics* graphics, REAL x, REAL y, BOOL*
 }
 
 Status WINGDIPAPI GdipSetWorldTransform(GpGraphics* graphics, GpMatrix* matrix) {
-    return apiCall([&] {
-        if (graphics == nullptr || matrix == nullptr || !matrix->m.isFinite()) {
-            return InvalidParameter;
-        }
-        graphics->state.world = matrix->m;
-        return Ok;
+    return withGraphics(graphics, [&](GpGraphics& g) {
+        return setTransform(g.state.world, matrix, &Affine::isFinite);
     });
 }
 
 Status WINGDIPAPI GdipGetWorldTransform(GpGraphics* graphics, GpMatrix* matrix) {
-    return apiCall([&] {
-        if (graphics == nullptr || matrix == nullptr) {
-            return InvalidParameter;
-        }
-        matrix->m = graphics->state.world;
-        return Ok;
-    });
+    return withGraphics(graphics,
+                        [&](GpGraphics& g) { return getTransform(g.state.world, matrix); });
 }
 
 Status WINGDIPAPI GdipResetWorldTransform(GpGraphics* graphics) {
-    return apiCall([&] {
-        if (graphics == nullptr) {
-            return InvalidParameter;
-        }
-        graphics->state.world = Affine();
-        return Ok;
-    });
+    return withGraphics(graphics, [&](GpGraphics& g) { return resetTransform(g.state.world); });
 }
 
 Status WINGDIPAPI GdipMultiplyWorldTransform(GpGraphics* graphics, GDIPCONST GpMatrix* matrix,
                                              MatrixOrder order) {
-    return apiCall([&] {
-        if (graphics == nullptr || matrix == nullptr) {
+    return withGraphics(graphics, [&](GpGraphics& g) {
+        // The world transform takes finite matrices only.
+        if (matrix != nullptr && !matrix->m.isFinite()) {
             return InvalidParameter;
         }
-        return changeWorld(graphics, matrix->m, order);
+        return multiplyTransform(g.state.world, matrix, order);
     });
 }
 
 Status WINGDIPAPI GdipTranslateWorldTransform(GpGraphics* graphics, REAL dx, REAL dy,
                                               MatrixOrder order) {
-    return apiCall([&] {
-        if (graphics == nullptr || !allFinite(dx, dy)) {
-            return InvalidParameter;
-        }
-        return changeWorld(graphics, Affine::translation(dx, dy), order);
-    });
+    return withGraphics(
+        graphics, [&](GpGraphics& g) { return translateTransform(g.state.world, dx, dy, order); });
 }
 
 Status WINGDIPAPI GdipScaleWorldTransform(GpGraphics* graphics, REAL sx, REAL sy,
                                           MatrixOrder order) {
-    return apiCall([&] {
-        if (graphics == nullptr || !allFinite(sx, sy)) {
-            return InvalidParameter;
-        }
-        return changeWorld(graphics, Affine::scaling(sx, sy), order);
-    });
+    return withGraphics(
+        graphics, [&](GpGraphics& g) { return scaleTransform(g.state.world, sx, sy, order); });
 }
 
 Status WINGDIPAPI GdipRotateWorldTransform(GpGraphics* graphics, REAL angle, MatrixOrder order) {
-    return apiCall([&] {
-        if (graphics == nullptr || !allFinite(angle)) {
-            return InvalidParameter;
-        }
-        return changeWorld(graphics, Affine::rotation(angle), order);
-    });
+    return withGraphics(
+        graphics, [&](GpGraphics& g) { return rotateTransform(g.state.world, angle, order); });
 }
 
 } // extern "C"

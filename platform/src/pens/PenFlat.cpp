@@ -1,6 +1,6 @@
 // Flat API of pen objects (their settings; stroking is in graphics/GraphicsStrokeFlat.cpp).
 
-#include "core/Api.h"
+#include "core/FlatAccess.h"
 #include "pens/GpPen.h"
 #include "pens/PenGeometry.h"
 #include "platform/GdiplusFlat.h"
@@ -12,9 +12,19 @@ namespace Gdiplus {
 
 using detail::allFinite;
 using detail::apiCall;
+using detail::getMember;
+using detail::kAnyValue;
+using detail::kFiniteValue;
+using detail::setMember;
+using detail::store;
+using detail::within;
+using detail::withObject;
 
 namespace {
 
+bool validWidth(REAL width) {
+    return allFinite(width) && width >= 0.0f;
+}
 bool validUnit(Unit unit) {
     return unit >= UnitWorld && unit <= UnitMillimeter;
 }
@@ -26,17 +36,13 @@ bool validDashCap(DashCap cap) {
     return cap == DashCapFlat || cap == DashCapRound || cap == DashCapTriangle;
 }
 
-template <class Body> Status withPen(GpPen* pen, Body&& body) {
-    return apiCall([&] { return pen == nullptr ? InvalidParameter : body(*pen); });
-}
-
 } // namespace
 
 extern "C" {
 
 Status WINGDIPAPI GdipCreatePen1(ARGB color, REAL width, GpUnit unit, GpPen** pen) {
     return apiCall([&] {
-        if (pen == nullptr || !allFinite(width) || width < 0.0f || !validUnit(unit)) {
+        if (pen == nullptr || !validWidth(width) || !validUnit(unit)) {
             return InvalidParameter;
         }
         auto created = std::make_unique<GpPen>();
@@ -59,72 +65,39 @@ Status WINGDIPAPI GdipClonePen(GpPen* pen, GpPen** clonepen) {
 }
 
 Status WINGDIPAPI GdipDeletePen(GpPen* pen) {
-    return withPen(pen, [&](GpPen& p) {
+    return withObject<GpPen>(pen, [&](GpPen& p) {
         delete &p;
         return Ok;
     });
 }
 
 Status WINGDIPAPI GdipSetPenWidth(GpPen* pen, REAL width) {
-    return withPen(pen, [&](GpPen& p) {
-        if (!allFinite(width) || width < 0.0f) {
-            return InvalidParameter;
-        }
-        p.width = width;
-        return Ok;
-    });
+    return setMember(pen, &GpPen::width, width, validWidth);
 }
 
 Status WINGDIPAPI GdipGetPenWidth(GpPen* pen, REAL* width) {
-    return withPen(pen, [&](GpPen& p) {
-        if (width == nullptr) {
-            return InvalidParameter;
-        }
-        *width = p.width;
-        return Ok;
-    });
+    return getMember(pen, &GpPen::width, width);
 }
 
 Status WINGDIPAPI GdipSetPenUnit(GpPen* pen, GpUnit unit) {
-    return withPen(pen, [&](GpPen& p) {
-        if (!validUnit(unit)) {
-            return InvalidParameter;
-        }
-        p.unit = unit;
-        return Ok;
-    });
+    return setMember(pen, &GpPen::unit, unit, validUnit);
 }
 
 Status WINGDIPAPI GdipGetPenUnit(GpPen* pen, GpUnit* unit) {
-    return withPen(pen, [&](GpPen& p) {
-        if (unit == nullptr) {
-            return InvalidParameter;
-        }
-        *unit = p.unit;
-        return Ok;
-    });
+    return getMember(pen, &GpPen::unit, unit);
 }
 
 Status WINGDIPAPI GdipSetPenColor(GpPen* pen, ARGB argb) {
-    return withPen(pen, [&](GpPen& p) {
-        p.color = argb;
-        return Ok;
-    });
+    return setMember(pen, &GpPen::color, argb, kAnyValue);
 }
 
 Status WINGDIPAPI GdipGetPenColor(GpPen* pen, ARGB* argb) {
-    return withPen(pen, [&](GpPen& p) {
-        if (argb == nullptr) {
-            return InvalidParameter;
-        }
-        *argb = p.color;
-        return Ok;
-    });
+    return getMember(pen, &GpPen::color, argb);
 }
 
 Status WINGDIPAPI GdipSetPenLineCap197819(GpPen* pen, LineCap startCap, LineCap endCap,
                                           DashCap dashCap) {
-    return withPen(pen, [&](GpPen& p) {
+    return withObject<GpPen>(pen, [&](GpPen& p) {
         if (!validLineCap(startCap) || !validLineCap(endCap) || !validDashCap(dashCap)) {
             return InvalidParameter;
         }
@@ -136,87 +109,39 @@ Status WINGDIPAPI GdipSetPenLineCap197819(GpPen* pen, LineCap startCap, LineCap 
 }
 
 Status WINGDIPAPI GdipSetPenStartCap(GpPen* pen, LineCap startCap) {
-    return withPen(pen, [&](GpPen& p) {
-        if (!validLineCap(startCap)) {
-            return InvalidParameter;
-        }
-        p.startCap = startCap;
-        return Ok;
-    });
+    return setMember(pen, &GpPen::startCap, startCap, validLineCap);
 }
 
 Status WINGDIPAPI GdipGetPenStartCap(GpPen* pen, LineCap* startCap) {
-    return withPen(pen, [&](GpPen& p) {
-        if (startCap == nullptr) {
-            return InvalidParameter;
-        }
-        *startCap = p.startCap;
-        return Ok;
-    });
+    return getMember(pen, &GpPen::startCap, startCap);
 }
 
 Status WINGDIPAPI GdipSetPenEndCap(GpPen* pen, LineCap endCap) {
-    return withPen(pen, [&](GpPen& p) {
-        if (!validLineCap(endCap)) {
-            return InvalidParameter;
-        }
-        p.endCap = endCap;
-        return Ok;
-    });
+    return setMember(pen, &GpPen::endCap, endCap, validLineCap);
 }
 
 Status WINGDIPAPI GdipGetPenEndCap(GpPen* pen, LineCap* endCap) {
-    return withPen(pen, [&](GpPen& p) {
-        if (endCap == nullptr) {
-            return InvalidParameter;
-        }
-        *endCap = p.endCap;
-        return Ok;
-    });
+    return getMember(pen, &GpPen::endCap, endCap);
 }
 
 Status WINGDIPAPI GdipSetPenDashCap197819(GpPen* pen, DashCap dashCap) {
-    return withPen(pen, [&](GpPen& p) {
-        if (!validDashCap(dashCap)) {
-            return InvalidParameter;
-        }
-        p.dashCap = dashCap;
-        return Ok;
-    });
+    return setMember(pen, &GpPen::dashCap, dashCap, validDashCap);
 }
 
 Status WINGDIPAPI GdipGetPenDashCap197819(GpPen* pen, DashCap* dashCap) {
-    return withPen(pen, [&](GpPen& p) {
-        if (dashCap == nullptr) {
-            return InvalidParameter;
-        }
-        *dashCap = p.dashCap;
-        return Ok;
-    });
+    return getMember(pen, &GpPen::dashCap, dashCap);
 }
 
 Status WINGDIPAPI GdipSetPenLineJoin(GpPen* pen, LineJoin lineJoin) {
-    return withPen(pen, [&](GpPen& p) {
-        if (lineJoin < LineJoinMiter || lineJoin > LineJoinMiterClipped) {
-            return InvalidParameter;
-        }
-        p.lineJoin = lineJoin;
-        return Ok;
-    });
+    return setMember(pen, &GpPen::lineJoin, lineJoin, within(LineJoinMiter, LineJoinMiterClipped));
 }
 
 Status WINGDIPAPI GdipGetPenLineJoin(GpPen* pen, LineJoin* lineJoin) {
-    return withPen(pen, [&](GpPen& p) {
-        if (lineJoin == nullptr) {
-            return InvalidParameter;
-        }
-        *lineJoin = p.lineJoin;
-        return Ok;
-    });
+    return getMember(pen, &GpPen::lineJoin, lineJoin);
 }
 
 Status WINGDIPAPI GdipSetPenMiterLimit(GpPen* pen, REAL miterLimit) {
-    return withPen(pen, [&](GpPen& p) {
+    return withObject<GpPen>(pen, [&](GpPen& p) {
         if (!allFinite(miterLimit)) {
             return InvalidParameter;
         }
@@ -226,57 +151,27 @@ Status WINGDIPAPI GdipSetPenMiterLimit(GpPen* pen, REAL miterLimit) {
 }
 
 Status WINGDIPAPI GdipGetPenMiterLimit(GpPen* pen, REAL* miterLimit) {
-    return withPen(pen, [&](GpPen& p) {
-        if (miterLimit == nullptr) {
-            return InvalidParameter;
-        }
-        *miterLimit = p.miterLimit;
-        return Ok;
-    });
+    return getMember(pen, &GpPen::miterLimit, miterLimit);
 }
 
 Status WINGDIPAPI GdipSetPenDashStyle(GpPen* pen, DashStyle dashStyle) {
-    return withPen(pen, [&](GpPen& p) {
-        if (dashStyle < DashStyleSolid || dashStyle > DashStyleCustom) {
-            return InvalidParameter;
-        }
-        p.dashStyle = dashStyle;
-        return Ok;
-    });
+    return setMember(pen, &GpPen::dashStyle, dashStyle, within(DashStyleSolid, DashStyleCustom));
 }
 
 Status WINGDIPAPI GdipGetPenDashStyle(GpPen* pen, DashStyle* dashStyle) {
-    return withPen(pen, [&](GpPen& p) {
-        if (dashStyle == nullptr) {
-            return InvalidParameter;
-        }
-        *dashStyle = p.dashStyle;
-        return Ok;
-    });
+    return getMember(pen, &GpPen::dashStyle, dashStyle);
 }
 
 Status WINGDIPAPI GdipSetPenDashOffset(GpPen* pen, REAL offset) {
-    return withPen(pen, [&](GpPen& p) {
-        if (!allFinite(offset)) {
-            return InvalidParameter;
-        }
-        p.dashOffset = offset;
-        return Ok;
-    });
+    return setMember(pen, &GpPen::dashOffset, offset, kFiniteValue);
 }
 
 Status WINGDIPAPI GdipGetPenDashOffset(GpPen* pen, REAL* offset) {
-    return withPen(pen, [&](GpPen& p) {
-        if (offset == nullptr) {
-            return InvalidParameter;
-        }
-        *offset = p.dashOffset;
-        return Ok;
-    });
+    return getMember(pen, &GpPen::dashOffset, offset);
 }
 
 Status WINGDIPAPI GdipSetPenDashArray(GpPen* pen, GDIPCONST REAL* dash, INT count) {
-    return withPen(pen, [&](GpPen& p) {
+    return withObject<GpPen>(pen, [&](GpPen& p) {
         if (dash == nullptr || count <= 0) {
             return InvalidParameter;
         }
@@ -292,17 +187,12 @@ Status WINGDIPAPI GdipSetPenDashArray(GpPen* pen, GDIPCONST REAL* dash, INT coun
 }
 
 Status WINGDIPAPI GdipGetPenDashCount(GpPen* pen, INT* count) {
-    return withPen(pen, [&](GpPen& p) {
-        if (count == nullptr) {
-            return InvalidParameter;
-        }
-        *count = static_cast<INT>(p.dashPattern().size());
-        return Ok;
-    });
+    return withObject<GpPen>(
+        pen, [&](GpPen& p) { return store(count, static_cast<INT>(p.dashPattern().size())); });
 }
 
 Status WINGDIPAPI GdipGetPenDashArray(GpPen* pen, REAL* dash, INT count) {
-    return withPen(pen, [&](GpPen& p) {
+    return withObject<GpPen>(pen, [&](GpPen& p) {
         const std::vector<REAL> pattern = p.dashPattern();
         if (dash == nullptr || count < 0 || static_cast<size_t>(count) < pattern.size()) {
             return InvalidParameter;
@@ -313,23 +203,12 @@ Status WINGDIPAPI GdipGetPenDashArray(GpPen* pen, REAL* dash, INT count) {
 }
 
 Status WINGDIPAPI GdipSetPenMode(GpPen* pen, PenAlignment penMode) {
-    return withPen(pen, [&](GpPen& p) {
-        if (penMode != PenAlignmentCenter && penMode != PenAlignmentInset) {
-            return InvalidParameter;
-        }
-        p.alignment = penMode;
-        return Ok;
-    });
+    return setMember(pen, &GpPen::alignment, penMode,
+                     within(PenAlignmentCenter, PenAlignmentInset));
 }
 
 Status WINGDIPAPI GdipGetPenMode(GpPen* pen, PenAlignment* penMode) {
-    return withPen(pen, [&](GpPen& p) {
-        if (penMode == nullptr) {
-            return InvalidParameter;
-        }
-        *penMode = p.alignment;
-        return Ok;
-    });
+    return getMember(pen, &GpPen::alignment, penMode);
 }
 
 } // extern "C"

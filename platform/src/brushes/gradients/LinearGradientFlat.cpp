@@ -2,8 +2,9 @@
 
 #include "brushes/gradients/LinearGradient.h"
 
-#include "core/Api.h"
-#include "geometry/GpMatrix.h"
+#include "brushes/gradients/PresetBlendCalls.h"
+#include "core/FlatAccess.h"
+#include "geometry/TransformCalls.h"
 #include "platform/GdiplusGradientBrush.h"
 
 #include <algorithm>
@@ -11,22 +12,29 @@
 
 namespace Gdiplus {
 
+using detail::Affine;
 using detail::allFinite;
 using detail::apiCall;
+using detail::assign;
+using detail::getPresetBlend;
+using detail::getPresetBlendCount;
+using detail::getTransform;
 using detail::LinearGradientImpl;
 using detail::LineGradientSettings;
+using detail::multiplyTransform;
+using detail::resetTransform;
+using detail::rotateTransform;
+using detail::scaleTransform;
+using detail::setPresetBlend;
+using detail::setTransform;
+using detail::store;
+using detail::translateTransform;
 
 namespace {
 
 template <class Body> Status withLine(GpLineGradient* brush, Body&& body) {
-    return apiCall([&] {
-        auto* line = dynamic_cast<LinearGradientImpl*>(brush);
-        return line == nullptr ? InvalidParameter : body(line->settings);
-    });
-}
-
-bool validOrder(MatrixOrder order) {
-    return order == MatrixOrderPrepend || order == MatrixOrderAppend;
+    return detail::withObject<LinearGradientImpl>(
+        brush, [&](LinearGradientImpl& line) { return body(line.settings); });
 }
 
 // Clamp has no meaning for a brush that fills the whole plane.
@@ -122,125 +130,69 @@ Status WINGDIPAPI GdipGetLineRect(GpLineGradient* brush, RectF* rect) {
 Status WINGDIPAPI GdipSetLinePresetBlend(GpLineGradient* brush, GDIPCONST ARGB* blend,
                                          GDIPCONST REAL* positions, INT count) {
     return withLine(brush, [&](LineGradientSettings& s) {
-        auto preset = detail::GradientBlend::fromPreset(blend, positions, count);
-        if (!preset) {
-            return InvalidParameter;
-        }
-        s.preset = std::move(preset);
-        return Ok;
+        return setPresetBlend(s.preset, blend, positions, count);
     });
 }
 
 Status WINGDIPAPI GdipGetLinePresetBlendCount(GpLineGradient* brush, INT* count) {
-    return withLine(brush, [&](LineGradientSettings& s) {
-        if (count == nullptr) {
-            return InvalidParameter;
-        }
-        *count = s.preset ? s.preset->count() : 0;
-        return Ok;
-    });
+    return withLine(brush,
+                    [&](LineGradientSettings& s) { return getPresetBlendCount(s.preset, count); });
 }
 
 Status WINGDIPAPI GdipGetLinePresetBlend(GpLineGradient* brush, ARGB* blend, REAL* positions,
                                          INT count) {
     return withLine(brush, [&](LineGradientSettings& s) {
-        if (blend == nullptr || positions == nullptr || !s.preset || count < s.preset->count()) {
-            return InvalidParameter;
-        }
-        std::copy(s.preset->colors().begin(), s.preset->colors().end(), blend);
-        std::copy(s.preset->positions().begin(), s.preset->positions().end(), positions);
-        return Ok;
+        return getPresetBlend(s.preset, blend, positions, count);
     });
 }
 
 Status WINGDIPAPI GdipSetLineWrapMode(GpLineGradient* brush, WrapMode wrapmode) {
-    return withLine(brush, [&](LineGradientSettings& s) {
-        if (!validLineWrap(wrapmode)) {
-            return InvalidParameter;
-        }
-        s.wrap = wrapmode;
-        return Ok;
-    });
+    return withLine(
+        brush, [&](LineGradientSettings& s) { return assign(s.wrap, wrapmode, validLineWrap); });
 }
 
 Status WINGDIPAPI GdipGetLineWrapMode(GpLineGradient* brush, WrapMode* wrapmode) {
-    return withLine(brush, [&](LineGradientSettings& s) {
-        if (wrapmode == nullptr) {
-            return InvalidParameter;
-        }
-        *wrapmode = s.wrap;
-        return Ok;
-    });
+    return withLine(brush, [&](LineGradientSettings& s) { return store(wrapmode, s.wrap); });
 }
 
 Status WINGDIPAPI GdipSetLineTransform(GpLineGradient* brush, GDIPCONST GpMatrix* matrix) {
     return withLine(brush, [&](LineGradientSettings& s) {
-        if (matrix == nullptr || !matrix->m.isInvertible()) {
-            return InvalidParameter;
-        }
-        s.transform = matrix->m;
-        return Ok;
+        return setTransform(s.transform, matrix, &Affine::isInvertible);
     });
 }
 
 Status WINGDIPAPI GdipGetLineTransform(GpLineGradient* brush, GpMatrix* matrix) {
-    return withLine(brush, [&](LineGradientSettings& s) {
-        if (matrix == nullptr) {
-            return InvalidParameter;
-        }
-        matrix->m = s.transform;
-        return Ok;
-    });
+    return withLine(brush,
+                    [&](LineGradientSettings& s) { return getTransform(s.transform, matrix); });
 }
 
 Status WINGDIPAPI GdipResetLineTransform(GpLineGradient* brush) {
-    return withLine(brush, [&](LineGradientSettings& s) {
-        s.transform = detail::Affine();
-        return Ok;
-    });
+    return withLine(brush, [&](LineGradientSettings& s) { return resetTransform(s.transform); });
 }
 
 Status WINGDIPAPI GdipMultiplyLineTransform(GpLineGradient* brush, GDIPCONST GpMatrix* matrix,
                                             MatrixOrder order) {
     return withLine(brush, [&](LineGradientSettings& s) {
-        if (matrix == nullptr || !validOrder(order)) {
-            return InvalidParameter;
-        }
-        s.transform.combine(matrix->m, order);
-        return Ok;
+        return multiplyTransform(s.transform, matrix, order);
     });
 }
 
 Status WINGDIPAPI GdipTranslateLineTransform(GpLineGradient* brush, REAL dx, REAL dy,
                                              MatrixOrder order) {
     return withLine(brush, [&](LineGradientSettings& s) {
-        if (!validOrder(order) || !allFinite(dx, dy)) {
-            return InvalidParameter;
-        }
-        s.transform.combine(detail::Affine::translation(dx, dy), order);
-        return Ok;
+        return translateTransform(s.transform, dx, dy, order);
     });
 }
 
 Status WINGDIPAPI GdipScaleLineTransform(GpLineGradient* brush, REAL sx, REAL sy,
                                          MatrixOrder order) {
-    return withLine(brush, [&](LineGradientSettings& s) {
-        if (!validOrder(order) || !allFinite(sx, sy)) {
-            return InvalidParameter;
-        }
-        s.transform.combine(detail::Affine::scaling(sx, sy), order);
-        return Ok;
-    });
+    return withLine(
+        brush, [&](LineGradientSettings& s) { return scaleTransform(s.transform, sx, sy, order); });
 }
 
 Status WINGDIPAPI GdipRotateLineTransform(GpLineGradient* brush, REAL angle, MatrixOrder order) {
-    return withLine(brush, [&](LineGradientSettings& s) {
-        if (!validOrder(order) || !allFinite(angle)) {
-            return InvalidParameter;
-        }
-        s.transform.combine(detail::Affine::rotation(angle), order);
-        return Ok;
-    });
+    return withLine(
+        brush, [&](LineGradientSettings& s) { return rotateTransform(s.transform, angle, order); });
 }
 
 } // extern "C"

@@ -2,7 +2,8 @@
 
 #include "brushes/gradients/PathGradient.h"
 
-#include "core/Api.h"
+#include "brushes/gradients/PresetBlendCalls.h"
+#include "core/FlatAccess.h"
 #include "geometry/GpPath.h"
 #include "platform/GdiplusGradientBrush.h"
 
@@ -12,16 +13,19 @@ namespace Gdiplus {
 
 using detail::allFinite;
 using detail::apiCall;
+using detail::assign;
+using detail::getPresetBlend;
+using detail::getPresetBlendCount;
 using detail::PathGradientImpl;
 using detail::PathGradientSettings;
+using detail::setPresetBlend;
+using detail::store;
 
 namespace {
 
 template <class Body> Status withPath(GpPathGradient* brush, Body&& body) {
-    return apiCall([&] {
-        auto* path = dynamic_cast<PathGradientImpl*>(brush);
-        return path == nullptr ? InvalidParameter : body(path->settings);
-    });
+    return detail::withObject<PathGradientImpl>(
+        brush, [&](PathGradientImpl& path) { return body(path.settings); });
 }
 
 bool validWrap(WrapMode wrap) {
@@ -81,13 +85,7 @@ Status WINGDIPAPI GdipCreatePathGradientFromPath(GDIPCONST GpPath* path,
 }
 
 Status WINGDIPAPI GdipGetPathGradientCenterColor(GpPathGradient* brush, ARGB* colors) {
-    return withPath(brush, [&](PathGradientSettings& s) {
-        if (colors == nullptr) {
-            return InvalidParameter;
-        }
-        *colors = s.centreColor;
-        return Ok;
-    });
+    return withPath(brush, [&](PathGradientSettings& s) { return store(colors, s.centreColor); });
 }
 
 Status WINGDIPAPI GdipSetPathGradientCenterColor(GpPathGradient* brush, ARGB colors) {
@@ -100,21 +98,13 @@ Status WINGDIPAPI GdipSetPathGradientCenterColor(GpPathGradient* brush, ARGB col
 
 Status WINGDIPAPI GdipGetPathGradientPointCount(GpPathGradient* brush, INT* count) {
     return withPath(brush, [&](PathGradientSettings& s) {
-        if (count == nullptr) {
-            return InvalidParameter;
-        }
-        *count = static_cast<INT>(s.boundary.points.size());
-        return Ok;
+        return store(count, static_cast<INT>(s.boundary.points.size()));
     });
 }
 
 Status WINGDIPAPI GdipGetPathGradientSurroundColorCount(GpPathGradient* brush, INT* count) {
     return withPath(brush, [&](PathGradientSettings& s) {
-        if (count == nullptr) {
-            return InvalidParameter;
-        }
-        *count = static_cast<INT>(s.surroundColors.size());
-        return Ok;
+        return store(count, static_cast<INT>(s.surroundColors.size()));
     });
 }
 
@@ -145,13 +135,7 @@ Status WINGDIPAPI GdipGetPathGradientSurroundColorsWithCount(GpPathGradient* bru
 }
 
 Status WINGDIPAPI GdipGetPathGradientCenterPoint(GpPathGradient* brush, PointF* point) {
-    return withPath(brush, [&](PathGradientSettings& s) {
-        if (point == nullptr) {
-            return InvalidParameter;
-        }
-        *point = s.centre;
-        return Ok;
-    });
+    return withPath(brush, [&](PathGradientSettings& s) { return store(point, s.centre); });
 }
 
 Status WINGDIPAPI GdipSetPathGradientCenterPoint(GpPathGradient* brush, GDIPCONST PointF* point) {
@@ -165,67 +149,36 @@ Status WINGDIPAPI GdipSetPathGradientCenterPoint(GpPathGradient* brush, GDIPCONS
 }
 
 Status WINGDIPAPI GdipGetPathGradientRect(GpPathGradient* brush, RectF* rect) {
-    return withPath(brush, [&](PathGradientSettings& s) {
-        if (rect == nullptr) {
-            return InvalidParameter;
-        }
-        *rect = s.boundary.bounds();
-        return Ok;
-    });
+    return withPath(brush,
+                    [&](PathGradientSettings& s) { return store(rect, s.boundary.bounds()); });
 }
 
 Status WINGDIPAPI GdipSetPathGradientPresetBlend(GpPathGradient* brush, GDIPCONST ARGB* blend,
                                                  GDIPCONST REAL* positions, INT count) {
     return withPath(brush, [&](PathGradientSettings& s) {
-        auto preset = detail::GradientBlend::fromPreset(blend, positions, count);
-        if (!preset) {
-            return InvalidParameter;
-        }
-        s.preset = std::move(preset);
-        return Ok;
+        return setPresetBlend(s.preset, blend, positions, count);
     });
 }
 
 Status WINGDIPAPI GdipGetPathGradientPresetBlendCount(GpPathGradient* brush, INT* count) {
-    return withPath(brush, [&](PathGradientSettings& s) {
-        if (count == nullptr) {
-            return InvalidParameter;
-        }
-        *count = s.preset ? s.preset->count() : 0;
-        return Ok;
-    });
+    return withPath(brush,
+                    [&](PathGradientSettings& s) { return getPresetBlendCount(s.preset, count); });
 }
 
 Status WINGDIPAPI GdipGetPathGradientPresetBlend(GpPathGradient* brush, ARGB* blend,
                                                  REAL* positions, INT count) {
     return withPath(brush, [&](PathGradientSettings& s) {
-        if (blend == nullptr || positions == nullptr || !s.preset || count < s.preset->count()) {
-            return InvalidParameter;
-        }
-        std::copy(s.preset->colors().begin(), s.preset->colors().end(), blend);
-        std::copy(s.preset->positions().begin(), s.preset->positions().end(), positions);
-        return Ok;
+        return getPresetBlend(s.preset, blend, positions, count);
     });
 }
 
 Status WINGDIPAPI GdipGetPathGradientWrapMode(GpPathGradient* brush, WrapMode* wrapmode) {
-    return withPath(brush, [&](PathGradientSettings& s) {
-        if (wrapmode == nullptr) {
-            return InvalidParameter;
-        }
-        *wrapmode = s.wrap;
-        return Ok;
-    });
+    return withPath(brush, [&](PathGradientSettings& s) { return store(wrapmode, s.wrap); });
 }
 
 Status WINGDIPAPI GdipSetPathGradientWrapMode(GpPathGradient* brush, WrapMode wrapmode) {
-    return withPath(brush, [&](PathGradientSettings& s) {
-        if (!validWrap(wrapmode)) {
-            return InvalidParameter;
-        }
-        s.wrap = wrapmode;
-        return Ok;
-    });
+    return withPath(brush,
+                    [&](PathGradientSettings& s) { return assign(s.wrap, wrapmode, validWrap); });
 }
 
 } // extern "C"
