@@ -3,7 +3,6 @@
 
 target_sources(plenzo_platform_internal PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/src/brushes/gradients/DeviceBands.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/src/brushes/gradients/FlatFigures.cpp
   ${CMAKE_CURRENT_LIST_DIR}/src/brushes/gradients/GradientBlend.cpp
   ${CMAKE_CURRENT_LIST_DIR}/src/brushes/gradients/LinearGradient.cpp
   ${CMAKE_CURRENT_LIST_DIR}/src/brushes/gradients/LinearGradientFlat.cpp

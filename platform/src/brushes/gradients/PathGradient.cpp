@@ -2,8 +2,8 @@
 
 #include "brushes/gradients/DeviceBands.h"
 #include "brushes/gradients/DeviceSource.h"
-#include "brushes/gradients/FlatFigures.h"
 #include "brushes/gradients/PathGradientFan.h"
+#include "geometry/Flattening.h"
 
 #include "geometry/DeviceRange.h"
 

@@ -1,6 +1,6 @@
 #include "brushes/gradients/PathGradientFan.h"
 
-#include "brushes/gradients/FlatFigures.h"
+#include "geometry/Flattening.h"
 
 #include <algorithm>
 #include <array>

@@ -1,4 +1,4 @@
-#include "brushes/gradients/FlatFigures.h"
+#include "geometry/Flattening.h"
 
 #include "core/CairoPtr.h"
 
