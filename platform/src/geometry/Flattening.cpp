@@ -27,36 +27,6 @@ void dropClosingVertices(std::vector<std::vector<Vec2>>& figures) {
     }
 }
 
-Vec2 mid(Vec2 a, Vec2 b) {
-    return {(a.x + b.x) / 2.0, (a.y + b.y) / 2.0};
-}
-
-// Appends the cubic p0..p3 (path coordinates) without p0, halved until its
-// control points lie within tolerance of the chord once mapped by toDevice.
-void addCubic(std::vector<Vec2>& figure, const Affine& toDevice, double tolerance, Vec2 p0, Vec2 p1,
-              Vec2 p2, Vec2 p3, int depth = 0) {
-    auto device = [&](Vec2 p) {
-        toDevice.apply(p.x, p.y);
-        return p;
-    };
-    const Vec2 a = device(p0), b = device(p1), c = device(p2), d = device(p3);
-    const double cx = d.x - a.x, cy = d.y - a.y;
-    const double len = std::hypot(cx, cy);
-    auto off = [&](Vec2 q) {
-        return len > 0.0 ? std::fabs(cx * (q.y - a.y) - cy * (q.x - a.x)) / len
-                         : std::hypot(q.x - a.x, q.y - a.y);
-    };
-    // 40 halvings take any finite curve below a pixel of the surfaces drawn on.
-    if (depth >= 40 || !(std::max(off(b), off(c)) > tolerance)) {
-        addVertex(figure, p3);
-        return;
-    }
-    const Vec2 q0 = mid(p0, p1), q1 = mid(p1, p2), q2 = mid(p2, p3);
-    const Vec2 r0 = mid(q0, q1), r1 = mid(q1, q2), m = mid(r0, r1);
-    addCubic(figure, toDevice, tolerance, p0, q0, r0, m, depth + 1);
-    addCubic(figure, toDevice, tolerance, m, r1, q2, p3, depth + 1);
-}
-
 std::vector<std::vector<Vec2>> flattenInDouble(const PathData& path, const Affine& toDevice,
                                                double tolerance) {
     std::vector<std::vector<Vec2>> figures;
@@ -68,8 +38,10 @@ std::vector<std::vector<Vec2>> flattenInDouble(const PathData& path, const Affin
         if (type == PathPointTypeStart || figures.empty()) {
             figures.push_back({at(i)});
         } else if (type == PathPointTypeBezier && i + 2 < path.points.size()) {
-            addCubic(figures.back(), toDevice, tolerance, figures.back().back(), at(i), at(i + 1),
-                     at(i + 2));
+            std::vector<Vec2>& figure = figures.back();
+            flattenCubic(
+                toDevice, tolerance, figure.back(), at(i), at(i + 1), at(i + 2),
+                [&](Vec2 p) { addVertex(figure, p); }, [](const Vec2*) { return false; });
             i += 2;
         } else {
             addVertex(figures.back(), at(i));
@@ -104,28 +76,17 @@ std::vector<std::vector<Vec2>> flattenFigures(const PathData& path, const Affine
     cairo_set_matrix(cr.get(), &m);
     cairo_set_tolerance(cr.get(), tolerance);
     path.appendTo(cr.get());
-    CairoPathPtr flat(cairo_copy_path_flat(cr.get()));
-
-    if (flat == nullptr || flat->status != CAIRO_STATUS_SUCCESS) {
-        return figures;
-    }
-    for (int i = 0; i < flat->num_data; i += flat->data[i].header.length) {
-        const cairo_path_data_t& d = flat->data[i];
-        switch (d.header.type) {
-        case CAIRO_PATH_MOVE_TO:
-            figures.emplace_back();
-            figures.back().push_back({flat->data[i + 1].point.x, flat->data[i + 1].point.y});
-            break;
-        case CAIRO_PATH_LINE_TO:
+    readFlatPath(
+        cr.get(),
+        [&](double x, double y) {
+            figures.push_back({Vec2{x, y}});
+        },
+        [&](double x, double y) {
             if (!figures.empty()) {
-                addVertex(figures.back(), {flat->data[i + 1].point.x, flat->data[i + 1].point.y});
+                addVertex(figures.back(), {x, y});
             }
-            break;
-        case CAIRO_PATH_CURVE_TO: // absent from a flattened path
-        case CAIRO_PATH_CLOSE_PATH:
-            break;
-        }
-    }
+        },
+        [] {});
     dropClosingVertices(figures);
     return figures;
 }

@@ -2,6 +2,7 @@
 
 #include "core/CairoPtr.h"
 #include "geometry/DeviceRange.h"
+#include "geometry/Flattening.h"
 
 #include <algorithm>
 #include <cmath>
@@ -62,43 +63,34 @@ double maxStretch(const Affine& m) {
 // points removed.
 std::vector<Polyline> flatten(cairo_t* cr) {
     std::vector<Polyline> out;
-    CairoPathPtr flat(cairo_copy_path_flat(cr));
-    if (flat->status != CAIRO_STATUS_SUCCESS) {
-        return out;
-    }
-    for (int i = 0; i < flat->num_data; i += flat->data[i].header.length) {
-        const cairo_path_data_t& d = flat->data[i];
-        switch (d.header.type) {
-        case CAIRO_PATH_MOVE_TO:
+    auto moveTo = [&](double x, double y) {
+        out.emplace_back();
+        out.back().points.push_back({x, y});
+    };
+    auto lineTo = [&](double x, double y) {
+        const Vec p{x, y};
+        if (out.empty()) {
             out.emplace_back();
-            out.back().points.push_back({flat->data[i + 1].point.x, flat->data[i + 1].point.y});
-            break;
-        case CAIRO_PATH_LINE_TO: {
-            const Vec p{flat->data[i + 1].point.x, flat->data[i + 1].point.y};
-            if (out.empty()) {
-                out.emplace_back();
-            }
-            if (out.back().points.empty() || length(p - out.back().points.back()) > 1e-9) {
-                out.back().points.push_back(p);
-            }
-            break;
         }
-        case CAIRO_PATH_CLOSE_PATH:
-            if (!out.empty()) {
-                Polyline& f = out.back();
-                if (f.points.size() > 1 && length(f.points.front() - f.points.back()) <= 1e-9) {
-                    f.points.pop_back();
-                }
-                f.closed = true;
-                // Cairo starts an implicit figure at the same point after a close.
-                const Vec start = f.points.front();
-                out.emplace_back();
-                out.back().points.push_back(start);
-            }
-            break;
-        case CAIRO_PATH_CURVE_TO:
-            break; // not produced by a flat copy
+        if (out.back().points.empty() || length(p - out.back().points.back()) > 1e-9) {
+            out.back().points.push_back(p);
         }
+    };
+    auto close = [&] {
+        if (!out.empty()) {
+            Polyline& f = out.back();
+            if (f.points.size() > 1 && length(f.points.front() - f.points.back()) <= 1e-9) {
+                f.points.pop_back();
+            }
+            f.closed = true;
+            // Cairo starts an implicit figure at the same point after a close.
+            const Vec start = f.points.front();
+            out.emplace_back();
+            out.back().points.push_back(start);
+        }
+    };
+    if (!readFlatPath(cr, moveTo, lineTo, close)) {
+        return out;
     }
     std::erase_if(out, [](const Polyline& f) { return f.points.size() < 2 && !f.closed; });
     return out;
@@ -497,27 +489,8 @@ struct CullBox {
     }
 };
 
-// Flattens the cubic p0..p3 (stroke space) to within 0.1 device pixels into
-// out (p0 excluded); parts wholly outside the box become their chord.
-void flattenCubic(const Affine& toDevice, const CullBox& box, Vec p0, Vec p1, Vec p2, Vec p3,
-                  std::vector<Vec>& out, int depth = 0) {
-    const Vec d[4] = {mapped(toDevice, p0), mapped(toDevice, p1), mapped(toDevice, p2),
-                      mapped(toDevice, p3)};
-    auto offChord = [&](Vec q) {
-        const Vec chord = d[3] - d[0];
-        const double len = length(chord);
-        return len > 0.0 ? std::fabs(cross(chord, q - d[0])) / len : length(q - d[0]);
-    };
-    if (depth >= 40 || box.outsideOneEdge(d, 4) ||
-        std::max(offChord(d[1]), offChord(d[2])) <= 0.1) {
-        out.push_back(p3);
-        return;
-    }
-    const Vec a = (p0 + p1) * 0.5, b = (p1 + p2) * 0.5, c = (p2 + p3) * 0.5;
-    const Vec e = (a + b) * 0.5, f = (b + c) * 0.5, m = (e + f) * 0.5;
-    flattenCubic(toDevice, box, p0, a, e, m, out, depth + 1);
-    flattenCubic(toDevice, box, m, f, c, p3, out, depth + 1);
-}
+// Chord error of curves flattened by the stroker itself, in device pixels.
+constexpr double kCurveTolerance = 0.1;
 
 // The figures of path (stroke space) flattened and cut at the box: the parts
 // outside are left out, each remaining run keeps its arc length from the
@@ -535,7 +508,11 @@ std::vector<Polyline> cutFigures(const PathData& path, const Affine& toDevice, c
         std::vector<Vec> flat{pt(start)};
         for (size_t i = start + 1; i < end; ++i) {
             if ((path.types[i] & PathPointTypePathTypeMask) == PathPointTypeBezier && i + 2 < end) {
-                flattenCubic(toDevice, box, flat.back(), pt(i), pt(i + 1), pt(i + 2), flat);
+                // Parts wholly outside the box become their chord.
+                flattenCubic(
+                    toDevice, kCurveTolerance, flat.back(), pt(i), pt(i + 1), pt(i + 2),
+                    [&](Vec p) { flat.push_back(p); },
+                    [&](const Vec* device) { return box.outsideOneEdge(device, 4); });
                 i += 2;
             } else {
                 flat.push_back(pt(i));
