@@ -157,23 +157,7 @@ DevicePoint DeviceBox::clamp(DevicePoint p) const {
 }
 
 void DeviceOutline::appendTo(cairo_t* cr) const {
-    for (size_t i = 0; i < points.size(); ++i) {
-        const BYTE type = types[i] & kTypeMask;
-        const DevicePoint& p = points[i];
-        if (type == PathPointTypeStart) {
-            cairo_move_to(cr, p.x, p.y);
-        } else if (type == PathPointTypeBezier && i + 2 < points.size()) {
-            const DevicePoint& q = points[i + 1];
-            const DevicePoint& r = points[i + 2];
-            cairo_curve_to(cr, p.x, p.y, q.x, q.y, r.x, r.y);
-            i += 2;
-        } else {
-            cairo_line_to(cr, p.x, p.y);
-        }
-        if ((types[i] & PathPointTypeCloseSubpath) != 0) {
-            cairo_close_path(cr);
-        }
-    }
+    appendOutline(cr, points, types, [](const DevicePoint& p) { return std::pair{p.x, p.y}; });
 }
 
 PathData DeviceOutline::toPathData(FillMode mode) const {

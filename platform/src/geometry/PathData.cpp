@@ -97,24 +97,9 @@ RectF PathData::bounds() const {
 }
 
 void PathData::appendTo(cairo_t* cr) const {
-    const size_t n = points.size();
-    for (size_t i = 0; i < n; ++i) {
-        const BYTE type = types[i] & kTypeMask;
-        const PointF& p = points[i];
-        if (type == PathPointTypeStart) {
-            cairo_move_to(cr, p.X, p.Y);
-        } else if (type == PathPointTypeBezier && i + 2 < n) {
-            const PointF& q = points[i + 1];
-            const PointF& r = points[i + 2];
-            cairo_curve_to(cr, p.X, p.Y, q.X, q.Y, r.X, r.Y);
-            i += 2;
-        } else {
-            cairo_line_to(cr, p.X, p.Y);
-        }
-        if ((types[i] & PathPointTypeCloseSubpath) != 0) {
-            cairo_close_path(cr);
-        }
-    }
+    appendOutline(cr, points, types, [](const PointF& p) {
+        return std::pair{static_cast<double>(p.X), static_cast<double>(p.Y)};
+    });
 }
 
 void addEllipseFigure(PathData& path, REAL x, REAL y, REAL w, REAL h) {

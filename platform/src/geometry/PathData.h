@@ -9,6 +9,7 @@
 
 #include <cairo.h>
 
+#include <utility>
 #include <vector>
 
 namespace Gdiplus::detail {
@@ -30,6 +31,32 @@ struct PathData {
     // Appends the outline to cr's current path in cr's user space.
     void appendTo(cairo_t* cr) const;
 };
+
+// Appends a point-and-type outline to cr's current path in cr's user space;
+// xy(point) gives a point's coordinates as doubles. Used by every outline
+// form the layer keeps.
+template <class Point, class Xy>
+void appendOutline(cairo_t* cr, const std::vector<Point>& points, const std::vector<BYTE>& types,
+                   Xy&& xy) {
+    const size_t n = points.size();
+    for (size_t i = 0; i < n; ++i) {
+        const BYTE type = types[i] & PathPointTypePathTypeMask;
+        const auto [x, y] = xy(points[i]);
+        if (type == PathPointTypeStart) {
+            cairo_move_to(cr, x, y);
+        } else if (type == PathPointTypeBezier && i + 2 < n) {
+            const auto [x1, y1] = xy(points[i + 1]);
+            const auto [x2, y2] = xy(points[i + 2]);
+            cairo_curve_to(cr, x, y, x1, y1, x2, y2);
+            i += 2;
+        } else {
+            cairo_line_to(cr, x, y);
+        }
+        if ((types[i] & PathPointTypeCloseSubpath) != 0) {
+            cairo_close_path(cr);
+        }
+    }
+}
 
 inline cairo_fill_rule_t cairoFillRule(FillMode mode) {
     return mode == FillModeWinding ? CAIRO_FILL_RULE_WINDING : CAIRO_FILL_RULE_EVEN_ODD;

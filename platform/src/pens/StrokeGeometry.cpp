@@ -309,6 +309,19 @@ void addJoins(Extras& extras, const std::vector<Vec>& pts, bool closed) {
     }
 }
 
+// What GDI+ adds to a solid figure: its joins and, on an open one, its caps.
+void addJoinsAndCaps(Extras& extras, const Polyline& f) {
+    addJoins(extras, f.points, f.closed);
+    if (!f.closed) {
+        const Vec& p0 = f.points[0];
+        const Vec& p1 = f.points[1];
+        const Vec& q0 = f.points[f.points.size() - 2];
+        const Vec& q1 = f.points.back();
+        extras.cap(p0, unit(p0 - p1), EndKind::Start);
+        extras.cap(q1, unit(q1 - q0), EndKind::End);
+    }
+}
+
 // Arc-length helpers on one polyline (closed ones include the closing segment).
 struct Measured {
     std::vector<Vec> pts;
@@ -656,15 +669,7 @@ size_t strokeWide(cairo_t* cr, const std::vector<Polyline>& figures, const Strok
     if (!dashed) {
         for (const Polyline& f : figures) {
             addPenArea(sink, f.points, f.closed, style);
-            addJoins(extras, f.points, f.closed);
-            if (!f.closed) {
-                const Vec& p0 = f.points[0];
-                const Vec& p1 = f.points[1];
-                const Vec& q0 = f.points[f.points.size() - 2];
-                const Vec& q1 = f.points.back();
-                extras.cap(p0, unit(p0 - p1), EndKind::Start);
-                extras.cap(q1, unit(q1 - q0), EndKind::End);
-            }
+            addJoinsAndCaps(extras, f);
         }
     } else {
         pieces = strokeDashed(
@@ -806,15 +811,7 @@ StrokeWork strokeOutline(cairo_t* cr, const PathData& path, const StrokeStyle& s
         cairo_new_path(cr);
         if (!dashed) {
             for (const Polyline& f : figures) {
-                addJoins(extras, f.points, f.closed);
-                if (!f.closed) {
-                    const Vec& p0 = f.points[0];
-                    const Vec& p1 = f.points[1];
-                    const Vec& q0 = f.points[f.points.size() - 2];
-                    const Vec& q1 = f.points.back();
-                    extras.cap(p0, unit(p0 - p1), EndKind::Start);
-                    extras.cap(q1, unit(q1 - q0), EndKind::End);
-                }
+                addJoinsAndCaps(extras, f);
             }
             CairoPathPtr extraPath(cairo_copy_path(cr));
             cairo_new_path(cr);
