@@ -113,7 +113,7 @@ GDIPLUS_API Status WINGDIPAPI GdipSetPathGradientWrapMode(GpPathGradient* brush,
 
 } // extern "C"
 
-namespace gradient_wrapper {
+namespace detail {
 
 // Colour ↔ ARGB arrays for the wrappers' blend calls.
 inline std::vector<ARGB> argbOf(const Color* colors, INT count) {
@@ -133,7 +133,7 @@ inline void storeColors(const std::vector<ARGB>& argb, Color* colors) {
     }
 }
 
-} // namespace gradient_wrapper
+} // namespace detail
 
 class LinearGradientBrush : public Brush {
 public:
@@ -180,7 +180,7 @@ public:
         if (presetColors == nullptr || count <= 0) {
             return SetStatus(InvalidParameter);
         }
-        const std::vector<ARGB> argb = gradient_wrapper::argbOf(presetColors, count);
+        const std::vector<ARGB> argb = detail::argbOf(presetColors, count);
         return SetStatus(GdipSetLinePresetBlend(GetNative(), argb.data(), blendPositions, count));
     }
     INT GetInterpolationColorCount() const {
@@ -196,7 +196,7 @@ public:
         const Status s =
             SetStatus(GdipGetLinePresetBlend(GetNative(), argb.data(), blendPositions, count));
         if (s == Ok) {
-            gradient_wrapper::storeColors(argb, presetColors);
+            detail::storeColors(argb, presetColors);
         }
         return s;
     }
@@ -289,7 +289,7 @@ public:
         if (colors == nullptr || count == nullptr || *count <= 0) {
             return SetStatus(InvalidParameter);
         }
-        const std::vector<ARGB> argb = gradient_wrapper::argbOf(colors, *count);
+        const std::vector<ARGB> argb = detail::argbOf(colors, *count);
         return SetStatus(
             GdipSetPathGradientSurroundColorsWithCount(GetNative(), argb.data(), count));
     }
@@ -302,7 +302,7 @@ public:
         const Status s =
             SetStatus(GdipGetPathGradientSurroundColorsWithCount(GetNative(), argb.data(), &n));
         if (s == Ok) {
-            gradient_wrapper::storeColors(argb, colors);
+            detail::storeColors(argb, colors);
             *count = n;
         }
         return s;
@@ -312,7 +312,7 @@ public:
         if (presetColors == nullptr || count <= 0) {
             return SetStatus(InvalidParameter);
         }
-        const std::vector<ARGB> argb = gradient_wrapper::argbOf(presetColors, count);
+        const std::vector<ARGB> argb = detail::argbOf(presetColors, count);
         return SetStatus(
             GdipSetPathGradientPresetBlend(GetNative(), argb.data(), blendPositions, count));
     }
@@ -329,7 +329,7 @@ public:
         const Status s = SetStatus(
             GdipGetPathGradientPresetBlend(GetNative(), argb.data(), blendPositions, count));
         if (s == Ok) {
-            gradient_wrapper::storeColors(argb, presetColors);
+            detail::storeColors(argb, presetColors);
         }
         return s;
     }

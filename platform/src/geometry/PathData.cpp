@@ -103,11 +103,9 @@ void PathData::appendTo(cairo_t* cr) const {
 }
 
 void addEllipseFigure(PathData& path, REAL x, REAL y, REAL w, REAL h) {
-    // Control-point distance of a quarter circle approximated by one cubic.
-    constexpr double kappa = 0.5522847498307936;
     const double rx = static_cast<double>(w) / 2.0, ry = static_cast<double>(h) / 2.0;
     const double cx = static_cast<double>(x) + rx, cy = static_cast<double>(y) + ry;
-    const double kx = rx * kappa, ky = ry * kappa;
+    const double kx = rx * kQuarterArcKappa, ky = ry * kQuarterArcKappa;
     auto pt = [&](double px, double py, BYTE type) {
         path.push(static_cast<REAL>(px), static_cast<REAL>(py), type);
     };

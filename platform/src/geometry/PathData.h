@@ -62,6 +62,10 @@ inline cairo_fill_rule_t cairoFillRule(FillMode mode) {
     return mode == FillModeWinding ? CAIRO_FILL_RULE_WINDING : CAIRO_FILL_RULE_EVEN_ODD;
 }
 
+// Control-point distance, per unit of radius, of a quarter circle drawn as
+// one cubic Bézier.
+inline constexpr double kQuarterArcKappa = 0.5522847498307936;
+
 // The four cubic Béziers of an ellipse inscribed in (x, y, w, h), as one closed
 // figure starting at the right-hand end of the horizontal axis.
 void addEllipseFigure(PathData& path, REAL x, REAL y, REAL w, REAL h);

@@ -147,8 +147,7 @@ public:
     void polygon(const std::vector<Vec>& pts) { add(pts.data(), pts.size(), false); }
     void circle(Vec c, double r) override {
         // Four quarter arcs; their control polygon winds as the circle does.
-        constexpr double k = 0.5522847498307936;
-        const double q = r * k;
+        const double q = r * kQuarterArcKappa;
         const Vec pts[13] = {{c.x + r, c.y}, {c.x + r, c.y + q}, {c.x + q, c.y + r},
                              {c.x, c.y + r}, {c.x - q, c.y + r}, {c.x - r, c.y + q},
                              {c.x - r, c.y}, {c.x - r, c.y - q}, {c.x - q, c.y - r},

@@ -14,8 +14,8 @@
 namespace Gdiplus::Encoders {
 namespace {
 
-constexpr std::uint32_t fileHeaderBytes = 14;
-constexpr std::uint32_t infoHeaderBytes = 40;
+constexpr std::uint32_t kFileHeaderBytes = 14;
+constexpr std::uint32_t kInfoHeaderBytes = 40;
 
 // Little-endian field writer over a fixed header buffer.
 class HeaderBytes {
@@ -33,7 +33,7 @@ public:
     std::size_t size() const { return at_; }
 
 private:
-    std::array<BYTE, fileHeaderBytes + infoHeaderBytes> bytes_{};
+    std::array<BYTE, kFileHeaderBytes + kInfoHeaderBytes> bytes_{};
     std::size_t at_ = 0;
 };
 
@@ -75,7 +75,7 @@ Status encodeBmp(const SourceImage& image, IStream* stream, const EncoderParamet
     const std::size_t rowBytes = rowBytesChecked(image.width, layout.bitCount);
     const std::uint64_t stride = (static_cast<std::uint64_t>(rowBytes) + 3u) & ~std::uint64_t{3};
     const std::uint64_t paletteBytes = 4u * static_cast<std::uint64_t>(palette.size());
-    const std::uint64_t offBits = fileHeaderBytes + infoHeaderBytes + paletteBytes;
+    const std::uint64_t offBits = kFileHeaderBytes + kInfoHeaderBytes + paletteBytes;
     const std::uint64_t imageBytes = stride * image.height;
     if (rowBytes == 0 || image.width > 0x7FFFFFFFu || image.height > 0x7FFFFFFFu ||
         offBits + imageBytes > 0xFFFFFFFFu) {
@@ -90,7 +90,7 @@ Status encodeBmp(const SourceImage& image, IStream* stream, const EncoderParamet
     h.u16(0);                                                // bfReserved2
     h.u32(static_cast<std::uint32_t>(offBits));              // bfOffBits: pixel data
     // BITMAPINFOHEADER
-    h.u32(infoHeaderBytes);                                       // biSize
+    h.u32(kInfoHeaderBytes);                                      // biSize
     h.i32(static_cast<std::int32_t>(image.width));                // biWidth
     h.i32(static_cast<std::int32_t>(image.height));               // biHeight > 0: bottom-up
     h.u16(1);                                                     // biPlanes

@@ -55,7 +55,7 @@ std::span<const Codec> codecs();
 const Codec* findCodec(const CLSID& clsid);
 
 // Flags of every built-in codec: Encoder | Decoder | SupportBitmap | Builtin.
-constexpr DWORD builtinCodecFlags = ImageCodecFlagsEncoder | ImageCodecFlagsDecoder |
-                                    ImageCodecFlagsSupportBitmap | ImageCodecFlagsBuiltin;
+constexpr DWORD kBuiltinCodecFlags = ImageCodecFlagsEncoder | ImageCodecFlagsDecoder |
+                                     ImageCodecFlagsSupportBitmap | ImageCodecFlagsBuiltin;
 
 } // namespace Gdiplus::Encoders

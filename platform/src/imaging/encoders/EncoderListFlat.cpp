@@ -77,7 +77,7 @@ Status WINGDIPAPI GdipGetImageEncoders(UINT numEncoders, UINT size, ImageCodecIn
             info.FilenameExtension =
                 place(cursor, c.filenameExtension, stringBytes(c.filenameExtension));
             info.MimeType = place(cursor, c.mimeType, stringBytes(c.mimeType));
-            info.Flags = Encoders::builtinCodecFlags;
+            info.Flags = Encoders::kBuiltinCodecFlags;
             info.Version = 1;
             info.SigCount = c.sigCount;
             info.SigSize = c.sigSize;

@@ -19,7 +19,7 @@
 namespace Gdiplus::Encoders {
 namespace {
 
-constexpr UINT maxGifSide = 0xFFFF;
+constexpr UINT kMaxGifSide = 0xFFFF;
 
 struct GifCloser {
     void operator()(GifFileType* gif) const {
@@ -47,7 +47,7 @@ int tableSizeFor(std::size_t entries) {
 } // namespace
 
 Status encodeGif(const SourceImage& image, IStream* stream, const EncoderParameters*) {
-    if (image.width > maxGifSide || image.height > maxGifSide) {
+    if (image.width > kMaxGifSide || image.height > kMaxGifSide) {
         return ValueOverflow;
     }
     const bool keepsIndices = image.format == PixelFormat8bppIndexed;

@@ -23,10 +23,10 @@
 namespace Gdiplus::Encoders {
 namespace {
 
-constexpr ULONG defaultQuality = 75;
+constexpr ULONG kDefaultQuality = 75;
 // Largest side the format can describe.
-constexpr UINT maxJpegSide = JPEG_MAX_DIMENSION;
-constexpr std::size_t outputBufferBytes = 64 * 1024;
+constexpr UINT kMaxJpegSide = JPEG_MAX_DIMENSION;
+constexpr std::size_t kOutputBufferBytes = 64 * 1024;
 
 // Everything one encode needs. libjpeg reports errors by longjmp back to
 // compress(); the frames it jumps over (libjpeg's and the callbacks below) hold
@@ -48,7 +48,7 @@ struct JpegJob {
     Status failure = GenericError;
 
     JpegJob(const SourceImage& img, IStream* s)
-        : image(img), stream(s), rows(img, PixelFormat24bppRGB), buffer(outputBufferBytes) {}
+        : image(img), stream(s), rows(img, PixelFormat24bppRGB), buffer(kOutputBufferBytes) {}
     ~JpegJob() {
         if (created) {
             jpeg_destroy_compress(&cinfo);
@@ -159,12 +159,12 @@ Status encodeJpeg(const SourceImage& image, IStream* stream, const EncoderParame
     if (quality && *quality > 100) {
         return InvalidParameter;
     }
-    if (image.width > maxJpegSide || image.height > maxJpegSide) {
+    if (image.width > kMaxJpegSide || image.height > kMaxJpegSide) {
         return ValueOverflow;
     }
     JpegJob job(image, stream);
     // The IJG scale starts at 1; quality 0 is its coarsest setting too.
-    const int q = static_cast<int>(std::max<ULONG>(quality.value_or(defaultQuality), 1));
+    const int q = static_cast<int>(std::max<ULONG>(quality.value_or(kDefaultQuality), 1));
     if (!compress(job, q)) {
         return job.failure;
     }

@@ -11,7 +11,7 @@ namespace {
 // a 96 dpi page), and below glibc's mmap threshold (128 KiB), so each band's
 // buffer is reused from the heap instead of being mapped and faulted in anew.
 // Rows wider than that are locked one at a time.
-constexpr std::size_t bandBytes = std::size_t{64} << 10;
+constexpr std::size_t kBandBytes = std::size_t{64} << 10;
 
 } // namespace
 
@@ -20,7 +20,7 @@ LockedRows::LockedRows(const SourceImage& image, PixelFormat lockFormat, RowOrde
       order_(order) {
     const std::size_t rowBytes =
         std::max<std::size_t>(rowBytesChecked(image.width, GetPixelFormatSize(lockFormat)), 1);
-    bandRows_ = static_cast<UINT>(std::clamp<std::size_t>(bandBytes / rowBytes, 1, height_));
+    bandRows_ = static_cast<UINT>(std::clamp<std::size_t>(kBandBytes / rowBytes, 1, height_));
 }
 
 LockedRows::~LockedRows() {

@@ -219,8 +219,8 @@ Status writeImageData(StreamSink& sink, const BYTE* data, std::size_t size) {
 } // namespace
 
 Status encodePng(const SourceImage& image, IStream* stream, const EncoderParameters*) {
-    if (image.width > pngMaxSide || image.height > pngMaxSide || image.width > maxSide ||
-        image.height > maxSide) {
+    if (image.width > pngMaxSide || image.height > pngMaxSide || image.width > kMaxSide ||
+        image.height > kMaxSide) {
         return ValueOverflow;
     }
     const PngLayout layout = layoutFor(image.format);

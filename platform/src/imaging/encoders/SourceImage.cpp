@@ -61,8 +61,8 @@ Status describeImage(GpImage* image, SourceImage& out) {
     if (s != Ok) {
         return s;
     }
-    if (result.width == 0 || result.height == 0 || result.width > maxSide ||
-        result.height > maxSide) {
+    if (result.width == 0 || result.height == 0 || result.width > kMaxSide ||
+        result.height > kMaxSide) {
         return InvalidParameter;
     }
     result.dpiX = sanitisedDpi(result.dpiX);
@@ -116,7 +116,7 @@ std::uint32_t pixelsPerMetre(REAL dpi) {
 
 std::size_t rowBytesChecked(UINT width, UINT bitsPerPixel) {
     const std::uint64_t bits = static_cast<std::uint64_t>(width) * bitsPerPixel;
-    if (width == 0 || width > maxSide || bitsPerPixel == 0 || bitsPerPixel > 64) {
+    if (width == 0 || width > kMaxSide || bitsPerPixel == 0 || bitsPerPixel > 64) {
         return 0;
     }
     return static_cast<std::size_t>((bits + 7u) / 8u);

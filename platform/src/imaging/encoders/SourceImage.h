@@ -33,7 +33,7 @@ std::uint32_t pixelsPerMetre(REAL dpi);
 
 // Largest image side any encoder accepts, checked before sizes are
 // multiplied; the formats apply their own smaller limits on top.
-constexpr UINT maxSide = 1u << 20;
+constexpr UINT kMaxSide = 1u << 20;
 // Bytes of one row of width pixels at bitsPerPixel (1–64), without padding;
 // 0 for a width of 0 or beyond maxSide.
 std::size_t rowBytesChecked(UINT width, UINT bitsPerPixel);

@@ -6,16 +6,16 @@
 namespace Gdiplus::Encoders {
 namespace {
 
-constexpr std::size_t bufferCapacity = 64 * 1024;
+constexpr std::size_t kBufferCapacity = 64 * 1024;
 // Largest single Write: ULONG counts, kept well below 4 GiB.
-constexpr std::size_t maxChunk = std::size_t{1} << 30;
+constexpr std::size_t kMaxChunk = std::size_t{1} << 30;
 
 } // namespace
 
 Status writeAll(IStream* stream, const void* data, std::size_t size) {
     const BYTE* p = static_cast<const BYTE*>(data);
     while (size > 0) {
-        const ULONG chunk = static_cast<ULONG>(std::min(size, maxChunk));
+        const ULONG chunk = static_cast<ULONG>(std::min(size, kMaxChunk));
         ULONG written = 0;
         const HRESULT hr = stream->Write(p, chunk, &written);
         if (FAILED(hr) || written == 0) {
@@ -29,18 +29,18 @@ Status writeAll(IStream* stream, const void* data, std::size_t size) {
 }
 
 StreamSink::StreamSink(IStream* stream) : stream_(stream) {
-    buffer_.reserve(bufferCapacity);
+    buffer_.reserve(kBufferCapacity);
 }
 
 Status StreamSink::write(const void* data, std::size_t size) {
     if (status_ != Ok) {
         return status_;
     }
-    if (buffer_.size() + size > bufferCapacity) {
+    if (buffer_.size() + size > kBufferCapacity) {
         if (flush() != Ok) {
             return status_;
         }
-        if (size >= bufferCapacity) {
+        if (size >= kBufferCapacity) {
             status_ = writeAll(stream_, data, size);
             return status_;
         }

@@ -23,7 +23,7 @@ struct OptionsFreer {
     void operator()(TIFFOpenOptions* options) const { TIFFOpenOptionsFree(options); }
 };
 
-constexpr auto badOffset = static_cast<toff_t>(-1);
+constexpr auto kBadOffset = static_cast<toff_t>(-1);
 
 } // namespace
 
@@ -137,10 +137,10 @@ tmsize_t TiffFile::writeProc(thandle_t handle, void* data, tmsize_t size) {
         if (!f.moveStreamTo(f.end_)) {
             return -1;
         }
-        static constexpr std::array<BYTE, 16> zeros{};
+        static constexpr std::array<BYTE, 16> kZeros{};
         while (f.end_ < f.position_) {
-            const auto n = std::min<std::uint64_t>(zeros.size(), f.position_ - f.end_);
-            if (!f.writeBytes(zeros.data(), n)) {
+            const auto n = std::min<std::uint64_t>(kZeros.size(), f.position_ - f.end_);
+            if (!f.writeBytes(kZeros.data(), n)) {
                 return -1;
             }
         }
@@ -169,10 +169,10 @@ toff_t TiffFile::seekProc(thandle_t handle, toff_t offset, int whence) {
         target = static_cast<std::int64_t>(f.end_) + delta;
         break;
     default:
-        return badOffset;
+        return kBadOffset;
     }
     if (target < 0) {
-        return badOffset;
+        return kBadOffset;
     }
     f.position_ = static_cast<std::uint64_t>(target);
     return static_cast<toff_t>(f.position_);

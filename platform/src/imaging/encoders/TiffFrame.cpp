@@ -150,11 +150,11 @@ private:
 // table and adds an offset and a count to the directory, and the files were
 // a third larger. Readers hold one strip at a time; a quarter megabyte is
 // nothing next to the page.
-constexpr std::size_t stripBytes = std::size_t{256} << 10;
+constexpr std::size_t kStripBytes = std::size_t{256} << 10;
 
 std::uint32_t rowsPerStrip(std::size_t rowBytes, UINT height) {
     return static_cast<std::uint32_t>(
-        std::clamp<std::size_t>(stripBytes / rowBytes, 1, std::max<UINT>(height, 1)));
+        std::clamp<std::size_t>(kStripBytes / rowBytes, 1, std::max<UINT>(height, 1)));
 }
 
 // The LZW coder and the strip buffers stay with the thread for the next

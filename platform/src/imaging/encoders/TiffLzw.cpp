@@ -5,15 +5,15 @@
 namespace Gdiplus::Encoders {
 namespace {
 
-constexpr unsigned clearCode = 256;
-constexpr unsigned endCode = 257;
-constexpr unsigned firstFree = 258;
-constexpr unsigned minBits = 9;
+constexpr unsigned kClearCode = 256;
+constexpr unsigned kEndCode = 257;
+constexpr unsigned kFirstFree = 258;
+constexpr unsigned kMinBits = 9;
 // libtiff clears when the next free code reaches 4094, so that the ClearCode
 // itself still goes out in 12 bits.
-constexpr unsigned fullTable = 4094;
+constexpr unsigned kFullTable = 4094;
 
-constexpr std::uint32_t generationMask = 0xFFFu << 20;
+constexpr std::uint32_t kGenerationMask = 0xFFFu << 20;
 
 // Codes into out, most significant bit first.
 class BitWriter {
@@ -46,11 +46,11 @@ private:
 } // namespace
 
 TiffLzwCoder::TiffLzwCoder()
-    : keys_(slots, 0), codes_(slots, 0), runCodes_(new std::uint16_t[std::size_t{256} * tableSize]),
-      runKnown_(256, 0) {}
+    : keys_(kSlots, 0), codes_(kSlots, 0),
+      runCodes_(new std::uint16_t[std::size_t{256} * kTableSize]), runKnown_(256, 0) {}
 
 void TiffLzwCoder::nextGeneration() {
-    if (++generation_ == generations) {
+    if (++generation_ == kGenerations) {
         // Stamps wrap: forget every slot once per 4095 clears.
         std::fill(keys_.begin(), keys_.end(), 0u);
         generation_ = 1;
@@ -72,12 +72,12 @@ void TiffLzwCoder::startTable() {
 
 std::size_t TiffLzwCoder::encode(const BYTE* data, std::size_t size, BYTE* out) {
     BitWriter bits(out);
-    unsigned width = minBits;
+    unsigned width = kMinBits;
     unsigned widest = (1u << width) - 1;
-    unsigned free = firstFree;
-    bits.put(clearCode, width);
+    unsigned free = kFirstFree;
+    bits.put(kClearCode, width);
     if (size == 0) {
-        bits.put(endCode, width);
+        bits.put(kEndCode, width);
         return bits.finish();
     }
     startTable();
@@ -98,20 +98,20 @@ std::size_t TiffLzwCoder::encode(const BYTE* data, std::size_t size, BYTE* out) 
                 ++n;
             }
             runLength += static_cast<unsigned>(n);
-            string = runCodes_[std::size_t{byte} * tableSize + runLength];
+            string = runCodes_[std::size_t{byte} * kTableSize + runLength];
             i += n - 1;
             continue;
         }
         const std::uint32_t key = stamp | string << 8 | byte;
-        std::uint32_t slot = (key * 0x9E3779B1u) >> (32 - slotBits);
+        std::uint32_t slot = (key * 0x9E3779B1u) >> (32 - kSlotBits);
         if (!inRun) {
             // Linear probing; a slot of an older generation ends the chain.
             for (;;) {
                 const std::uint32_t held = keys_[slot];
-                if (held == key || (held & generationMask) != stamp) {
+                if (held == key || (held & kGenerationMask) != stamp) {
                     break;
                 }
-                slot = (slot + 1) & (slots - 1);
+                slot = (slot + 1) & (kSlots - 1);
             }
             if (keys_[slot] == key) {
                 string = codes_[slot];
@@ -120,10 +120,10 @@ std::size_t TiffLzwCoder::encode(const BYTE* data, std::size_t size, BYTE* out) 
             }
         } else {
             // byte^(runLength + 1) is not in the table: find a free slot.
-            while ((keys_[slot] & generationMask) == stamp) {
-                slot = (slot + 1) & (slots - 1);
+            while ((keys_[slot] & kGenerationMask) == stamp) {
+                slot = (slot + 1) & (kSlots - 1);
             }
-            runCodes_[std::size_t{byte} * tableSize + runLength + 1] =
+            runCodes_[std::size_t{byte} * kTableSize + runLength + 1] =
                 static_cast<std::uint16_t>(free);
             runKnown_[byte] = static_cast<std::uint16_t>(runLength + 1);
         }
@@ -134,10 +134,10 @@ std::size_t TiffLzwCoder::encode(const BYTE* data, std::size_t size, BYTE* out) 
         string = byte;
         runByte = byte;
         runLength = 1;
-        if (free == fullTable) {
-            bits.put(clearCode, width);
-            free = firstFree;
-            width = minBits;
+        if (free == kFullTable) {
+            bits.put(kClearCode, width);
+            free = kFirstFree;
+            width = kMinBits;
             widest = (1u << width) - 1;
             startTable();
             stamp = generation_ << 20;
@@ -150,13 +150,13 @@ std::size_t TiffLzwCoder::encode(const BYTE* data, std::size_t size, BYTE* out) 
     // code, as libtiff's coder counts it.
     bits.put(string, width);
     ++free;
-    if (free == fullTable) {
-        bits.put(clearCode, width);
-        width = minBits;
+    if (free == kFullTable) {
+        bits.put(kClearCode, width);
+        width = kMinBits;
     } else if (free > widest) {
         ++width;
     }
-    bits.put(endCode, width);
+    bits.put(kEndCode, width);
     return bits.finish();
 }
 

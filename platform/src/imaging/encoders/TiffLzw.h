@@ -32,9 +32,9 @@ public:
     std::size_t encode(const BYTE* data, std::size_t size, BYTE* out);
 
 private:
-    static constexpr unsigned slotBits = 14;
-    static constexpr unsigned slots = 1u << slotBits;
-    static constexpr std::uint32_t generations = 4096;
+    static constexpr unsigned kSlotBits = 14;
+    static constexpr unsigned kSlots = 1u << kSlotBits;
+    static constexpr std::uint32_t kGenerations = 4096;
     void nextGeneration();
     std::vector<std::uint32_t> keys_;  // generation << 20 | prefix << 8 | byte
     std::vector<std::uint16_t> codes_; // the code of the slot's string
@@ -46,7 +46,7 @@ private:
     // prefixes). Left uninitialised and laid out by byte, so that only the
     // rows of bytes that really form runs (a handful on a rendered page) are
     // ever mapped, not the whole 2 MiB.
-    static constexpr unsigned tableSize = 4096;
+    static constexpr unsigned kTableSize = 4096;
     void startTable();
     std::unique_ptr<std::uint16_t[]> runCodes_;
     std::vector<std::uint16_t> runKnown_;
