@@ -15,7 +15,7 @@ target_sources(plenzo_platform_internal PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/src/printing/DscCopies.cpp
   ${CMAKE_CURRENT_LIST_DIR}/src/printing/GdiDc.cpp
   ${CMAKE_CURRENT_LIST_DIR}/src/printing/GlobalMemory.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/src/printing/GraphicsOnDc.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/src/printing/GraphicsOnDcFlat.cpp
   ${CMAKE_CURRENT_LIST_DIR}/src/printing/LastError.cpp
   ${CMAKE_CURRENT_LIST_DIR}/src/printing/PageSettings.cpp
   ${CMAKE_CURRENT_LIST_DIR}/src/printing/PpdReader.cpp
