@@ -20,18 +20,18 @@ struct Vec2 {
     double x, y;
 };
 
-// One polygon per figure, in the path's own coordinates, every figure taken as
-// closed: no vertex repeats its predecessor, the last differs from the first. Curves are flattened
-// so that no chord strays more than tolerance from its curve once mapped by toDevice (which must be
-// invertible); Cairo does the flattening there, so coordinates are exact to 1/256 of a toDevice
-// unit. Paths that toDevice takes beyond Cairo's fixed-point range are flattened in double
-// precision instead.
 // Cairo holds path coordinates as 24.8 fixed-point numbers: paths that a
 // mapping takes beyond this are kept in double precision instead.
 inline constexpr double kFixedPointLimit = 4194304.0;
 // Whether every point of path mapped by toDevice lies within kFixedPointLimit.
 bool withinFixedPoint(const PathData& path, const Affine& toDevice);
 
+// One polygon per figure, in the path's own coordinates, every figure taken as
+// closed: no vertex repeats its predecessor, the last differs from the first. Curves are flattened
+// so that no chord strays more than tolerance from its curve once mapped by toDevice (which must be
+// invertible); Cairo does the flattening there, so coordinates are exact to 1/256 of a toDevice
+// unit. Paths that toDevice takes beyond Cairo's fixed-point range are flattened in double
+// precision instead.
 std::vector<std::vector<Vec2>> flattenFigures(const PathData& path, const Affine& toDevice,
                                               double tolerance);
 
