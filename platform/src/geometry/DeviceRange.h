@@ -25,6 +25,11 @@
 
 namespace Gdiplus::detail {
 
+// Largest coordinate magnitude (device units) that Cairo's 24.8 fixed-point
+// path coordinates keep exactly enough to place geometry by (half of where
+// they wrap around): paths and glyph origins beyond it are placed in double
+// precision instead.
+inline constexpr double kFixedPointLimit = 4194304.0;
 // Largest coordinate magnitude (device pixels) handed to Cairo as it is: every
 // edge then spans at most 2^17 units, half of what the scan converters hold.
 inline constexpr double kSafeCoordinate = 65536.0;

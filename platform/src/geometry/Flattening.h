@@ -6,6 +6,7 @@
 
 #include "core/Affine.h"
 #include "core/CairoPtr.h"
+#include "geometry/DeviceRange.h"
 #include "geometry/PathData.h"
 
 #include <cairo.h>
@@ -20,9 +21,6 @@ struct Vec2 {
     double x, y;
 };
 
-// Cairo holds path coordinates as 24.8 fixed-point numbers: paths that a
-// mapping takes beyond this are kept in double precision instead.
-inline constexpr double kFixedPointLimit = 4194304.0;
 // Whether every point of path mapped by toDevice lies within kFixedPointLimit.
 bool withinFixedPoint(const PathData& path, const Affine& toDevice);
 

@@ -41,7 +41,7 @@ constexpr double kMaxDevicePixelsPerEm = 32768.0;
 constexpr double kMinDevicePixelsPerEm = 1.0 / 64.0;
 // Glyph origins within this are placed by Cairo, in its fixed-point path
 // coordinates; further out, the outlines are placed in double precision.
-constexpr double kMaxCairoOrigin = 4194304.0;
+constexpr double kMaxCairoOrigin = detail::kFixedPointLimit;
 // How far glyphs reach from their origin when the face does not say (ems).
 constexpr double kDefaultGlyphReachEms = 4.0;
 
