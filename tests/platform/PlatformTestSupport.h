@@ -3,6 +3,7 @@
 // bitmaps with a Graphics, pixel reads and a PNG dump for looking at results.
 
 #include "platform/Gdiplus.h"
+#include "support/GdiplusSession.h"
 
 #include <gtest/gtest.h>
 
@@ -13,17 +14,7 @@ namespace platform_test {
 
 using namespace Gdiplus;
 
-class PlatformTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        GdiplusStartupInput input;
-        ASSERT_EQ(GdiplusStartup(&token_, &input, nullptr), Ok);
-    }
-    void TearDown() override { GdiplusShutdown(token_); }
-
-private:
-    ULONG_PTR token_ = 0;
-};
+using PlatformTest = TestSupport::GdiplusTest;
 
 // A layer-allocated bitmap with a Graphics on it, cleared to white.
 struct Canvas {

@@ -8,81 +8,10 @@
 
 #include "EncoderTestSupport.h"
 
-#include <atomic>
-#include <cstdlib>
+#include "support/CountingAllocator.h"
+
 #include <fstream>
-#include <new>
 #include <thread>
-
-namespace {
-
-std::atomic<std::size_t> liveBytes{0};
-std::atomic<std::size_t> peakBytes{0};
-
-// Each block carries its size in front, kept at the alignment malloc gives.
-constexpr std::size_t header = alignof(std::max_align_t);
-
-void* countedAllocate(std::size_t size) noexcept {
-    void* block = std::malloc(size + header);
-    if (block == nullptr) {
-        return nullptr;
-    }
-    *static_cast<std::size_t*>(block) = size;
-    const std::size_t live = liveBytes.fetch_add(size) + size;
-    std::size_t peak = peakBytes.load();
-    while (live > peak && !peakBytes.compare_exchange_weak(peak, live)) {
-    }
-    return static_cast<char*>(block) + header;
-}
-
-void countedFree(void* p) noexcept {
-    if (p == nullptr) {
-        return;
-    }
-    void* block = static_cast<char*>(p) - header;
-    liveBytes.fetch_sub(*static_cast<std::size_t*>(block));
-    std::free(block);
-}
-
-void* allocateOrThrow(std::size_t size) {
-    if (void* p = countedAllocate(size)) {
-        return p;
-    }
-    throw std::bad_alloc();
-}
-
-} // namespace
-
-void* operator new(std::size_t size) {
-    return allocateOrThrow(size);
-}
-void* operator new[](std::size_t size) {
-    return allocateOrThrow(size);
-}
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    return countedAllocate(size);
-}
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
-    return countedAllocate(size);
-}
-void operator delete(void* p) noexcept {
-    countedFree(p);
-}
-void operator delete[](void* p) noexcept {
-    countedFree(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    countedFree(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    countedFree(p);
-}
-void operator delete(void* p, const std::nothrow_t&) noexcept {
-    countedFree(p);
-}
-void operator delete[](void* p, const std::nothrow_t&) noexcept {
-    countedFree(p);
-}
 
 namespace encoder_test {
 namespace {
@@ -109,10 +38,11 @@ Encoded encodeCounted(const TestBitmap& bitmap) {
     stream.bytes.reserve(std::size_t{16} << 20); // the output is not the encoder's
     Encoded result;
     std::thread([&] {
-        const std::size_t before = liveBytes.load();
-        peakBytes.store(before);
+        namespace heap = TestSupport::CountingAllocator;
+        const std::size_t before = heap::liveBytes();
+        heap::resetPeak();
         EXPECT_EQ(saveTo(stream, bitmap.image(), u"image/png"), Ok);
-        result.peak = peakBytes.load() - before;
+        result.peak = heap::peakBytes() - before;
     }).join();
     EXPECT_LE(stream.bytes.size(), stream.bytes.capacity()) << "the stream grew while counted";
     result.bytes = stream.bytes;
