@@ -85,7 +85,7 @@ String String::formatS(int messageNumber) {
 
 String String::formatS(int messageNumber, const VariantArray& args) {
     if (const char* text = findMessage(messageNumber)) {
-        return Detail::formatPattern(String(text), args);
+        return detail::formatPattern(String(text), args);
     }
     // No text to place the arguments in: list them after the number, so that
     // nothing the caller reported is lost.

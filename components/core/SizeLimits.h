@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <new>
 
-namespace Core::Detail {
+namespace Core::detail {
 
 // The largest single block of memory the runtime hands out (4 GiB): far more
 // than any page bitmap or encoded image needs, and small enough that a size
@@ -18,4 +18,4 @@ inline void checkBlockSize(std::size_t size) {
     }
 }
 
-} // namespace Core::Detail
+} // namespace Core::detail

@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <optional>
 
-namespace Drawing::Detail {
+namespace Drawing::detail {
 
 // The largest pixel buffer the model makes or accepts, in bytes. Pixel rows
 // travel on to the platform's bitmaps, whose strides and sizes are 32-bit
@@ -16,4 +16,4 @@ constexpr std::size_t maxPixelBytes = 0x7FFFFFFF;
 std::optional<std::size_t> byteCount(long long a, long long b, long long c,
                                      std::size_t limit = maxPixelBytes);
 
-} // namespace Drawing::Detail
+} // namespace Drawing::detail

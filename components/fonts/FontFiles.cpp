@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-namespace Drawing::Detail {
+namespace Drawing::detail {
 
 namespace {
 
@@ -87,4 +87,4 @@ Core::SmartPtr<FontProgram> openDocumentFont(const Core::String& family,
         std::move(copy), std::move(face), FontOrigin::Document, FontProgram::SynthesisNone, family);
 }
 
-} // namespace Drawing::Detail
+} // namespace Drawing::detail

@@ -7,7 +7,7 @@
 #include <mutex>
 #include <optional>
 
-namespace Drawing::Detail {
+namespace Drawing::detail {
 
 // Matches requests against the system's fonts with fontconfig, whose
 // substitution rules apply: an unknown family gives fontconfig's closest
@@ -38,4 +38,4 @@ private:
     std::mutex mutex;
 };
 
-} // namespace Drawing::Detail
+} // namespace Drawing::detail

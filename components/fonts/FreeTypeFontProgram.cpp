@@ -13,7 +13,7 @@
 #include <cstring>
 #include <utility>
 
-namespace Drawing::Detail {
+namespace Drawing::detail {
 
 namespace {
 
@@ -251,4 +251,4 @@ bool FreeTypeFontProgram::decomposeGlyph(unsigned int glyphIndex, int synthesisB
     return true;
 }
 
-} // namespace Drawing::Detail
+} // namespace Drawing::detail

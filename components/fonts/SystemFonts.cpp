@@ -5,7 +5,7 @@
 
 #include <utility>
 
-namespace Drawing::Detail {
+namespace Drawing::detail {
 
 SystemFonts& SystemFonts::instance() {
     // Immortal: programs handed out may be released during process exit.
@@ -62,4 +62,4 @@ Core::SmartPtr<FontProgram> SystemFonts::programOf(const FontMatch& match) {
     return program;
 }
 
-} // namespace Drawing::Detail
+} // namespace Drawing::detail

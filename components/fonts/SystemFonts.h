@@ -10,7 +10,7 @@
 #include <tuple>
 #include <unordered_map>
 
-namespace Drawing::Detail {
+namespace Drawing::detail {
 
 // The process-wide programs of system fonts. A program is made once per
 // (font file, face index, synthesis) and shared by every request that
@@ -43,4 +43,4 @@ private:
     std::map<std::tuple<std::string, int, int>, Core::SmartPtr<FontProgram>> programs;
 };
 
-} // namespace Drawing::Detail
+} // namespace Drawing::detail

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <utility>
 
-namespace FreeType::Detail {
+namespace FreeType::detail {
 
 namespace {
 
@@ -117,4 +117,4 @@ std::vector<Core::SmartPtr<Drawing::Path>> GlyphRun::takePaths() {
     return std::move(paths);
 }
 
-} // namespace FreeType::Detail
+} // namespace FreeType::detail

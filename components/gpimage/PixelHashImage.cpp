@@ -6,7 +6,7 @@ namespace Drawing::GP {
 
 GPImage::~GPImage() = default;
 
-namespace Detail {
+namespace detail {
 
 PixelHashImage::PixelHashImage(XXH128_hash_t pixelHash) : hash(pixelHash) {}
 
@@ -25,5 +25,5 @@ Core::String PixelHashImage::getHashKey() const {
     return Core::String(text.c_str());
 }
 
-} // namespace Detail
+} // namespace detail
 } // namespace Drawing::GP

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace CoreTest {
+namespace CoreTests {
 
 struct LogEntry {
     int severity;
@@ -37,4 +37,4 @@ private:
     std::shared_ptr<Core::LogSink> previous;
 };
 
-} // namespace CoreTest
+} // namespace CoreTests

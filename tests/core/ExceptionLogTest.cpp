@@ -16,8 +16,8 @@
 
 namespace {
 
-using CoreTest::CapturingSink;
-using Entry = CoreTest::LogEntry;
+using CoreTests::CapturingSink;
+using Entry = CoreTests::LogEntry;
 
 // Routes the log into a capturing sink for the test's duration.
 class LogFixture : public ::testing::Test {

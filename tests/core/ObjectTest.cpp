@@ -137,7 +137,7 @@ struct Wrapped {
 };
 
 TEST(AutoPtrTest, UsableEmptyAndOwnership) {
-    const CoreTest::ScopedCapture quiet;
+    const CoreTests::ScopedCapture quiet;
     int deletions = 0;
     {
         Core::AutoPtr<Wrapped> owned(new Wrapped(deletions), true);

@@ -90,7 +90,7 @@ TEST(ByteArrayTest, WrapWritesIntoTheCallersMemoryAndCopyDoesNot) {
 }
 
 TEST(ByteArrayTest, RefusesNullBytesAndAbsurdSizes) {
-    const CoreTest::ScopedCapture quiet;
+    const CoreTests::ScopedCapture quiet;
     EXPECT_THROW(ByteArray(nullptr, 4, false), Core::NullPointerException);
     EXPECT_NO_THROW(ByteArray(nullptr, 0, true));
     EXPECT_THROW(ByteArray(std::numeric_limits<std::size_t>::max() / 2), std::bad_alloc);
@@ -110,9 +110,9 @@ protected:
                                     FileStream::Create);
         }
     }
-    CoreTest::ScratchDirectory scratch{"core-stream"};
+    CoreTests::ScratchDirectory scratch{"core-stream"};
     SmartPtr<Stream> stream;
-    CoreTest::ScopedCapture log;
+    CoreTests::ScopedCapture log;
 };
 
 TEST_P(StreamContract, WriteSeekRead) {
@@ -207,10 +207,10 @@ TEST(MemoryStreamTest, AWriteFarBeyondTheEndFailsCleanly) {
 }
 
 TEST(FileStreamTest, ReadModeReadsAnExistingFileAndRefusesWrites) {
-    CoreTest::ScratchDirectory scratch("core-filestream");
+    CoreTests::ScratchDirectory scratch("core-filestream");
     const std::string path = scratch.file("in.txt");
     std::ofstream(path) << "content";
-    const CoreTest::ScopedCapture log;
+    const CoreTests::ScopedCapture log;
     SmartPtr<FileStream> in(new FileStream(Core::String(path.c_str()), FileStream::Read));
     EXPECT_EQ(in->length(), 7);
     ByteArray buffer(7);
@@ -225,7 +225,7 @@ TEST(FileStreamTest, ReadModeReadsAnExistingFileAndRefusesWrites) {
 }
 
 TEST(FileStreamTest, CreateTruncatesAndCloseFlushes) {
-    CoreTest::ScratchDirectory scratch("core-filestream");
+    CoreTests::ScratchDirectory scratch("core-filestream");
     const std::string path = scratch.file("out.bin");
     std::ofstream(path) << "old old old";
     {
@@ -262,7 +262,7 @@ std::pair<long, long> systemCallCounts() {
 // then: the C buffer must gather them. Only a switch between reading and
 // writing needs a positioning call, and only a real move flushes.
 TEST(FileStreamTest, SmallWritesAndPositionQueriesAreBufferedWithoutReadingBack) {
-    CoreTest::ScratchDirectory scratch("core-filestream");
+    CoreTests::ScratchDirectory scratch("core-filestream");
     const std::string path = scratch.file("small-writes.bin");
     FileStream out(Core::String(path.c_str()), FileStream::Create);
     const ByteArray piece =
@@ -296,7 +296,7 @@ TEST(FileStreamTest, SmallWritesAndPositionQueriesAreBufferedWithoutReadingBack)
 }
 
 TEST(FileStreamTest, OpenFailureCarriesThePathAndTheSystemText) {
-    const CoreTest::ScopedCapture log;
+    const CoreTests::ScopedCapture log;
     try {
         FileStream missing(Core::String("/nonexistent-dir/missing.bin"), FileStream::Read);
         FAIL() << "opened a missing file";

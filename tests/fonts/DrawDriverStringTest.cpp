@@ -22,8 +22,8 @@ using Core::SmartPtr;
 using Drawing::FontProgram;
 using Drawing::PointF;
 using Drawing::RectF;
-using FontsTest::FontFacts;
-using FontsTest::RecordingContext;
+using FontsTests::FontFacts;
+using FontsTests::RecordingContext;
 
 constexpr double pageTolerance = 2e-3; // float page coordinates of a few hundred units
 
@@ -76,7 +76,7 @@ void expectBox(const RectF& got, const RectF& want) {
 class FreeTypeRoute : public ::testing::Test {
 protected:
     FreeTypeRoute()
-        : program(resolve("DejaVu Sans")), facts(FontsTest::dejaVuSans),
+        : program(resolve("DejaVu Sans")), facts(FontsTests::dejaVuSans),
           context(Core::makeSmart<RecordingContext>()),
           fill(Core::makeSmart<Drawing::SolidColorBrush>(Core::makeSmart<Drawing::RGBColor>(
               std::uint8_t{200}, std::uint8_t{10}, std::uint8_t{10}))) {}
@@ -156,7 +156,7 @@ TEST_F(FreeTypeRoute, UprightHStandsOnItsBaselineBelowThePosition) {
 // unit per design unit: every point flipped about the baseline, exactly.
 TEST_F(FreeTypeRoute, SquareGlyphLandsExactlyOnThePage) {
     const SmartPtr<FontProgram> tiny = manager.registerFont(
-        "Tiny", FontsTest::byteArrayOf(FontsTest::tinyTrueTypeFont(3, 1, u'A')));
+        "Tiny", FontsTests::byteArrayOf(FontsTests::tinyTrueTypeFont(3, 1, u'A')));
     draw(u"A", {PointF(50.0f, 60.0f)}, 1000.0f, FreeType::TextDirectionLeftToRight, tiny);
     const std::vector<SmartPtr<Drawing::Path>> paths = context->paths();
     ASSERT_EQ(paths.size(), 1u);
@@ -292,7 +292,7 @@ TEST_F(FreeTypeRoute, MissingItalicIsImitatedBySlanting) {
     const SmartPtr<FontProgram> light =
         resolve("DejaVu Sans Light", Drawing::Font::FontStyleItalic);
     ASSERT_EQ(light->getSynthesis(), FontProgram::SynthesisItalic);
-    const FontFacts lightFacts(FontsTest::dejaVuSansExtraLight);
+    const FontFacts lightFacts(FontsTests::dejaVuSansExtraLight);
     const float size = static_cast<float>(lightFacts.unitsPerEm()); // page units = design units
     draw(u"l", {PointF(0.0f, 0.0f)}, size, FreeType::TextDirectionLeftToRight, light);
     const std::vector<SmartPtr<Drawing::Path>> paths = context->paths();

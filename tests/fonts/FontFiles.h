@@ -2,7 +2,7 @@
 
 // Font files of the Debian packages the font tests rely on (fonts-dejavu-core,
 // fonts-dejavu-extra, fonts-liberation2, fonts-urw-base35).
-namespace FontsTest {
+namespace FontsTests {
 
 constexpr const char* dejaVuSans = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 constexpr const char* dejaVuSansBold = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
@@ -22,4 +22,4 @@ constexpr const char* nimbusSansOpenType =
     "/usr/share/fonts/opentype/urw-base35/NimbusSans-Regular.otf";
 constexpr const char* nimbusSansType1 = "/usr/share/fonts/type1/urw-base35/NimbusSans-Regular.t1";
 
-} // namespace FontsTest
+} // namespace FontsTests

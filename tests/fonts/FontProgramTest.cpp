@@ -14,8 +14,8 @@ namespace {
 using Core::SmartPtr;
 using Drawing::FontProgram;
 using Drawing::PointF;
-using FontsTest::FontFacts;
-using FontsTest::OutlineRecorder;
+using FontsTests::FontFacts;
+using FontsTests::OutlineRecorder;
 
 // DejaVu Sans through the font library, with what the file itself says.
 class DejaVuSansProgram : public ::testing::Test {
@@ -23,7 +23,7 @@ protected:
     DejaVuSansProgram()
         : program(
               manager.getFont(Core::makeSmart<Drawing::Font>(Core::String("DejaVu Sans"), 10.0f))),
-          facts(FontsTest::dejaVuSans) {}
+          facts(FontsTests::dejaVuSans) {}
 
     Core::Vector<PointF> positions(const Core::String& text, float size, float adjustment = 0.0f,
                                    PointF origin = {}) const {

@@ -4,7 +4,7 @@
 
 #include <functional>
 
-namespace platform_test {
+namespace PlatformTests {
 namespace {
 
 using ClipTest = PlatformTest;
@@ -247,4 +247,4 @@ TEST_F(ClipTest, ResetClipAndSaveRestoreOfAClip) {
 }
 
 } // namespace
-} // namespace platform_test
+} // namespace PlatformTests

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-namespace platform_test {
+namespace PlatformTests {
 namespace {
 
 using PathRegionTest = PlatformTest;
@@ -140,4 +140,4 @@ TEST_F(PathRegionTest, InfiniteEmptyAndFillModeOfPathRegions) {
 }
 
 } // namespace
-} // namespace platform_test
+} // namespace PlatformTests

@@ -10,7 +10,7 @@
 #include <memory>
 #include <string>
 
-namespace platform_test {
+namespace PlatformTests {
 
 using namespace Gdiplus;
 
@@ -38,4 +38,4 @@ constexpr ARGB kRed = 0xFFFF0000;
 constexpr ARGB kBlue = 0xFF0000FF;
 constexpr ARGB kBlack = 0xFF000000;
 
-} // namespace platform_test
+} // namespace PlatformTests

@@ -7,7 +7,7 @@
 
 #include "EncoderTestSupport.h"
 
-namespace encoder_test {
+namespace EncoderTests {
 namespace {
 
 // A colour unique to each row within 2^16 rows; opaque, so that the
@@ -119,4 +119,4 @@ TEST_F(BandedRowsTest, EveryRowOfAManyBandImageIsWrittenAtItsPlace) {
 }
 
 } // namespace
-} // namespace encoder_test
+} // namespace EncoderTests

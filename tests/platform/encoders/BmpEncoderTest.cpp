@@ -3,7 +3,7 @@
 
 #include "EncoderTestSupport.h"
 
-namespace encoder_test {
+namespace EncoderTests {
 namespace {
 
 constexpr UINT W = 47, H = 33;
@@ -132,4 +132,4 @@ TEST_F(BmpEncoderTest, ResolutionIsWrittenInPixelsPerMetre) {
 }
 
 } // namespace
-} // namespace encoder_test
+} // namespace EncoderTests

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace encoder_test {
+namespace EncoderTests {
 namespace {
 
 std::uint16_t le16(const BYTE* p) {
@@ -77,4 +77,4 @@ bool readBmp(const BYTE* data, std::size_t size, BmpFile& out) {
     return true;
 }
 
-} // namespace encoder_test
+} // namespace EncoderTests

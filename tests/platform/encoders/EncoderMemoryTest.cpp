@@ -13,7 +13,7 @@
 #include <fstream>
 #include <thread>
 
-namespace encoder_test {
+namespace EncoderTests {
 namespace {
 
 constexpr UINT width = 256;
@@ -123,4 +123,4 @@ TEST_F(EncoderMemoryTest, LzwTiffOfAWhitePageTouchesLittleOfTheCodersTables) {
 }
 
 } // namespace
-} // namespace encoder_test
+} // namespace EncoderTests

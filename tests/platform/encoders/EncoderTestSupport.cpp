@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
-namespace encoder_test {
+namespace EncoderTests {
 
 TestBitmap::TestBitmap(UINT width, UINT height, PixelFormat format)
     : width_(width), height_(height), format_(format) {
@@ -143,4 +143,4 @@ void keep(const Bytes& bytes, const std::string& name) {
                static_cast<std::streamsize>(bytes.size()));
 }
 
-} // namespace encoder_test
+} // namespace EncoderTests

@@ -18,7 +18,7 @@
 #include <utility>
 #include <vector>
 
-namespace encoder_test {
+namespace EncoderTests {
 
 using namespace Gdiplus;
 using TestSupport::TestStream;
@@ -89,4 +89,4 @@ Bytes saved(GpImage* image, const std::u16string& mime, const EncoderParameters*
 // look with an image viewer.
 void keep(const Bytes& bytes, const std::string& name);
 
-} // namespace encoder_test
+} // namespace EncoderTests

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-namespace encoder_test {
+namespace EncoderTests {
 
 using Bytes = std::vector<BYTE>;
 
@@ -97,4 +97,4 @@ struct BmpFile {
 };
 bool readBmp(const BYTE* data, std::size_t size, BmpFile& out);
 
-} // namespace encoder_test
+} // namespace EncoderTests

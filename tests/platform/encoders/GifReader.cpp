@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cstring>
 
-namespace encoder_test {
+namespace EncoderTests {
 namespace {
 
 struct Memory {
@@ -69,4 +69,4 @@ bool readGif(const BYTE* data, std::size_t size, GifFile& out) {
     return ok;
 }
 
-} // namespace encoder_test
+} // namespace EncoderTests

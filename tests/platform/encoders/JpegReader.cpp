@@ -8,7 +8,7 @@
 
 #include <csetjmp>
 
-namespace encoder_test {
+namespace EncoderTests {
 namespace {
 
 struct ErrorManager {
@@ -86,4 +86,4 @@ bool readJpeg(const BYTE* data, std::size_t size, JpegFile& out) {
     return ok;
 }
 
-} // namespace encoder_test
+} // namespace EncoderTests

@@ -6,7 +6,7 @@
 
 #include <cstring>
 
-namespace encoder_test {
+namespace EncoderTests {
 namespace {
 
 std::uint32_t be32(const BYTE* p) {
@@ -105,4 +105,4 @@ bool readPng(const BYTE* data, std::size_t size, PngFile& out) {
     return true;
 }
 
-} // namespace encoder_test
+} // namespace EncoderTests

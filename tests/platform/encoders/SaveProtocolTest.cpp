@@ -3,7 +3,7 @@
 
 #include "EncoderTestSupport.h"
 
-namespace encoder_test {
+namespace EncoderTests {
 namespace {
 
 const std::u16string allMimes[] = {u"image/bmp", u"image/jpeg", u"image/gif", u"image/tiff",
@@ -75,4 +75,4 @@ TEST(SaveBeforeStartupTest, EveryCallAnswersNotInitialized) {
 }
 
 } // namespace
-} // namespace encoder_test
+} // namespace EncoderTests

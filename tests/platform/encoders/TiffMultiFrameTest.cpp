@@ -5,7 +5,7 @@
 
 #include <tiffio.h>
 
-namespace encoder_test {
+namespace EncoderTests {
 namespace {
 
 std::vector<TiffPage> decodedAt(const Bytes& bytes, std::size_t offset) {
@@ -218,4 +218,4 @@ TEST_F(TiffMultiFrameTest, DisposingTheImageEndsItsSession) {
 }
 
 } // namespace
-} // namespace encoder_test
+} // namespace EncoderTests

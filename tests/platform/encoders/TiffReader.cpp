@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <cstring>
 
-namespace encoder_test {
+namespace EncoderTests {
 namespace {
 
 struct Memory {
@@ -168,4 +168,4 @@ bool readTiff(const BYTE* data, std::size_t size, std::vector<TiffPage>& pages) 
     return ok;
 }
 
-} // namespace encoder_test
+} // namespace EncoderTests

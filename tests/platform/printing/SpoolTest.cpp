@@ -10,7 +10,7 @@
 #include <filesystem>
 #include <map>
 
-namespace platform_test {
+namespace PlatformTests {
 namespace {
 
 using TestSupport::parsePostScript;
@@ -480,4 +480,4 @@ TEST_F(SpoolTest, RefusedSettingsStopThePageAndAnEmptyDocumentLeavesNoFile) {
 }
 
 } // namespace
-} // namespace platform_test
+} // namespace PlatformTests

@@ -6,7 +6,7 @@
 #include <limits>
 #include <thread>
 
-namespace platform_test {
+namespace PlatformTests {
 namespace {
 
 constexpr REAL kEm = 30.0f;
@@ -670,4 +670,4 @@ TEST_F(DriverStringTest, GlyphsBeyondTheRasterisersRangeDrawTheirVisiblePart) {
 }
 
 } // namespace
-} // namespace platform_test
+} // namespace PlatformTests
