@@ -105,9 +105,9 @@ void BitmapOutputContext::drawImage(SmartPtr<Drawing::Image> image, float x, flo
         return;
     }
     const std::unique_ptr<Gdiplus::Bitmap> blurredMask =
-        blur.blur(mask.get(), filter.radius, nullptr, BlurFilter::allChannels, true);
+        blur.blur(mask.get(), filter.radius, nullptr, BlurFilter::kAllChannels, true);
     const std::unique_ptr<Gdiplus::Bitmap> blurredColors =
-        blur.blur(colors.get(), filter.radius, nullptr, BlurFilter::allChannels, true);
+        blur.blur(colors.get(), filter.radius, nullptr, BlurFilter::kAllChannels, true);
     if (!blurredMask || !blurredColors) {
         traceSkippedFilter("the page could not be blurred", filter.radius);
         return;

@@ -37,7 +37,7 @@ void MemoryStream::write(const ByteArray& buffer, int start, int count) {
     const std::size_t n = static_cast<std::size_t>(count);
     // A position far beyond the end (a seek to 1e18) must fail cleanly, not
     // wrap around or try to allocate it.
-    if (position > detail::MaxBlockSize) {
+    if (position > detail::kMaxBlockSize) {
         throw std::bad_alloc();
     }
     const std::size_t end = position + n;

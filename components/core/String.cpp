@@ -195,7 +195,7 @@ bool String::isAlfaNumeric(char16_t c) noexcept {
         char16_t first;
         char16_t last;
     };
-    static constexpr Range letterRanges[] = {
+    static constexpr Range kLetterRanges[] = {
         {0x0100, 0x024F},                                     // Latin Extended-A and -B
         {0x0386, 0x0386}, {0x0388, 0x03FF},                   // Greek
         {0x0400, 0x0481}, {0x048A, 0x052F},                   // Cyrillic
@@ -210,7 +210,7 @@ bool String::isAlfaNumeric(char16_t c) noexcept {
         {0xAC00, 0xD7A3},                   // Hangul syllables
         {0xFF10, 0xFF19}, {0xFF21, 0xFF3A}, {0xFF41, 0xFF5A}, // full-width
     };
-    return std::any_of(std::begin(letterRanges), std::end(letterRanges),
+    return std::any_of(std::begin(kLetterRanges), std::end(kLetterRanges),
                        [c](const Range& r) { return c >= r.first && c <= r.last; });
 }
 

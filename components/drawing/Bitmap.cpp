@@ -10,7 +10,7 @@ namespace Drawing {
 namespace {
 
 // Pixels wider than this are not a raster format the model knows of.
-constexpr int maxBytesPerPixel = 16;
+constexpr int kMaxBytesPerPixel = 16;
 
 struct Layout {
     int stride;
@@ -25,7 +25,7 @@ Layout checkedLayout(int width, int height, int bytesPerPixel, int stride) {
         detail::raiseModelError("Bitmap width and height must be positive", __FILE_NAME__,
                                 __LINE__);
     }
-    if (bytesPerPixel <= 0 || bytesPerPixel > maxBytesPerPixel) {
+    if (bytesPerPixel <= 0 || bytesPerPixel > kMaxBytesPerPixel) {
         detail::raiseModelError("Bitmap bytes per pixel out of range", __FILE_NAME__, __LINE__);
     }
     const auto rowBytes = detail::byteCount(width, bytesPerPixel, 1);

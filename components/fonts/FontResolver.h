@@ -28,7 +28,7 @@ public:
     std::optional<FontMatch> match(const FontRequest& request);
 
     // The family that every failed match falls back to.
-    static constexpr const char* genericSansSerif = "sans-serif";
+    static constexpr const char* kGenericSansSerif = "sans-serif";
 
 private:
     FontResolver();

@@ -36,7 +36,7 @@ private:
     // Requests name arbitrary families (a document may name thousands), so
     // the remembered answers are forgotten all at once past this many; the
     // programs themselves are bounded by the fonts installed.
-    static constexpr std::size_t maxRememberedRequests = 4096;
+    static constexpr std::size_t kMaxRememberedRequests = 4096;
 
     std::mutex mutex;
     std::unordered_map<FontRequest, Core::SmartPtr<FontProgram>, FontRequestHash> answers;

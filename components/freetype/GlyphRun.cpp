@@ -92,7 +92,7 @@ void GlyphRun::endGlyph() {
     }
     const bool overlaps = std::any_of(pathBoxes.begin(), pathBoxes.end(),
                                       [&](const Box& box) { return box.overlaps(glyphBox); });
-    if (overlaps || pathBoxes.size() >= maxGlyphsPerPath) {
+    if (overlaps || pathBoxes.size() >= kMaxGlyphsPerPath) {
         finishPath();
     }
     if (path.isNull()) {

@@ -48,7 +48,7 @@ private:
     void finishPath();
 
     // Long runs are split regardless, so that the overlap test stays cheap.
-    static constexpr std::size_t maxGlyphsPerPath = 256;
+    static constexpr std::size_t kMaxGlyphsPerPath = 256;
 
     double scale;
     QuarterTurn turn;

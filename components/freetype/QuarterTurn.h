@@ -12,7 +12,7 @@ struct QuarterTurn {
 };
 
 // Indexed by TextDirection.
-constexpr QuarterTurn quarterTurns[] = {
+constexpr QuarterTurn kQuarterTurns[] = {
     {1.0, 0.0, 0.0, 1.0},   // 0: as laid out
     {0.0, -1.0, 1.0, 0.0},  // 1: +x becomes +y (down the page)
     {-1.0, 0.0, 0.0, -1.0}, // 2: upside down

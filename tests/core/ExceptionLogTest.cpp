@@ -172,12 +172,12 @@ TEST_F(LogTest, SetSinkReturnsThePreviousAndNullRestoresTheDefault) {
 
 TEST_F(LogTest, ConcurrentWritersAreSerialised) {
     // The sink is not thread-safe itself: the log must call it one at a time.
-    constexpr int threads = 8;
-    constexpr int perThread = 500;
+    constexpr int kThreads = 8;
+    constexpr int kPerThread = 500;
     std::vector<std::thread> workers;
-    for (int t = 0; t < threads; ++t) {
+    for (int t = 0; t < kThreads; ++t) {
         workers.emplace_back([] {
-            for (int i = 0; i < perThread; ++i) {
+            for (int i = 0; i < kPerThread; ++i) {
                 Core::Log::warning(Core::String("w"));
             }
         });
@@ -185,7 +185,7 @@ TEST_F(LogTest, ConcurrentWritersAreSerialised) {
     for (auto& w : workers) {
         w.join();
     }
-    EXPECT_EQ(sink->entries.size(), static_cast<std::size_t>(threads * perThread));
+    EXPECT_EQ(sink->entries.size(), static_cast<std::size_t>(kThreads * kPerThread));
 }
 
 } // namespace

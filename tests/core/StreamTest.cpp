@@ -272,8 +272,8 @@ TEST(FileStreamTest, SmallWritesAndPositionQueriesAreBufferedWithoutReadingBack)
     const auto before = systemCallCounts();
     ASSERT_GE(before.first, 0) << "/proc/self/io unreadable";
     const long probeReads = before.first - probe.first;
-    constexpr int pieces = 2000;
-    for (int i = 0; i < pieces; ++i) {
+    constexpr int kPieces = 2000;
+    for (int i = 0; i < kPieces; ++i) {
         out.write(piece, 0, static_cast<int>(piece.size()));
         ASSERT_EQ(out.seek(0, Stream::Current), static_cast<std::int64_t>(piece.size()) * (i + 1));
     }
@@ -292,7 +292,7 @@ TEST(FileStreamTest, SmallWritesAndPositionQueriesAreBufferedWithoutReadingBack)
     ByteArray two(2);
     ASSERT_EQ(out.read(two, 0, 2), 2);
     EXPECT_EQ(std::memcmp(two.ptr(), "XY", 2), 0);
-    EXPECT_EQ(out.length(), static_cast<std::int64_t>(piece.size()) * pieces);
+    EXPECT_EQ(out.length(), static_cast<std::int64_t>(piece.size()) * kPieces);
 }
 
 TEST(FileStreamTest, OpenFailureCarriesThePathAndTheSystemText) {

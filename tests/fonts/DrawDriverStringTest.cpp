@@ -25,7 +25,7 @@ using Drawing::RectF;
 using FontsTests::FontFacts;
 using FontsTests::RecordingContext;
 
-constexpr double pageTolerance = 2e-3; // float page coordinates of a few hundred units
+constexpr double kPageTolerance = 2e-3; // float page coordinates of a few hundred units
 
 int countMoves(const Drawing::Path& path) {
     int moves = 0;
@@ -67,16 +67,16 @@ PointF baselineOf(PointF at, Vec up, double ascent) {
 }
 
 void expectBox(const RectF& got, const RectF& want) {
-    EXPECT_NEAR(got.getX(), want.getX(), pageTolerance);
-    EXPECT_NEAR(got.getY(), want.getY(), pageTolerance);
-    EXPECT_NEAR(got.getRight(), want.getRight(), pageTolerance);
-    EXPECT_NEAR(got.getBottom(), want.getBottom(), pageTolerance);
+    EXPECT_NEAR(got.getX(), want.getX(), kPageTolerance);
+    EXPECT_NEAR(got.getY(), want.getY(), kPageTolerance);
+    EXPECT_NEAR(got.getRight(), want.getRight(), kPageTolerance);
+    EXPECT_NEAR(got.getBottom(), want.getBottom(), kPageTolerance);
 }
 
 class FreeTypeRoute : public ::testing::Test {
 protected:
     FreeTypeRoute()
-        : program(resolve("DejaVu Sans")), facts(FontsTests::dejaVuSans),
+        : program(resolve("DejaVu Sans")), facts(FontsTests::kDejaVuSans),
           context(Core::makeSmart<RecordingContext>()),
           fill(Core::makeSmart<Drawing::SolidColorBrush>(Core::makeSmart<Drawing::RGBColor>(
               std::uint8_t{200}, std::uint8_t{10}, std::uint8_t{10}))) {}
@@ -144,12 +144,12 @@ TEST_F(FreeTypeRoute, UprightHStandsOnItsBaselineBelowThePosition) {
     draw(u"H", {at}, size);
     const RectF box = context->paths().at(0)->getBoundingBox();
     const double baseline = static_cast<double>(at.y) + ascent(size);
-    EXPECT_NEAR(box.getBottom(), baseline, pageTolerance); // H sits on the baseline
-    EXPECT_LT(box.getY(), box.getBottom());                // and rises above it (smaller y)
-    EXPECT_GT(box.getY(), at.y);                           // no higher than the ascender line
+    EXPECT_NEAR(box.getBottom(), baseline, kPageTolerance); // H sits on the baseline
+    EXPECT_LT(box.getY(), box.getBottom());                 // and rises above it (smaller y)
+    EXPECT_GT(box.getY(), at.y);                            // no higher than the ascender line
     EXPECT_NEAR(box.getHeight(),
                 facts.inkBox(U'H').top * static_cast<double>(size) / facts.unitsPerEm(),
-                pageTolerance);
+                kPageTolerance);
 }
 
 // The test font's square (100, 0)-(500, 700) under ascender 800, at one page
@@ -292,7 +292,7 @@ TEST_F(FreeTypeRoute, MissingItalicIsImitatedBySlanting) {
     const SmartPtr<FontProgram> light =
         resolve("DejaVu Sans Light", Drawing::Font::FontStyleItalic);
     ASSERT_EQ(light->getSynthesis(), FontProgram::SynthesisItalic);
-    const FontFacts lightFacts(FontsTests::dejaVuSansExtraLight);
+    const FontFacts lightFacts(FontsTests::kDejaVuSansExtraLight);
     const float size = static_cast<float>(lightFacts.unitsPerEm()); // page units = design units
     draw(u"l", {PointF(0.0f, 0.0f)}, size, FreeType::TextDirectionLeftToRight, light);
     const std::vector<SmartPtr<Drawing::Path>> paths = context->paths();

@@ -57,18 +57,18 @@ struct StyleCase {
 
 TEST(FontResolution, EachStyleResolvesToItsOwnFace) {
     const StyleCase cases[] = {
-        {"DejaVu Sans", Font::FontStyleNormal, Font::FontWeightNormal, FontsTests::dejaVuSans},
-        {"DejaVu Sans", Font::FontStyleNormal, Font::FontWeightBold, FontsTests::dejaVuSansBold},
+        {"DejaVu Sans", Font::FontStyleNormal, Font::FontWeightNormal, FontsTests::kDejaVuSans},
+        {"DejaVu Sans", Font::FontStyleNormal, Font::FontWeightBold, FontsTests::kDejaVuSansBold},
         {"DejaVu Sans", Font::FontStyleItalic, Font::FontWeightNormal,
-         FontsTests::dejaVuSansOblique},
+         FontsTests::kDejaVuSansOblique},
         {"Liberation Sans", Font::FontStyleNormal, Font::FontWeightNormal,
-         FontsTests::liberationSans},
+         FontsTests::kLiberationSans},
         {"Liberation Sans", Font::FontStyleNormal, Font::FontWeightBold,
-         FontsTests::liberationSansBold},
+         FontsTests::kLiberationSansBold},
         {"Liberation Sans", Font::FontStyleItalic, Font::FontWeightNormal,
-         FontsTests::liberationSansItalic},
+         FontsTests::kLiberationSansItalic},
         {"Liberation Sans", Font::FontStyleItalic, Font::FontWeightBold,
-         FontsTests::liberationSansBoldItalic},
+         FontsTests::kLiberationSansBoldItalic},
     };
     Drawing::ResourceManagerImpl manager;
     std::vector<FontProgram*> seen;
@@ -131,7 +131,7 @@ TEST(FontResolution, MissingStylesGiveTheUprightFaceFlaggedForImitation) {
             resolve(manager, "DejaVu Sans Light", c.style, c.weight);
         ASSERT_FALSE(program.isNull());
         EXPECT_EQ(program->getSynthesis(), c.synthesis);
-        expectOutlinesOf(*program, FontsTests::dejaVuSansExtraLight);
+        expectOutlinesOf(*program, FontsTests::kDejaVuSansExtraLight);
     }
 }
 
@@ -177,9 +177,9 @@ TEST(FontResolution, FormatsFollowTheOutlines) {
         const char* file;
         int format;
     } cases[] = {
-        {FontsTests::dejaVuSans, FontProgram::FormatTrueType},
-        {FontsTests::nimbusSansOpenType, FontProgram::FormatOpenTypeCFF},
-        {FontsTests::nimbusSansType1, FontProgram::FormatType1},
+        {FontsTests::kDejaVuSans, FontProgram::FormatTrueType},
+        {FontsTests::kNimbusSansOpenType, FontProgram::FormatOpenTypeCFF},
+        {FontsTests::kNimbusSansType1, FontProgram::FormatType1},
     };
     Drawing::ResourceManagerImpl manager;
     for (const auto& c : cases) {
@@ -197,12 +197,13 @@ TEST(FontResolution, FormatsFollowTheOutlines) {
 TEST(FontRegistration, RegisteredFamilyResolvesToTheDocumentProgram) {
     Drawing::ResourceManagerImpl manager;
     const SmartPtr<FontProgram> program = manager.registerFont(
-        "Embedded Sans", FontsTests::byteArrayOf(FontsTests::readFile(FontsTests::liberationSans)));
+        "Embedded Sans",
+        FontsTests::byteArrayOf(FontsTests::readFile(FontsTests::kLiberationSans)));
     ASSERT_FALSE(program.isNull());
     EXPECT_TRUE(program->isPdfFont());
     EXPECT_TRUE(program->canRenderWithFreeType());
     EXPECT_EQ(program->getFamilyName(), Core::String("Liberation Sans")); // the font's own name
-    expectOutlinesOf(*program, FontsTests::liberationSans);
+    expectOutlinesOf(*program, FontsTests::kLiberationSans);
 
     // Any case, any style: the registered program.
     EXPECT_EQ(resolve(manager, "Embedded Sans").get(), program.get());
@@ -217,9 +218,9 @@ TEST(FontRegistration, RegisteredFamilyResolvesToTheDocumentProgram) {
 TEST(FontRegistration, NewestRegistrationOfANameWins) {
     Drawing::ResourceManagerImpl manager;
     const SmartPtr<FontProgram> first = manager.registerFont(
-        "Doc Font", FontsTests::byteArrayOf(FontsTests::readFile(FontsTests::liberationSans)));
+        "Doc Font", FontsTests::byteArrayOf(FontsTests::readFile(FontsTests::kLiberationSans)));
     const SmartPtr<FontProgram> second = manager.registerFont(
-        "doc font", FontsTests::byteArrayOf(FontsTests::readFile(FontsTests::dejaVuSans)));
+        "doc font", FontsTests::byteArrayOf(FontsTests::readFile(FontsTests::kDejaVuSans)));
     EXPECT_NE(first.get(), second.get());
     EXPECT_EQ(resolve(manager, "Doc Font").get(), second.get());
 }
@@ -229,16 +230,16 @@ TEST(FontRegistration, ProgramOutlivesTheCallersBytes) {
     Drawing::ResourceManagerImpl manager;
     SmartPtr<FontProgram> program;
     {
-        std::vector<std::uint8_t> bytes = FontsTests::readFile(FontsTests::dejaVuSans);
+        std::vector<std::uint8_t> bytes = FontsTests::readFile(FontsTests::kDejaVuSans);
         program = manager.registerFont(
             "Scratch", Core::ByteArray(bytes.data(), bytes.size(), Core::ByteOwnership::Wrap));
         std::fill(bytes.begin(), bytes.end(), std::uint8_t{0});
     }
-    expectOutlinesOf(*program, FontsTests::dejaVuSans);
+    expectOutlinesOf(*program, FontsTests::kDejaVuSans);
 }
 
 TEST(FontRegistration, BytesThatAreNoFontRaiseWithTheFamilyNamed) {
-    std::vector<std::uint8_t> truncated = FontsTests::readFile(FontsTests::dejaVuSans);
+    std::vector<std::uint8_t> truncated = FontsTests::readFile(FontsTests::kDejaVuSans);
     truncated.resize(64);
     std::vector<std::uint8_t> noise(4096);
     for (std::size_t i = 0; i < noise.size(); ++i) {

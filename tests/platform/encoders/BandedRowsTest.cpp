@@ -63,8 +63,8 @@ struct Size {
 
 // 700 × 3 bytes a row: about 31 rows a band, 6 bands with a partial last one;
 // 24,000 × 3 bytes: one row a band.
-const Size sizes[] = {{700, 170}, {24000, 3}};
-const PixelFormat formats[] = {PixelFormat24bppRGB, PixelFormat32bppARGB};
+const Size kSizes[] = {{700, 170}, {24000, 3}};
+const PixelFormat kFormats[] = {PixelFormat24bppRGB, PixelFormat32bppARGB};
 
 template <typename At> int wrongPixels(UINT width, UINT height, At at) {
     int wrong = 0;
@@ -79,8 +79,8 @@ template <typename At> int wrongPixels(UINT width, UINT height, At at) {
 using BandedRowsTest = EncoderTest;
 
 TEST_F(BandedRowsTest, EveryRowOfAManyBandImageIsWrittenAtItsPlace) {
-    for (const Size& size : sizes) {
-        for (const PixelFormat format : formats) {
+    for (const Size& size : kSizes) {
+        for (const PixelFormat format : kFormats) {
             SCOPED_TRACE(testing::Message()
                          << size.width << " x " << size.height << ", format " << format);
             const LayerBitmap bitmap(size.width, size.height, format);

@@ -16,8 +16,8 @@
 namespace EncoderTests {
 namespace {
 
-constexpr UINT width = 256;
-constexpr std::size_t filteredRowBytes = width * 3 + 1;
+constexpr UINT kWidth = 256;
+constexpr std::size_t kFilteredRowBytes = kWidth * 3 + 1;
 
 // Rows of glyph-like marks that differ from band to band, so that every band
 // of the encoder compresses to its own piece of real data.
@@ -53,16 +53,16 @@ using EncoderMemoryTest = EncoderTest;
 
 TEST_F(EncoderMemoryTest, WorkingMemoryIsABandWhateverTheHeight) {
     // 18 MB of filtered rows when whole, against bands of about 256 KiB.
-    constexpr UINT shortHeight = 3000;
-    constexpr UINT tallHeight = 24000;
-    TestBitmap shortImage(width, shortHeight, PixelFormat24bppRGB);
+    constexpr UINT kShortHeight = 3000;
+    constexpr UINT kTallHeight = 24000;
+    TestBitmap shortImage(kWidth, kShortHeight, PixelFormat24bppRGB);
     shortImage.fill(markedRow);
-    TestBitmap tallImage(width, tallHeight, PixelFormat24bppRGB);
+    TestBitmap tallImage(kWidth, kTallHeight, PixelFormat24bppRGB);
     tallImage.fill(markedRow);
 
     const Encoded shortPng = encodeCounted(shortImage);
     const Encoded tallPng = encodeCounted(tallImage);
-    const std::size_t wholeFiltered = filteredRowBytes * tallHeight;
+    const std::size_t wholeFiltered = kFilteredRowBytes * kTallHeight;
     EXPECT_LE(tallPng.peak, std::size_t{2} << 20) << "filtered image whole: " << wholeFiltered;
     EXPECT_LE(tallPng.peak, shortPng.peak + (std::size_t{64} << 10))
         << "memory grows with the height";
@@ -70,11 +70,11 @@ TEST_F(EncoderMemoryTest, WorkingMemoryIsABandWhateverTheHeight) {
     // The bands are one zlib stream that decodes to every row.
     PngFile png;
     ASSERT_TRUE(readPng(tallPng.bytes.data(), tallPng.bytes.size(), png));
-    ASSERT_EQ(png.width, width);
-    ASSERT_EQ(png.height, tallHeight);
+    ASSERT_EQ(png.width, kWidth);
+    ASSERT_EQ(png.height, kTallHeight);
     int wrong = 0;
-    for (UINT y = 0; y < tallHeight; ++y) {
-        for (UINT x = 0; x < width; ++x) {
+    for (UINT y = 0; y < kTallHeight; ++y) {
+        for (UINT x = 0; x < kWidth; ++x) {
             if (png.pixels.at(x, y) != markedRow(x, y) && wrong++ < 3) {
                 ADD_FAILURE() << "pixel " << x << "," << y;
             }
