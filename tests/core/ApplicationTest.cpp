@@ -1,5 +1,5 @@
-#include "CapturingSink.h"
 #include "TestFiles.h"
+#include "support/LogCapture.h"
 
 #include "Core/Application.h"
 #include "Core/Exception.h"
@@ -85,7 +85,7 @@ TEST(ApplicationTest, BoolValuesTable) {
 
 TEST(ApplicationTest, UnreadableFileThrowsAndKeepsTheOldValues) {
     Application::setConfigValue(String("Kept"), String("yes"));
-    const CoreTests::ScopedCapture log;
+    const TestSupport::LogCapture log;
     try {
         Application::loadConfigFile(String("/nonexistent-dir/plenzo.conf"));
         FAIL() << "no exception";

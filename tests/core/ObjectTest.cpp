@@ -1,4 +1,4 @@
-#include "CapturingSink.h"
+#include "support/LogCapture.h"
 
 #include "Core/AutoPtr.h"
 #include "Core/Exception.h"
@@ -137,7 +137,7 @@ struct Wrapped {
 };
 
 TEST(AutoPtrTest, UsableEmptyAndOwnership) {
-    const CoreTests::ScopedCapture quiet;
+    const TestSupport::LogCapture quiet;
     int deletions = 0;
     {
         Core::AutoPtr<Wrapped> owned(new Wrapped(deletions), true);

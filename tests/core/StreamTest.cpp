@@ -1,5 +1,5 @@
-#include "CapturingSink.h"
 #include "TestFiles.h"
+#include "support/LogCapture.h"
 
 #include "Core/ByteArray.h"
 #include "Core/Exception.h"
@@ -90,7 +90,7 @@ TEST(ByteArrayTest, WrapWritesIntoTheCallersMemoryAndCopyDoesNot) {
 }
 
 TEST(ByteArrayTest, RefusesNullBytesAndAbsurdSizes) {
-    const CoreTests::ScopedCapture quiet;
+    const TestSupport::LogCapture quiet;
     EXPECT_THROW(ByteArray(nullptr, 4, false), Core::NullPointerException);
     EXPECT_NO_THROW(ByteArray(nullptr, 0, true));
     EXPECT_THROW(ByteArray(std::numeric_limits<std::size_t>::max() / 2), std::bad_alloc);
@@ -112,7 +112,7 @@ protected:
     }
     CoreTests::ScratchDirectory scratch{"core-stream"};
     SmartPtr<Stream> stream;
-    CoreTests::ScopedCapture log;
+    TestSupport::LogCapture log;
 };
 
 TEST_P(StreamContract, WriteSeekRead) {
@@ -210,7 +210,7 @@ TEST(FileStreamTest, ReadModeReadsAnExistingFileAndRefusesWrites) {
     CoreTests::ScratchDirectory scratch("core-filestream");
     const std::string path = scratch.file("in.txt");
     std::ofstream(path) << "content";
-    const CoreTests::ScopedCapture log;
+    const TestSupport::LogCapture log;
     SmartPtr<FileStream> in(new FileStream(Core::String(path.c_str()), FileStream::Read));
     EXPECT_EQ(in->length(), 7);
     ByteArray buffer(7);
@@ -296,7 +296,7 @@ TEST(FileStreamTest, SmallWritesAndPositionQueriesAreBufferedWithoutReadingBack)
 }
 
 TEST(FileStreamTest, OpenFailureCarriesThePathAndTheSystemText) {
-    const CoreTests::ScopedCapture log;
+    const TestSupport::LogCapture log;
     try {
         FileStream missing(Core::String("/nonexistent-dir/missing.bin"), FileStream::Read);
         FAIL() << "opened a missing file";

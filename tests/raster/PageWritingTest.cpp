@@ -85,7 +85,7 @@ TEST(PageWriting, JpegPagesAreOpaqueAndTransparencyIsRefusedWithOneWarning) {
         new BitmapOutputContext("image/jpeg", stream, properties, -1));
     const auto warnings = log.lines(Core::Log::Warning);
     ASSERT_EQ(warnings.size(), 1u);
-    EXPECT_EQ(warnings[0], Core::String::formatS(Core::Messages::JpegTransparencyIgnored));
+    EXPECT_EQ(warnings[0], Core::String::formatS(Core::Messages::JpegTransparencyIgnored).toUtf8());
     EXPECT_FALSE(context->getImageEncodingProperties().transparentBackground);
 
     // An opaque JPEG document asked for nothing JPEG cannot do: no warning.
