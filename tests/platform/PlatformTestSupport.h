@@ -16,6 +16,22 @@ using namespace Gdiplus;
 
 using PlatformTest = TestSupport::GdiplusTest;
 
+// What a shape A (the old clip, the region combined into) combined with a
+// shape B (the new one) covers in each mode: the area in A only, in both, in B
+// only, and in neither.
+struct CombineModeCover {
+    CombineMode mode;
+    bool aOnly, both, bOnly, neither;
+};
+inline constexpr CombineModeCover kCombineModeCovers[] = {
+    {CombineModeReplace, false, true, true, false},
+    {CombineModeIntersect, false, true, false, false},
+    {CombineModeUnion, true, true, true, false},
+    {CombineModeXor, true, false, true, false},
+    {CombineModeExclude, true, false, false, false},
+    {CombineModeComplement, false, false, true, false},
+};
+
 // A layer-allocated bitmap with a Graphics on it, cleared to white.
 struct Canvas {
     Canvas(INT w, INT h, PixelFormat format = PixelFormat32bppARGB);
