@@ -100,7 +100,10 @@ TEST_F(BandedRowsTest, EveryRowOfAManyBandImageIsWrittenAtItsPlace) {
             const Bytes bmpBytes = saved(bitmap.image(), u"image/bmp");
             ASSERT_TRUE(readBmp(bmpBytes.data(), bmpBytes.size(), bmp));
             EXPECT_EQ(wrongPixels(size.width, size.height,
-                                  [&](UINT x, UINT y) { return bmp.at(x, y) | 0xFF000000u; }),
+                                  [&](UINT x, UINT y) {
+                                      return bmp.pixel(static_cast<int>(x), static_cast<int>(y)) |
+                                             0xFF000000u;
+                                  }),
                       0)
                 << "BMP";
 
