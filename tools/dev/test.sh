@@ -6,7 +6,7 @@
 # "threading") in a ThreadSanitizer build of just what they need; then builds
 # the fuzz targets with clang and runs each for a fixed number of inputs
 # (fuzz/README.md). Also checks the formatting of the sources, runs clang-tidy
-# over the library's folders (tools/dev/tidy.sh), and installs the
+# over the library and the demo tools (tools/dev/tidy.sh), and installs the
 # optimised build into a temporary prefix to build the examples and the
 # guide's samples against it, and checks that the output library exports
 # its public API only (tools/dev/check-exports.sh).

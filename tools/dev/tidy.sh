@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Runs clang-tidy (the checks of .clang-tidy) over the library's own sources:
-# graphics/, raster/, printing/, components/ and common/. Exits non-zero on
+# graphics/, raster/, printing/, components/ and common/, and the tools that
+# are not the PDF client (tools/common, tools/demo). Exits non-zero on
 # any finding. The compile commands come from a clang configuration of the
 # tree in build/tidy (configured only, nothing is built), so that the flags
 # are those clang understands.
@@ -26,4 +27,4 @@ mkdir -p build
 cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang-14 \
   -DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_EXPORT_COMPILE_COMMANDS=ON -DPLENZO_BUILD_TESTS=OFF \
   > "$dir.configure.log" 2>&1 || { cat "$dir.configure.log"; exit 1; }
-run-clang-tidy-14 -p "$dir" -j "$jobs" -quiet "$root/(graphics|raster|printing|components|common)/"
+run-clang-tidy-14 -p "$dir" -j "$jobs" -quiet "$root/(graphics|raster|printing|components|common|tools/common|tools/demo)/"
