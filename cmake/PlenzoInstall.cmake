@@ -12,7 +12,7 @@ set(PLENZO_INSTALL_CMAKEDIR ${CMAKE_INSTALL_LIBDIR}/cmake/Plenzo)
 
 # Every library the output library needs at run time, in dependency order.
 set(PLENZO_INSTALLED_LIBRARIES
-  orvane_system orvane_drawing orvane_fonts orvane_graphics orvane_gpimage
+  orvane_system orvane_drawing orvane_fonts orvane_freetype orvane_gpimage
   plenzo_platform plenzo_gdiplus)
 
 foreach(library IN LISTS PLENZO_INSTALLED_LIBRARIES)

@@ -21,7 +21,7 @@ static_assert(kPdfNameBold == Gdiplus::FontStyleBold && kPdfNameItalic == Gdiplu
 // once) and kept for the life of the process. Its status is read only
 // there: reading a GDI+ object's last status also resets it, a write that
 // threads sharing the family would race on.
-const Gdiplus::FontFamily* genericSansSerif() {
+const Gdiplus::FontFamily* kGenericSansSerif() {
     static const Gdiplus::FontFamily* const family = [] {
         const Gdiplus::FontFamily* generic = Gdiplus::FontFamily::GenericSansSerif();
         return generic != nullptr && generic->GetLastStatus() == Gdiplus::Ok ? generic : nullptr;
@@ -53,17 +53,17 @@ MadeFont makeFont(const Core::String& name, float size, INT style) {
     const Gdiplus::FontFamily named(name.c_str(), nullptr);
     const Gdiplus::FontFamily* family = &named;
     if (named.GetLastStatus() != Gdiplus::Ok) {
-        family = genericSansSerif();
+        family = kGenericSansSerif();
         if (family == nullptr) {
             return {};
         }
     }
     MadeFont made{std::make_unique<Gdiplus::Font>(family, size, style, Gdiplus::UnitPixel),
                   family == &named};
-    if (made.font->GetLastStatus() != Gdiplus::Ok && family != genericSansSerif() &&
-        genericSansSerif() != nullptr) {
+    if (made.font->GetLastStatus() != Gdiplus::Ok && family != kGenericSansSerif() &&
+        kGenericSansSerif() != nullptr) {
         made.font =
-            std::make_unique<Gdiplus::Font>(genericSansSerif(), size, style, Gdiplus::UnitPixel);
+            std::make_unique<Gdiplus::Font>(kGenericSansSerif(), size, style, Gdiplus::UnitPixel);
         made.named = false;
     }
     return made;

@@ -52,6 +52,13 @@ FreeType::TextDirection directionOf(float angle) {
     return FreeType::TextDirectionLeftToRight;
 }
 
+// True when the font and the brush can be used and the font's family is
+// known (then in family); a font without one cannot be drawn by GDI+.
+bool canDrawText(const AutoPtr<Gdiplus::Font>& font, const AutoPtr<Gdiplus::Brush>& brush,
+                 Gdiplus::FontFamily& family) {
+    return font.isUsable() && brush.isUsable() && font->GetFamily(&family) == Gdiplus::Ok;
+}
+
 } // namespace
 
 void GraphicsOutputContext::drawText(const Core::String& text, int, float x, float y,
@@ -75,11 +82,8 @@ void GraphicsOutputContext::drawText(const Core::String& text, int, float x, flo
     if (!program->isPdfFont()) {
         const AutoPtr<Gdiplus::Font> gdiFont = getGFont();
         const AutoPtr<Gdiplus::Brush> brush = getGBrush(Drawing::RectF());
-        if (!gdiFont.isUsable() || !brush.isUsable()) {
-            return;
-        }
         Gdiplus::FontFamily family;
-        if (gdiFont->GetFamily(&family) != Gdiplus::Ok) {
+        if (!canDrawText(gdiFont, brush, family)) {
             return;
         }
         const float ascent = positionsFor(positions);
@@ -108,11 +112,8 @@ void GraphicsOutputContext::drawText(const Core::String& text, int, float x, flo
     }
     const AutoPtr<Gdiplus::Font> gdiFont = getGFontFromPdf();
     const AutoPtr<Gdiplus::Brush> brush = getGBrush(Drawing::RectF());
-    if (!gdiFont.isUsable() || !brush.isUsable()) {
-        return;
-    }
     Gdiplus::FontFamily family;
-    if (gdiFont->GetFamily(&family) != Gdiplus::Ok) {
+    if (!canDrawText(gdiFont, brush, family)) {
         return;
     }
     std::array<WCHAR, LF_FACESIZE> name{};

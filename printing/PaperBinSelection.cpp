@@ -8,6 +8,7 @@
 #include "Core/Vector.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <memory>
 
 namespace Drawing::GDIPLUS::Printing {
@@ -61,7 +62,7 @@ void selectPaperBin(DEVMODEW& devMode, const Core::String& printerName,
     const int bins = std::clamp(count, 0, kMaxNames);
     Core::Vector<Core::String> list;
     for (int i = 0; i < bins; ++i) {
-        const WCHAR* slot = names.get() + i * CCHBINNAME;
+        const WCHAR* slot = names.get() + static_cast<std::ptrdiff_t>(i) * CCHBINNAME;
         Core::String name;
         for (int k = 0; k < CCHBINNAME; ++k) {
             if (slot[k] != 0) {

@@ -27,7 +27,7 @@ bool BlurFilter::createKernel(float radius) {
     // All in single precision, as the weights are defined.
     const float count = std::floor(static_cast<float>(radius * 5.0f + 1.0f) + 0.5f);
     // Written so that NaN is refused too.
-    if (!(count >= 0.0f && count <= static_cast<float>(maxTaps))) {
+    if (!(count >= 0.0f && count <= static_cast<float>(kMaxTaps))) {
         return false;
     }
     const unsigned n = static_cast<unsigned>(count) | 1u;

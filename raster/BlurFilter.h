@@ -14,7 +14,7 @@ namespace Drawing::GDIPLUS {
 // Kernel: a radius r gives floor(5 r + 1.5) taps, raised to the next odd
 // count; the weights are floor(g exp(-i^2 / 2r^2) + 0.5) for the distance i
 // from the centre, with g = exp(half^2 / 2r^2) so that the outermost weights
-// are 1. Radius 1 gives 1, 12, 55, 90, 55, 12, 1. Counts above maxTaps are
+// are 1. Radius 1 gives 1, 12, 55, 90, 55, 12, 1. Counts above kMaxTaps are
 // refused (radius 10.1 and more, below -0.3, not finite). A radius whose
 // weights would not fit a 32-bit integer (about 0.1 to 0.15) gets the one-tap
 // kernel, as the radii below 0.1 do: it blurs nothing.
@@ -25,9 +25,9 @@ namespace Drawing::GDIPLUS {
 // (integer division). All arithmetic is integral.
 class BlurFilter {
 public:
-    static constexpr unsigned maxTaps = 51;
+    static constexpr unsigned kMaxTaps = 51;
     // Channel mask bits: bit n stands for byte n of a pixel (blue, green, red).
-    static constexpr unsigned allChannels = 7;
+    static constexpr unsigned kAllChannels = 7;
 
     // Builds the kernel of radius (in pixels); false when the radius is
     // refused, leaving no kernel (taps 0).

@@ -12,6 +12,7 @@
 #include "raster/PackedRgbBitmap.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <limits>
@@ -53,10 +54,12 @@ template <class Acc>
 void storeRun(const std::vector<Acc>& sums, std::uint8_t* target, int pixels, unsigned channelMask,
               const Raster::ExactDivision* divisionOfPixel, int divisionStep) {
     for (int k = 0; k < pixels; ++k) {
-        const Raster::ExactDivision& division = divisionOfPixel[k * divisionStep];
+        const Raster::ExactDivision& division =
+            divisionOfPixel[static_cast<std::ptrdiff_t>(k) * divisionStep];
         for (int c = 0; c < kBytesPerPixel; ++c) {
             if ((channelMask & (1u << c)) != 0) {
-                const std::size_t i = static_cast<std::size_t>(k * kBytesPerPixel + c);
+                const std::size_t i =
+                    static_cast<std::size_t>(k) * kBytesPerPixel + static_cast<std::size_t>(c);
                 target[i] = static_cast<std::uint8_t>(division.quotientOf(sums[i]));
             }
         }
@@ -82,8 +85,9 @@ template <class Weight, class Acc> void blurRows(const PassLayout& pass) {
             if (first >= end || w == 0) {
                 continue;
             }
-            const std::uint8_t* from = line + (first + offset) * kBytesPerPixel;
-            Acc* to = sums.data() + first * kBytesPerPixel;
+            const std::uint8_t* from =
+                line + static_cast<std::ptrdiff_t>(first + offset) * kBytesPerPixel;
+            Acc* to = sums.data() + static_cast<std::ptrdiff_t>(first) * kBytesPerPixel;
             const int n = (end - first) * kBytesPerPixel;
             for (int i = 0; i < n; ++i) {
                 to[i] += static_cast<Acc>(w) * static_cast<Weight>(from[i]);

@@ -9,6 +9,7 @@
 #include "raster/BlurFilter.h"
 #include "raster/LockedBits.h"
 
+#include <cstddef>
 #include <cstring>
 #include <memory>
 #include <new>
@@ -35,7 +36,7 @@ ARGB pixelAt(const Raster::LockedBits& bits, const std::uint8_t* row, int x) {
     if (!bits.ok()) {
         return kUnreadable;
     }
-    const std::uint8_t* p = row + 3 * x;
+    const std::uint8_t* p = row + std::ptrdiff_t{3} * x;
     return 0xFF000000u | static_cast<ARGB>(p[2]) << 16 | static_cast<ARGB>(p[1]) << 8 | p[0];
 }
 
@@ -73,7 +74,7 @@ void composePage(Gdiplus::Bitmap& page, Gdiplus::Bitmap& blurredMask,
             const ARGB maskRed = (pixelAt(mask, maskRow, x) >> 16) & 0xFFu;
             const ARGB rgb = mode == kBlurredCopy ? pixelAt(colors, colorRow, x) & 0x00FFFFFFu : 0u;
             const ARGB color = (255u - maskRed) << 24 | rgb;
-            std::memcpy(to + 4 * x, &color, sizeof color);
+            std::memcpy(to + std::ptrdiff_t{4} * x, &color, sizeof color);
         }
     }
 }
@@ -105,9 +106,9 @@ void BitmapOutputContext::drawImage(SmartPtr<Drawing::Image> image, float x, flo
         return;
     }
     const std::unique_ptr<Gdiplus::Bitmap> blurredMask =
-        blur.blur(mask.get(), filter.radius, nullptr, BlurFilter::allChannels, true);
+        blur.blur(mask.get(), filter.radius, nullptr, BlurFilter::kAllChannels, true);
     const std::unique_ptr<Gdiplus::Bitmap> blurredColors =
-        blur.blur(colors.get(), filter.radius, nullptr, BlurFilter::allChannels, true);
+        blur.blur(colors.get(), filter.radius, nullptr, BlurFilter::kAllChannels, true);
     if (!blurredMask || !blurredColors) {
         traceSkippedFilter("the page could not be blurred", filter.radius);
         return;

@@ -14,7 +14,7 @@ constexpr int kCycles = 100;
 constexpr int kColorShift = 4;
 // Frequencies and biases are fixed-point numbers with 16 fraction bits.
 constexpr int kFixedShift = 16;
-constexpr int kInitialFrequency = (1 << kFixedShift) / NeuQuant::networkSize;
+constexpr int kInitialFrequency = (1 << kFixedShift) / NeuQuant::kNetworkSize;
 // Beta = 1/1024: every entry's frequency decays by frequency >> 10 per visit;
 // the nearest entry gains beta (64) and its bias drops by beta x gamma.
 constexpr int kBetaShift = 10;
@@ -63,11 +63,11 @@ int wholeEntries(int radius) {
 
 NeuQuant::NeuQuant(const std::uint8_t* pixels, std::size_t bytes, int factor)
     : picture(pixels), length(pixels != nullptr ? bytes / 3 * 3 : 0),
-      sampleFactor(std::clamp(factor, 1, fastestSampleFactor)) {}
+      sampleFactor(std::clamp(factor, 1, kFastestSampleFactor)) {}
 
 void NeuQuant::initialise() {
-    for (int i = 0; i < networkSize; ++i) {
-        const int gray = (i << (kColorShift + 8)) / networkSize;
+    for (int i = 0; i < kNetworkSize; ++i) {
+        const int gray = (i << (kColorShift + 8)) / kNetworkSize;
         network[static_cast<std::size_t>(i)] = Entry{gray, gray, gray, 0};
         frequency[static_cast<std::size_t>(i)] = kInitialFrequency;
         bias[static_cast<std::size_t>(i)] = 0;
@@ -123,7 +123,7 @@ int NeuQuant::contest(int blue, int green, int red) {
     int bestBiasedDistance = INT_MAX;
     int nearestEntry = 0;
     int winner = 0;
-    for (int i = 0; i < networkSize; ++i) {
+    for (int i = 0; i < kNetworkSize; ++i) {
         const std::size_t e = static_cast<std::size_t>(i);
         const Entry& n = network[e];
         const int distance = std::abs(n[0] - blue) + std::abs(n[1] - green) + std::abs(n[2] - red);
@@ -159,7 +159,7 @@ void NeuQuant::moveWinner(int rate, int winner, int blue, int green, int red) {
 void NeuQuant::moveNeighbours(int entries, int winner, int blue, int green, int red) {
     // Exclusive bounds of the neighbourhood, on both sides of the winner.
     const int low = std::max(winner - entries, -1);
-    const int high = std::min(winner + entries, networkSize);
+    const int high = std::min(winner + entries, kNetworkSize);
     int above = winner + 1;
     int below = winner - 1;
     // Distance 1 first; at most entries - 1, within radiusWeights.
@@ -181,7 +181,7 @@ void NeuQuant::moveNeighbours(int entries, int winner, int blue, int green, int 
 }
 
 void NeuQuant::unbias() {
-    for (int i = 0; i < networkSize; ++i) {
+    for (int i = 0; i < kNetworkSize; ++i) {
         Entry& n = network[static_cast<std::size_t>(i)];
         // Learned colors stay between the pixels they were pulled toward,
         // so they come back as bytes.
@@ -199,9 +199,9 @@ void NeuQuant::buildIndex() {
     // it for green values no entry has.
     int previousGreen = 0;
     int runStart = 0;
-    for (int i = 0; i < networkSize; ++i) {
+    for (int i = 0; i < kNetworkSize; ++i) {
         int smallest = i;
-        for (int j = i + 1; j < networkSize; ++j) {
+        for (int j = i + 1; j < kNetworkSize; ++j) {
             if (network[static_cast<std::size_t>(j)][1] <
                 network[static_cast<std::size_t>(smallest)][1]) {
                 smallest = j;
@@ -221,15 +221,15 @@ void NeuQuant::buildIndex() {
             runStart = i;
         }
     }
-    constexpr int last = networkSize - 1;
-    greenIndex[static_cast<std::size_t>(previousGreen)] = (runStart + last) >> 1;
-    for (int g = previousGreen + 1; g < networkSize; ++g) {
-        greenIndex[static_cast<std::size_t>(g)] = last;
+    constexpr int kLast = kNetworkSize - 1;
+    greenIndex[static_cast<std::size_t>(previousGreen)] = (runStart + kLast) >> 1;
+    for (int g = previousGreen + 1; g < kNetworkSize; ++g) {
+        greenIndex[static_cast<std::size_t>(g)] = kLast;
     }
 }
 
-std::array<ARGB, NeuQuant::networkSize> NeuQuant::palette() const {
-    std::array<ARGB, networkSize> colors{};
+std::array<ARGB, NeuQuant::kNetworkSize> NeuQuant::palette() const {
+    std::array<ARGB, kNetworkSize> colors{};
     for (const Entry& n : network) {
         colors[static_cast<std::size_t>(n[3])] = 0xFF000000u | static_cast<ARGB>(n[2]) << 16 |
                                                  static_cast<ARGB>(n[1]) << 8 |
@@ -255,11 +255,11 @@ int NeuQuant::nearest(std::uint8_t blue, std::uint8_t green, std::uint8_t red) c
             }
         }
     };
-    while (above < networkSize || below >= 0) {
-        if (above < networkSize) {
+    while (above < kNetworkSize || below >= 0) {
+        if (above < kNetworkSize) {
             const Entry& n = network[static_cast<std::size_t>(above)];
             if (n[1] - green >= bestDistance) {
-                above = networkSize;
+                above = kNetworkSize;
             } else {
                 ++above;
                 consider(n);

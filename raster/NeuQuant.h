@@ -27,9 +27,9 @@ namespace Drawing::GDIPLUS::Raster {
 // samples nothing and keeps the initial gray ramp.
 class NeuQuant {
 public:
-    static constexpr int networkSize = 256;
+    static constexpr int kNetworkSize = 256;
     // The setting that samples one pixel in 30, the fastest; 1 samples all.
-    static constexpr int fastestSampleFactor = 30;
+    static constexpr int kFastestSampleFactor = 30;
 
     // sampleFactor is kept within 1 to 30; length is rounded down to whole
     // pixels.
@@ -39,7 +39,7 @@ public:
     void learn();
 
     // Opaque ARGB of each entry, in the order the indices of nearest() use.
-    std::array<ARGB, networkSize> palette() const;
+    std::array<ARGB, kNetworkSize> palette() const;
 
     // The entry nearest to the color by the sum of the absolute differences
     // of blue, green and red.
@@ -61,10 +61,10 @@ private:
     const std::uint8_t* picture;
     std::size_t length;
     int sampleFactor;
-    std::array<Entry, networkSize> network{};
-    std::array<int, networkSize> greenIndex{};
-    std::array<int, networkSize> bias{};
-    std::array<int, networkSize> frequency{};
+    std::array<Entry, kNetworkSize> network{};
+    std::array<int, kNetworkSize> greenIndex{};
+    std::array<int, kNetworkSize> bias{};
+    std::array<int, kNetworkSize> frequency{};
     std::array<int, kMaxRadius> radiusWeights{};
 };
 

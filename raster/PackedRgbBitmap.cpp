@@ -29,7 +29,7 @@ std::unique_ptr<Gdiplus::Bitmap> PackedRgbBitmap::create(int width, int height) 
 
 PackedRgbBitmap::PackedRgbBitmap(std::unique_ptr<std::uint8_t, Free> bytes, int width, int height,
                                  int stride)
-    : Detail::OwnedRows{std::move(bytes)}, Gdiplus::Bitmap(width, height, stride,
+    : detail::OwnedRows{std::move(bytes)}, Gdiplus::Bitmap(width, height, stride,
                                                            Gdiplus::PixelFormat24bppRGB,
                                                            rows.get()) {}
 

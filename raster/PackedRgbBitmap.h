@@ -8,7 +8,7 @@
 
 namespace Drawing::GDIPLUS::Raster {
 
-namespace Detail {
+namespace detail {
 // Holds the pixel rows; a base class so that they are made before the GDI+
 // bitmap that works on them and released only after it.
 struct OwnedRows {
@@ -19,13 +19,13 @@ struct OwnedRows {
     // over them.
     std::unique_ptr<std::uint8_t, Free> rows;
 };
-} // namespace Detail
+} // namespace detail
 
 // A 24-bit bitmap over rows it owns, in the GDI+ layout (blue, green, red,
 // rows padded to 32 bits), zero at first. A 24-bit lock of it works on those
 // rows in place, with no conversion: the blur's bitmaps are read and written
 // whole several times per filtered image.
-class PackedRgbBitmap final : private Detail::OwnedRows, public Gdiplus::Bitmap {
+class PackedRgbBitmap final : private detail::OwnedRows, public Gdiplus::Bitmap {
 public:
     // Null for sizes that are not positive or whose rows would not fit the
     // 31-bit byte counts of GDI+, and when the memory cannot be had.

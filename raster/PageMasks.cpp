@@ -5,6 +5,7 @@
 #include "raster/LockedBits.h"
 #include "raster/PackedRgbBitmap.h"
 
+#include <cstddef>
 #include <cstring>
 #include <memory>
 
@@ -45,7 +46,7 @@ template <class Rule> AutoPtr<Gdiplus::Bitmap> mapPage(Gdiplus::Bitmap* page, Ru
                 ARGB color = unreadable;
                 if (from != nullptr) {
                     // Memory order blue, green, red, alpha: a little-endian ARGB word.
-                    std::memcpy(&color, from + 4 * x, sizeof color);
+                    std::memcpy(&color, from + std::ptrdiff_t{4} * x, sizeof color);
                     color = rule(color);
                 }
                 to[0] = static_cast<std::uint8_t>(color);

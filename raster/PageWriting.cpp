@@ -44,7 +44,7 @@ Gdiplus::Status saveToStream(Gdiplus::Bitmap* image, Core::IO::Stream& stream, c
     if (!target) {
         return Gdiplus::InvalidParameter;
     }
-    fresh.release();
+    static_cast<void>(fresh.release()); // the COM count owns it now
     return Gdiplus::GdipSaveImageToStream(nativeOf(image), target.get(), &encoder, parameters);
 }
 

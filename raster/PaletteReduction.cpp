@@ -39,13 +39,13 @@ std::unique_ptr<Gdiplus::Bitmap> reduceToLearnedPalette(Gdiplus::Bitmap& source)
     if (!result) {
         return nullptr;
     }
-    std::array<ARGB, NeuQuant::networkSize> palette{};
+    std::array<ARGB, NeuQuant::kNetworkSize> palette{};
     {
         const PackedPicture picture(*copy);
         if (!picture.ok()) {
             return nullptr;
         }
-        NeuQuant quantizer(picture.data(), picture.length(), NeuQuant::fastestSampleFactor);
+        NeuQuant quantizer(picture.data(), picture.length(), NeuQuant::kFastestSampleFactor);
         quantizer.learn();
         palette = quantizer.palette();
 
@@ -63,7 +63,7 @@ std::unique_ptr<Gdiplus::Bitmap> reduceToLearnedPalette(Gdiplus::Bitmap& source)
             }
         }
     }
-    installPalette(*result, palette.data(), NeuQuant::networkSize);
+    installPalette(*result, palette.data(), NeuQuant::kNetworkSize);
     return result;
 }
 

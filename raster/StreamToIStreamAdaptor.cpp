@@ -13,11 +13,6 @@ namespace {
 // The stream counts bytes in ints; larger COM requests go in pieces of this.
 constexpr ULONG kMaxStreamCount = INT_MAX;
 
-// The low 32 bits of a 64-bit COM quantity, which is all this adaptor passes on.
-constexpr std::uint32_t low32(std::uint64_t value) {
-    return static_cast<std::uint32_t>(value);
-}
-
 } // namespace
 
 StreamToIStreamAdaptor::StreamToIStreamAdaptor(Core::IO::Stream* target) noexcept
@@ -117,13 +112,11 @@ HRESULT StreamToIStreamAdaptor::Seek(LARGE_INTEGER dlibMove, DWORD dwOrigin,
         return E_INVALIDARG;
     }
     try {
-        // The low half carries the sign of small negative moves (-5 from the end).
-        const auto move =
-            static_cast<std::int32_t>(low32(static_cast<std::uint64_t>(dlibMove.QuadPart)));
-        stream->seek(move, origin);
+        // The whole 64-bit move goes to the stream: a multi-page TIFF passes
+        // 4 GiB, and its frame offsets must land where they point.
+        const std::int64_t position = stream->seek(dlibMove.QuadPart, origin);
         if (plibNewPosition != nullptr) {
-            const std::int64_t position = stream->seek(0, Core::IO::Stream::Current);
-            plibNewPosition->QuadPart = low32(static_cast<std::uint64_t>(position));
+            plibNewPosition->QuadPart = static_cast<std::uint64_t>(position);
         }
         return S_OK;
     } catch (...) {
@@ -152,7 +145,8 @@ HRESULT StreamToIStreamAdaptor::CopyTo(IStream* pstm, ULARGE_INTEGER cb, ULARGE_
         const std::int64_t position = stream->seek(0, Core::IO::Stream::Current);
         const std::int64_t left = std::max<std::int64_t>(stream->length() - position, 0);
         const std::int64_t wanted = std::min<std::int64_t>(
-            {static_cast<std::int64_t>(low32(cb.QuadPart)), left, std::int64_t{kMaxStreamCount}});
+            {static_cast<std::int64_t>(std::min<std::uint64_t>(cb.QuadPart, INT64_MAX)), left,
+             std::int64_t{kMaxStreamCount}});
         Core::ByteArray buffer(static_cast<std::size_t>(wanted), false);
         const int read = wanted > 0 ? stream->read(buffer, 0, static_cast<int>(wanted)) : 0;
         ULONG written = 0;
@@ -196,7 +190,7 @@ HRESULT StreamToIStreamAdaptor::Stat(STATSTG* pstatstg, DWORD) {
         const std::int64_t length = stream->length();
         std::memset(pstatstg, 0, sizeof(STATSTG));
         pstatstg->type = STGTY_STREAM;
-        pstatstg->cbSize.QuadPart = low32(static_cast<std::uint64_t>(length));
+        pstatstg->cbSize.QuadPart = static_cast<std::uint64_t>(std::max<std::int64_t>(length, 0));
         return S_OK;
     } catch (...) {
         return STG_E_READFAULT;

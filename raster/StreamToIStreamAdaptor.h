@@ -37,8 +37,8 @@ public:
     HRESULT STDMETHODCALLTYPE Read(void* pv, ULONG cb, ULONG* pcbRead) override;
     // *pcbWritten is the requested count: the stream reports nothing back.
     HRESULT STDMETHODCALLTYPE Write(const void* pv, ULONG cb, ULONG* pcbWritten) override;
-    // Only the low 32 bits of the move are used (as a signed offset) and only
-    // the low 32 bits of the new position are reported. An origin other than
+    // The move is a signed 64-bit offset and the new position is reported in
+    // full, so streams beyond 4 GiB are addressed exactly. An origin other than
     // STREAM_SEEK_SET, _CUR or _END gives E_INVALIDARG and leaves the stream alone.
     HRESULT STDMETHODCALLTYPE Seek(LARGE_INTEGER dlibMove, DWORD dwOrigin,
                                    ULARGE_INTEGER* plibNewPosition) override;
@@ -53,7 +53,7 @@ public:
                                          DWORD dwLockType) override;
     HRESULT STDMETHODCALLTYPE UnlockRegion(ULARGE_INTEGER libOffset, ULARGE_INTEGER cb,
                                            DWORD dwLockType) override;
-    // Type STGTY_STREAM and the stream length (low 32 bits); everything else
+    // Type STGTY_STREAM and the stream length (all 64 bits); everything else
     // zero and never a name, whatever grfStatFlag asks.
     HRESULT STDMETHODCALLTYPE Stat(STATSTG* pstatstg, DWORD grfStatFlag) override;
     HRESULT STDMETHODCALLTYPE Clone(IStream** ppstm) override;

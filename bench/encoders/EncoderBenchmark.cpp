@@ -3,8 +3,8 @@
 // the times (and the "bytes" counters) is what matters, whatever the machine.
 #include "../GdiplusSession.h"
 #include "CodecBaselines.h"
-#include "MemoryIStream.h"
 #include "SyntheticPage.h"
+#include "support/TestStream.h"
 
 #include "platform/Gdiplus.h"
 
@@ -68,7 +68,7 @@ void library(benchmark::State& state, const std::u16string& mime, PageKind kind)
     params.Parameter[0].Type = Gdiplus::EncoderParameterValueTypeLong;
     params.Parameter[0].NumberOfValues = 1;
     params.Parameter[0].Value = &lzw;
-    Bench::MemoryIStream stream;
+    TestSupport::TestStream stream;
     for (auto _ : state) {
         stream.clear();
         if (Gdiplus::GdipSaveImageToStream(bitmap->GetNativeImage(), &stream, &clsid,

@@ -16,6 +16,7 @@
 //                      [--dpi 96] [--format png|tiff] [--runs N] [--work DIR]
 //                      [--jobs N]   (our workers; default 1, as pdftocairo)
 //                      <folders or PDF files...>
+#include "OptionParser.h"
 #include "support/ImageDecoders.h"
 #include "support/Psnr.h"
 
@@ -25,6 +26,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <chrono>
 #include <cmath>
@@ -36,6 +38,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 extern char** environ;
@@ -263,12 +266,13 @@ double ratio(double a, double b) {
     return b > 0.0 ? a / b : 0.0;
 }
 
-} // namespace
+// The three programs compared, in the order of the table's columns.
+enum Peer { kOurs = 0, kCairo = 1, kMutool = 2, kPeerCount = 3 };
 
-int main(int argc, char** argv) {
+struct CompareOptions {
     std::string ours;
     std::string cairo = "pdftocairo";
-    std::string mutool = "mutool";
+    std::string mutool = "mutool"; // empty when left out
     bool withMutool = true;
     std::string format = "png";
     std::string dpi = "96";
@@ -277,59 +281,150 @@ int main(int argc, char** argv) {
     // One folder per run: runs side by side (several build folders, several
     // people) must not delete each other's pages.
     fs::path work = fs::temp_directory_path() / ("plenzo-pdf-compare-" + std::to_string(getpid()));
-    std::vector<fs::path> inputs;
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        auto next = [&]() -> std::string { return i + 1 < argc ? argv[++i] : ""; };
-        if (arg == "--ours") {
-            ours = next();
-        } else if (arg == "--cairo") {
-            cairo = next();
-        } else if (arg == "--mutool") {
-            mutool = next();
-        } else if (arg == "--no-mutool") {
-            withMutool = false;
-        } else if (arg == "--format") {
-            format = next();
-        } else if (arg == "--dpi") {
-            dpi = next();
-        } else if (arg == "--runs") {
-            runs = std::max(1, std::atoi(next().c_str()));
-        } else if (arg == "--jobs") {
-            jobs = next();
-        } else if (arg == "--work") {
-            work = next();
-        } else if (fs::is_directory(arg)) {
-            for (const auto& entry : fs::recursive_directory_iterator(arg)) {
-                if (entry.is_regular_file() && isPdf(entry.path())) {
-                    inputs.push_back(entry.path());
-                }
-            }
-        } else {
-            inputs.emplace_back(arg);
+    std::vector<fs::path> inputs; // sorted
+
+    bool png() const { return format == "png"; }
+    // mutool writes no LZW TIFF: it takes part for PNG only.
+    bool mu() const { return withMutool && png() && !mutool.empty(); }
+    int peers() const { return mu() ? 3 : 2; }
+};
+
+// Every PDF below a folder, or the file itself.
+void addInput(std::string_view operand, std::vector<fs::path>& inputs) {
+    const fs::path path(operand);
+    if (!fs::is_directory(path)) {
+        inputs.push_back(path);
+        return;
+    }
+    for (const auto& entry : fs::recursive_directory_iterator(path)) {
+        if (entry.is_regular_file() && isPdf(entry.path())) {
+            inputs.push_back(entry.path());
         }
     }
-    if (ours.empty() || inputs.empty() || (format != "png" && format != "tiff")) {
-        std::fputs("Usage: plenzo-pdf-compare --ours <plenzo-pdfrender> [--cairo <pdftocairo>]\n"
-                   "       [--mutool <mutool> | --no-mutool] [--dpi 96] [--format png|tiff]\n"
-                   "       [--runs N] [--work DIR] [--jobs N] <folders or PDF files>\n",
-                   stderr);
-        return 2;
+}
+
+std::optional<CompareOptions> parseArguments(int argc, const char* const* argv,
+                                             std::string& error) {
+    CompareOptions o;
+    auto text = [](std::string& target) {
+        return [&target](const Tools::OptionArgument& a) {
+            target = std::string(a.text);
+            return std::string();
+        };
+    };
+    Tools::CommandLineSyntax syntax;
+    syntax.options = {
+        {{"--ours"}, Tools::OptionValue::Text, text(o.ours)},
+        {{"--cairo"}, Tools::OptionValue::Text, text(o.cairo)},
+        {{"--mutool"}, Tools::OptionValue::Text, text(o.mutool)},
+        Tools::setter({"--no-mutool"}, o.withMutool, false),
+        {{"--format"},
+         Tools::OptionValue::Text,
+         [&o](const Tools::OptionArgument& a) {
+             o.format = std::string(a.text);
+             return o.png() || o.format == "tiff" ? std::string() : Tools::badValue(a);
+         }},
+        {{"--dpi"}, Tools::OptionValue::Text, text(o.dpi)},
+        {{"--runs"},
+         Tools::OptionValue::Number,
+         [&o](const Tools::OptionArgument& a) {
+             o.runs = static_cast<int>(std::clamp(a.number, 1.0, 1000.0));
+             return std::string();
+         }},
+        {{"--jobs"}, Tools::OptionValue::Text, text(o.jobs)},
+        {{"--work"},
+         Tools::OptionValue::Text,
+         [&o](const Tools::OptionArgument& a) {
+             o.work = fs::path(a.text);
+             return std::string();
+         }},
+    };
+    syntax.operand = [&o](std::string_view operand) {
+        addInput(operand, o.inputs);
+        return std::string();
+    };
+    if (!Tools::parseCommandLine(argc, argv, syntax, error)) {
+        return std::nullopt;
     }
-    std::sort(inputs.begin(), inputs.end());
-    const bool png = format == "png";
-    if (withMutool && png) {
-        const std::string found = onPath(mutool);
+    if (o.ours.empty() || o.inputs.empty()) {
+        error = o.ours.empty() ? "--ours is needed" : "no PDF files given";
+        return std::nullopt;
+    }
+    std::sort(o.inputs.begin(), o.inputs.end());
+    if (o.withMutool && o.png()) {
+        const std::string found = onPath(o.mutool);
         if (found.empty()) {
             std::fprintf(stderr, "plenzo-pdf-compare: %s not found (mupdf-tools): left out\n",
-                         mutool.c_str());
+                         o.mutool.c_str());
         }
-        mutool = found;
+        o.mutool = found;
     }
-    const bool mu = withMutool && png && !mutool.empty();
+    return o;
+}
 
-    std::printf("%d dpi, %s, best of %d run(s)%s\n\n", std::atoi(dpi.c_str()),
-                png ? "PNG" : "TIFF (LZW)", runs,
+// The command line of each peer for one file, its pages written into dirs.
+std::array<std::vector<std::string>, kPeerCount>
+peerCommands(const CompareOptions& o, const fs::path& pdf, const fs::path (&dirs)[kPeerCount]) {
+    const std::string base = pdf.stem().string();
+    std::array<std::vector<std::string>, kPeerCount> args;
+    args[kOurs] = {o.ours, "-q", "-j", o.jobs, "-r", o.dpi};
+    args[kCairo] = {o.cairo, "-r", o.dpi};
+    for (const Peer p : {kOurs, kCairo}) {
+        if (o.png()) {
+            args[p].push_back("-png");
+        } else {
+            args[p].insert(args[p].end(), {"-tiff", "-tiffcompression", "lzw"});
+        }
+        args[p].insert(args[p].end(), {pdf.string(), (dirs[p] / base).string()});
+    }
+    // mutool names its pages by the pattern, one file per page.
+    args[kMutool] = {
+        o.mutool,    "draw", "-q", "-r", o.dpi, "-o", (dirs[kMutool] / (base + "-%d.png")).string(),
+        pdf.string()};
+    return args;
+}
+
+// What one file gave: the best run of each peer and the fidelity of ours and
+// of mutool's pages against pdftocairo's (PNG only).
+struct FileResult {
+    int pages = 0;
+    Measure best[kPeerCount];
+    Fidelity ours;
+    Fidelity mutool;
+};
+
+FileResult compareFile(const CompareOptions& o, const fs::path& pdf) {
+    const std::string base = pdf.stem().string();
+    const fs::path dirs[kPeerCount] = {o.work / "ours", o.work / "cairo", o.work / "mutool"};
+    fs::remove_all(o.work);
+    for (const fs::path& dir : dirs) {
+        fs::create_directories(dir);
+    }
+    const auto args = peerCommands(o, pdf, dirs);
+    FileResult result;
+    for (int r = 0; r < o.runs; ++r) {
+        for (int p = 0; p < o.peers(); ++p) {
+            const Measure m = run(args[static_cast<std::size_t>(p)], o.work);
+            if (r == 0 || m.seconds < result.best[p].seconds) {
+                result.best[p] = m;
+            }
+        }
+    }
+    const std::map<int, std::string> cairoPages = pagesIn(dirs[kCairo], base);
+    result.pages = static_cast<int>(cairoPages.size());
+    if (o.png()) {
+        result.ours = compareFolder(cairoPages, pagesIn(dirs[kOurs], base), base);
+        if (o.mu()) {
+            result.mutool = compareFolder(cairoPages, pagesIn(dirs[kMutool], base), base);
+        }
+    }
+    return result;
+}
+
+void printHeader(const CompareOptions& o) {
+    const bool mu = o.mu();
+    std::printf("%d dpi, %s, best of %d run(s)%s\n\n", std::atoi(o.dpi.c_str()),
+                o.png() ? "PNG" : "TIFF (LZW)", o.runs,
                 mu ? "; PSNR of ours and of mutool against pdftocairo" : "");
     std::printf("%-18s %5s %9s %9s", "file", "pages", "ours s/pg", "cairo s/pg");
     if (mu) {
@@ -348,136 +443,125 @@ int main(int argc, char** argv) {
         std::printf(" %8s %7s", "mu min", "mu mean");
     }
     std::printf("\n");
+}
 
-    Measure total[3];
-    double peak[3] = {0.0, 0.0, 0.0};
-    int totalPages = 0;
-    Fidelity allOurs;
-    Fidelity allMutool;
+// The time and memory columns of a row: seconds per page of each peer, our
+// time and memory against the others'.
+void printTimeAndMemory(const CompareOptions& o, const char* label, int pages,
+                        const double (&seconds)[kPeerCount], const double (&peakMiB)[kPeerCount]) {
+    const bool mu = o.mu();
+    double perPage[kPeerCount];
+    for (int p = 0; p < kPeerCount; ++p) {
+        perPage[p] = pages > 0 ? seconds[p] / pages : 0.0;
+    }
+    std::printf("%-18s %5d %9.3f %9.3f", label, pages, perPage[kOurs], perPage[kCairo]);
+    if (mu) {
+        std::printf(" %9.3f", perPage[kMutool]);
+    }
+    std::printf(" %6.2f", ratio(seconds[kOurs], seconds[kCairo]));
+    if (mu) {
+        std::printf(" %6.2f", ratio(seconds[kOurs], seconds[kMutool]));
+    }
+    std::printf(" %8.1f %8.1f", peakMiB[kOurs], peakMiB[kCairo]);
+    if (mu) {
+        std::printf(" %8.1f", peakMiB[kMutool]);
+    }
+    std::printf(" %6.2f", ratio(peakMiB[kOurs], peakMiB[kCairo]));
+}
+
+void printFileRow(const CompareOptions& o, const std::string& base, const FileResult& r) {
+    double seconds[kPeerCount];
+    double peakMiB[kPeerCount];
+    for (int p = 0; p < kPeerCount; ++p) {
+        seconds[p] = r.best[p].seconds;
+        peakMiB[p] = r.best[p].peakMiB;
+    }
+    printTimeAndMemory(o, base.substr(0, 18).c_str(), r.pages, seconds, peakMiB);
+    char share[16] = "-";
+    if (o.png() && r.ours.compared > 0) {
+        std::snprintf(share, sizeof share, "%.1f%%", 100.0 * r.ours.shareSum / r.ours.compared);
+    }
+    std::printf(" %8s %7s %7s", o.png() ? psnrText(r.ours.minPsnr).c_str() : "-",
+                o.png() ? r.ours.meanText().c_str() : "-", share);
+    if (o.mu()) {
+        std::printf(" %8s %7s", psnrText(r.mutool.minPsnr).c_str(), r.mutool.meanText().c_str());
+    }
+    std::printf("\n");
+}
+
+// The sums over every file.
+struct Totals {
+    double seconds[kPeerCount] = {};
+    double peakMiB[kPeerCount] = {};
+    int pages = 0;
+    Fidelity ours;
+    Fidelity mutool;
     std::vector<std::string> failures;
-    for (const fs::path& pdf : inputs) {
-        const std::string base = pdf.stem().string();
-        const fs::path dirs[3] = {work / "ours", work / "cairo", work / "mutool"};
-        fs::remove_all(work);
-        for (const fs::path& dir : dirs) {
-            fs::create_directories(dir);
-        }
-        std::vector<std::string> args[3];
-        args[0] = {ours, "-q", "-j", jobs, "-r", dpi};
-        args[1] = {cairo, "-r", dpi};
-        if (png) {
-            args[0].push_back("-png");
-            args[1].push_back("-png");
-        } else {
-            args[0].insert(args[0].end(), {"-tiff", "-tiffcompression", "lzw"});
-            args[1].insert(args[1].end(), {"-tiff", "-tiffcompression", "lzw"});
-        }
-        args[0].insert(args[0].end(), {pdf.string(), (dirs[0] / base).string()});
-        args[1].insert(args[1].end(), {pdf.string(), (dirs[1] / base).string()});
-        // mutool names its pages by the pattern, one file per page.
-        args[2] = {
-            mutool,      "draw", "-q", "-r", dpi, "-o", (dirs[2] / (base + "-%d.png")).string(),
-            pdf.string()};
-        const int peers = mu ? 3 : 2;
-        Measure best[3];
-        for (int r = 0; r < runs; ++r) {
-            for (int p = 0; p < peers; ++p) {
-                const Measure m = run(args[p], work);
-                if (r == 0 || m.seconds < best[p].seconds) {
-                    best[p] = m;
-                }
-            }
-        }
-        const std::map<int, std::string> cairoPages = pagesIn(dirs[1], base);
-        const int pages = static_cast<int>(cairoPages.size());
-        Fidelity fidelityOurs;
-        Fidelity fidelityMutool;
-        if (png) {
-            fidelityOurs = compareFolder(cairoPages, pagesIn(dirs[0], base), base);
-            if (mu) {
-                fidelityMutool = compareFolder(cairoPages, pagesIn(dirs[2], base), base);
-            }
-        }
-        const double perPage[3] = {pages > 0 ? best[0].seconds / pages : 0.0,
-                                   pages > 0 ? best[1].seconds / pages : 0.0,
-                                   pages > 0 ? best[2].seconds / pages : 0.0};
-        std::printf("%-18s %5d %9.3f %9.3f", base.substr(0, 18).c_str(), pages, perPage[0],
-                    perPage[1]);
-        if (mu) {
-            std::printf(" %9.3f", perPage[2]);
-        }
-        std::printf(" %6.2f", ratio(perPage[0], perPage[1]));
-        if (mu) {
-            std::printf(" %6.2f", ratio(perPage[0], perPage[2]));
-        }
-        std::printf(" %8.1f %8.1f", best[0].peakMiB, best[1].peakMiB);
-        if (mu) {
-            std::printf(" %8.1f", best[2].peakMiB);
-        }
-        char share[16] = "-";
-        if (png && fidelityOurs.compared > 0) {
-            std::snprintf(share, sizeof share, "%.1f%%",
-                          100.0 * fidelityOurs.shareSum / fidelityOurs.compared);
-        }
-        std::printf(" %6.2f %8s %7s %7s", ratio(best[0].peakMiB, best[1].peakMiB),
-                    png ? psnrText(fidelityOurs.minPsnr).c_str() : "-",
-                    png ? fidelityOurs.meanText().c_str() : "-", share);
-        if (mu) {
-            std::printf(" %8s %7s", psnrText(fidelityMutool.minPsnr).c_str(),
-                        fidelityMutool.meanText().c_str());
-        }
-        std::printf("\n");
-        static const char* const kNames[3] = {"ours", "pdftocairo", "mutool"};
-        for (int p = 0; p < peers; ++p) {
-            if (best[p].exitCode != 0) {
+
+    void add(const CompareOptions& o, const std::string& base, const FileResult& r) {
+        static const char* const kNames[kPeerCount] = {"ours", "pdftocairo", "mutool"};
+        for (int p = 0; p < o.peers(); ++p) {
+            if (r.best[p].exitCode != 0) {
                 failures.push_back(base + ": " + kNames[p] + " exited with " +
-                                   std::to_string(best[p].exitCode));
+                                   std::to_string(r.best[p].exitCode));
             }
-            total[p].seconds += best[p].seconds;
-            peak[p] = std::max(peak[p], best[p].peakMiB);
+            seconds[p] += r.best[p].seconds;
+            peakMiB[p] = std::max(peakMiB[p], r.best[p].peakMiB);
         }
-        totalPages += pages;
-        allOurs.merge(fidelityOurs);
-        allMutool.merge(fidelityMutool);
+        pages += r.pages;
+        ours.merge(r.ours);
+        mutool.merge(r.mutool);
     }
-    const double perPage[3] = {totalPages ? total[0].seconds / totalPages : 0.0,
-                               totalPages ? total[1].seconds / totalPages : 0.0,
-                               totalPages ? total[2].seconds / totalPages : 0.0};
-    std::printf("%-18s %5d %9.3f %9.3f", "total", totalPages, perPage[0], perPage[1]);
-    if (mu) {
-        std::printf(" %9.3f", perPage[2]);
-    }
-    std::printf(" %6.2f", ratio(total[0].seconds, total[1].seconds));
-    if (mu) {
-        std::printf(" %6.2f", ratio(total[0].seconds, total[2].seconds));
-    }
-    std::printf(" %8.1f %8.1f", peak[0], peak[1]);
-    if (mu) {
-        std::printf(" %8.1f", peak[2]);
-    }
-    std::printf(" %6.2f %8s %7s", ratio(peak[0], peak[1]),
-                png ? psnrText(allOurs.minPsnr).c_str() : "-",
-                png ? allOurs.meanText().c_str() : "-");
-    if (mu) {
-        std::printf(" %7s %8s %7s", "", psnrText(allMutool.minPsnr).c_str(),
-                    allMutool.meanText().c_str());
+};
+
+void printTotals(const CompareOptions& o, Totals& t) {
+    printTimeAndMemory(o, "total", t.pages, t.seconds, t.peakMiB);
+    std::printf(" %8s %7s", o.png() ? psnrText(t.ours.minPsnr).c_str() : "-",
+                o.png() ? t.ours.meanText().c_str() : "-");
+    if (o.mu()) {
+        std::printf(" %7s %8s %7s", "", psnrText(t.mutool.minPsnr).c_str(),
+                    t.mutool.meanText().c_str());
     }
     std::printf("\n");
     std::printf("\nTimes are wall seconds per page of the best run; peak memory is the largest\n"
                 "resident size of one run; the total row's ratios are of the summed times.\n");
-    if (allOurs.sizeMismatches + allMutool.sizeMismatches > 0) {
+    if (t.ours.sizeMismatches + t.mutool.sizeMismatches > 0) {
         std::printf("\n%d of our page(s) and %d of mutool's differ in size from pdftocairo's by "
                     "rounding or page box (compared on the common area)\n",
-                    allOurs.sizeMismatches, allMutool.sizeMismatches);
+                    t.ours.sizeMismatches, t.mutool.sizeMismatches);
     }
-    if (!failures.empty()) {
+    if (!t.failures.empty()) {
         std::printf("\nRuns that failed:\n");
-        for (const std::string& line : failures) {
+        for (const std::string& line : t.failures) {
             std::printf("  %s\n", line.c_str());
         }
     }
-    printBelow("Our pages", allOurs);
-    printBelow("mutool's pages", allMutool);
-    fs::remove_all(work);
+    printBelow("Our pages", t.ours);
+    printBelow("mutool's pages", t.mutool);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    std::string error;
+    const std::optional<CompareOptions> options = parseArguments(argc, argv, error);
+    if (!options) {
+        std::fprintf(stderr, "plenzo-pdf-compare: %s\n", error.c_str());
+        std::fputs("Usage: plenzo-pdf-compare --ours <plenzo-pdfrender> [--cairo <pdftocairo>]\n"
+                   "       [--mutool <mutool> | --no-mutool] [--dpi 96] [--format png|tiff]\n"
+                   "       [--runs N] [--work DIR] [--jobs N] <folders or PDF files>\n",
+                   stderr);
+        return 2;
+    }
+    printHeader(*options);
+    Totals totals;
+    for (const fs::path& pdf : options->inputs) {
+        const std::string base = pdf.stem().string();
+        const FileResult result = compareFile(*options, pdf);
+        printFileRow(*options, base, result);
+        totals.add(*options, base, result);
+    }
+    printTotals(*options, totals);
+    fs::remove_all(options->work);
     return 0;
 }

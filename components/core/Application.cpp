@@ -20,8 +20,8 @@ namespace {
 // settings from here on first use.
 struct ConfigState {
     std::mutex mutex;
-    Detail::ConfigValues programValues;
-    Detail::ConfigValues fileValues;
+    detail::ConfigValues programValues;
+    detail::ConfigValues fileValues;
     bool fileLoadedExplicitly = false;
     std::once_flag implicitLoad;
 };
@@ -40,7 +40,7 @@ void loadImplicitFile(ConfigState& s) {
         if (path == nullptr || *path == '\0') {
             return;
         }
-        auto values = Detail::readConfigFile(path);
+        auto values = detail::readConfigFile(path);
         if (!values) {
             const std::string reason = Exception::getLastSystemError().toUtf8();
             std::fprintf(stderr,
@@ -116,7 +116,7 @@ void Application::removeConfigValue(const String& key) {
 }
 
 void Application::loadConfigFile(const String& path) {
-    auto values = Detail::readConfigFile(path.toUtf8());
+    auto values = detail::readConfigFile(path.toUtf8());
     if (!values) {
         const String reason = Exception::getLastSystemError();
         // Raised outside the lock: raising logs, and the log may read the

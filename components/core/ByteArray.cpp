@@ -17,7 +17,7 @@ std::shared_ptr<std::uint8_t[]> makeStorage(std::size_t size) {
     if (size == 0) {
         return nullptr;
     }
-    Detail::checkBlockSize(size);
+    detail::checkBlockSize(size);
     return std::make_shared<std::uint8_t[]>(size);
 }
 

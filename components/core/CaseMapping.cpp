@@ -1,6 +1,6 @@
 #include "CaseMapping.h"
 
-namespace Core::Detail {
+namespace Core::detail {
 namespace {
 
 constexpr char16_t offset(char16_t c, int delta) noexcept {
@@ -120,4 +120,4 @@ char16_t toUpperUnit(char16_t c) noexcept {
     return c;
 }
 
-} // namespace Core::Detail
+} // namespace Core::detail

@@ -1,6 +1,6 @@
 #pragma once
 
-namespace Core::Detail {
+namespace Core::detail {
 
 // Simple one-to-one case mappings of the letters the runtime knows: ASCII,
 // Latin-1, Latin Extended-A, the basic Greek and Cyrillic alphabets and the
@@ -9,4 +9,4 @@ namespace Core::Detail {
 char16_t toLowerUnit(char16_t c) noexcept;
 char16_t toUpperUnit(char16_t c) noexcept;
 
-} // namespace Core::Detail
+} // namespace Core::detail

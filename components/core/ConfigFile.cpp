@@ -3,7 +3,7 @@
 #include <fstream>
 #include <sstream>
 
-namespace Core::Detail {
+namespace Core::detail {
 
 std::optional<ConfigValues> readConfigFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -41,4 +41,4 @@ std::optional<ConfigValues> readConfigFile(const std::string& path) {
     return values;
 }
 
-} // namespace Core::Detail
+} // namespace Core::detail

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-namespace Core::Detail {
+namespace Core::detail {
 
 using ConfigValues = std::map<String, String>;
 
@@ -16,4 +16,4 @@ using ConfigValues = std::map<String, String>;
 // Returns nothing, with errno set, when the file cannot be read.
 std::optional<ConfigValues> readConfigFile(const std::string& path);
 
-} // namespace Core::Detail
+} // namespace Core::detail

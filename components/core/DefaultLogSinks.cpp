@@ -3,7 +3,7 @@
 #include <chrono>
 #include <ctime>
 
-namespace Core::Detail {
+namespace Core::detail {
 namespace {
 
 const char* severityName(int severity) noexcept {
@@ -73,4 +73,4 @@ void FileLogSink::write(int severity, const String& text) {
     writeLine(out, severity, text);
 }
 
-} // namespace Core::Detail
+} // namespace Core::detail

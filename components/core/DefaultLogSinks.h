@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-namespace Core::Detail {
+namespace Core::detail {
 
 // "2026-12-22T17:03:04.123Z WARNING text": UTC time to the millisecond,
 // the severity's name, the text in UTF-8.
@@ -37,4 +37,4 @@ private:
     std::FILE* out;
 };
 
-} // namespace Core::Detail
+} // namespace Core::detail

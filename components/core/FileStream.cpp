@@ -42,7 +42,7 @@ int FileStream::read(ByteArray& buffer, int start, int count) {
     if (file == nullptr) {
         raise(Exception(Messages::StreamClosed), "FileStream", __LINE__);
     }
-    Detail::checkBufferRange(buffer, start, count, "FileStream", __LINE__);
+    detail::checkBufferRange(buffer, start, count, "FileStream", __LINE__);
     // C streams need a positioning call between a write and a read, and only
     // there: glibc's fseek flushes the buffer and refills it from the file.
     if (__fwriting(file) != 0) {
@@ -61,7 +61,7 @@ void FileStream::write(const ByteArray& buffer, int start, int count) {
     if (file == nullptr) {
         raise(Exception(Messages::StreamClosed), "FileStream", __LINE__);
     }
-    Detail::checkBufferRange(buffer, start, count, "FileStream", __LINE__);
+    detail::checkBufferRange(buffer, start, count, "FileStream", __LINE__);
     if (count == 0) {
         return;
     }
@@ -101,7 +101,7 @@ std::int64_t FileStream::seek(std::int64_t offset, int origin) {
     // The length (a flush and a stat) only when the end is the origin.
     const std::int64_t end = origin == End ? length() : 0;
     const std::int64_t target =
-        Detail::seekTarget(offset, origin, current, end, "FileStream", __LINE__);
+        detail::seekTarget(offset, origin, current, end, "FileStream", __LINE__);
     // Asking for the position moves nothing, and must not flush either.
     if (target != current && fseeko(file, static_cast<off_t>(target), SEEK_SET) != 0) {
         raiseAccessFailed(path, __LINE__);

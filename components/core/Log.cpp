@@ -35,12 +35,12 @@ LogState& configuredState() {
         s.traceEnabled = Application::getBoolConfigValue(String("LogTrace"), false);
         const std::string file =
             Application::getStringConfigValue(String("LogFile"), String()).toUtf8();
-        auto standardError = std::make_shared<Detail::StreamLogSink>(stderr);
+        auto standardError = std::make_shared<detail::StreamLogSink>(stderr);
         if (file.empty()) {
             s.defaultSink = standardError;
             return;
         }
-        if (auto sink = Detail::FileLogSink::open(file)) {
+        if (auto sink = detail::FileLogSink::open(file)) {
             s.defaultSink = std::move(sink);
             return;
         }

@@ -17,7 +17,7 @@ MemoryStream::MemoryStream() = default;
 MemoryStream::~MemoryStream() = default;
 
 int MemoryStream::read(ByteArray& buffer, int start, int count) {
-    Detail::checkBufferRange(buffer, start, count, "MemoryStream", __LINE__);
+    detail::checkBufferRange(buffer, start, count, "MemoryStream", __LINE__);
     // Nothing to copy: the buffer may be empty (no storage at all).
     if (count == 0 || position >= content.size()) {
         return 0;
@@ -30,18 +30,18 @@ int MemoryStream::read(ByteArray& buffer, int start, int count) {
 }
 
 void MemoryStream::write(const ByteArray& buffer, int start, int count) {
-    Detail::checkBufferRange(buffer, start, count, "MemoryStream", __LINE__);
+    detail::checkBufferRange(buffer, start, count, "MemoryStream", __LINE__);
     if (count == 0) {
         return;
     }
     const std::size_t n = static_cast<std::size_t>(count);
     // A position far beyond the end (a seek to 1e18) must fail cleanly, not
     // wrap around or try to allocate it.
-    if (position > Detail::MaxBlockSize) {
+    if (position > detail::kMaxBlockSize) {
         throw std::bad_alloc();
     }
     const std::size_t end = position + n;
-    Detail::checkBlockSize(end);
+    detail::checkBlockSize(end);
     if (end > content.size()) {
         content.resize(end); // zero-fills a gap left by seeking past the end
     }
@@ -55,7 +55,7 @@ std::int64_t MemoryStream::length() {
 
 std::int64_t MemoryStream::seek(std::int64_t offset, int origin) {
     const std::int64_t target =
-        Detail::seekTarget(offset, origin, static_cast<std::int64_t>(position),
+        detail::seekTarget(offset, origin, static_cast<std::int64_t>(position),
                            static_cast<std::int64_t>(content.size()), "MemoryStream", __LINE__);
     position = static_cast<std::size_t>(target);
     return target;

@@ -19,7 +19,7 @@ struct MessageText {
 };
 
 // Sorted by number.
-constexpr MessageText messageTable[] = {
+constexpr MessageText kMessageTable[] = {
     {Messages::FileOpenFailed, "Cannot open the file '{0}': {1}"},
     {Messages::FileAccessFailed, "Reading or writing the file '{0}' failed: {1}"},
     {Messages::StreamClosed, "The stream is closed"},
@@ -50,16 +50,16 @@ constexpr MessageText messageTable[] = {
     {Messages::PagePaletteUnavailable, "The palette of the page bitmap could not be read or set"},
 };
 
-static_assert(std::is_sorted(std::begin(messageTable), std::end(messageTable),
+static_assert(std::is_sorted(std::begin(kMessageTable), std::end(kMessageTable),
                              [](const MessageText& a, const MessageText& b) {
                                  return a.number < b.number;
                              }));
 
 const char* findMessage(int number) noexcept {
     const auto* it = std::lower_bound(
-        std::begin(messageTable), std::end(messageTable), number,
+        std::begin(kMessageTable), std::end(kMessageTable), number,
         [](const MessageText& entry, int wanted) { return entry.number < wanted; });
-    if (it == std::end(messageTable) || it->number != number) {
+    if (it == std::end(kMessageTable) || it->number != number) {
         return nullptr;
     }
     return it->text;
@@ -85,7 +85,7 @@ String String::formatS(int messageNumber) {
 
 String String::formatS(int messageNumber, const VariantArray& args) {
     if (const char* text = findMessage(messageNumber)) {
-        return Detail::formatPattern(String(text), args);
+        return detail::formatPattern(String(text), args);
     }
     // No text to place the arguments in: list them after the number, so that
     // nothing the caller reported is lost.

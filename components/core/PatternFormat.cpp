@@ -1,6 +1,6 @@
 #include "PatternFormat.h"
 
-namespace Core::Detail {
+namespace Core::detail {
 namespace {
 
 // Reads "{digits}" at text[open]. Returns the position after '}' and the
@@ -55,4 +55,4 @@ String formatPattern(const String& pattern, const VariantArray& arguments) {
     return out;
 }
 
-} // namespace Core::Detail
+} // namespace Core::detail

@@ -7,7 +7,7 @@
 #include <limits>
 #include <string>
 
-namespace Core::Detail {
+namespace Core::detail {
 
 void checkBufferRange(const ByteArray& buffer, int start, int count, const char* unit, int line) {
     if (start >= 0 && count >= 0 &&
@@ -44,4 +44,4 @@ std::int64_t seekTarget(std::int64_t offset, int origin, std::int64_t current, s
     return target;
 }
 
-} // namespace Core::Detail
+} // namespace Core::detail

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-namespace Core::Detail {
+namespace Core::detail {
 
 // Raises BufferRangeInvalid unless [start, start + count) lies within buffer.
 // unit names the stream class for the recorded throw site.
@@ -16,4 +16,4 @@ void checkBufferRange(const ByteArray& buffer, int start, int count, const char*
 std::int64_t seekTarget(std::int64_t offset, int origin, std::int64_t current, std::int64_t length,
                         const char* unit, int line);
 
-} // namespace Core::Detail
+} // namespace Core::detail

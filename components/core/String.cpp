@@ -61,8 +61,8 @@ int String::compare(const String& other) const noexcept {
 int String::compareNoCase(const String& other) const noexcept {
     const std::size_t common = std::min(text.size(), other.text.size());
     for (std::size_t i = 0; i < common; ++i) {
-        const char16_t a = Detail::toLowerUnit(text[i]);
-        const char16_t b = Detail::toLowerUnit(other.text[i]);
+        const char16_t a = detail::toLowerUnit(text[i]);
+        const char16_t b = detail::toLowerUnit(other.text[i]);
         if (a != b) {
             return a < b ? -1 : 1;
         }
@@ -97,13 +97,13 @@ String String::subString(int start, int count) const {
 
 String String::toLower() const {
     std::u16string out(text);
-    std::transform(out.begin(), out.end(), out.begin(), Detail::toLowerUnit);
+    std::transform(out.begin(), out.end(), out.begin(), detail::toLowerUnit);
     return String(std::move(out));
 }
 
 String String::toUpper() const {
     std::u16string out(text);
-    std::transform(out.begin(), out.end(), out.begin(), Detail::toUpperUnit);
+    std::transform(out.begin(), out.end(), out.begin(), detail::toUpperUnit);
     return String(std::move(out));
 }
 
@@ -179,7 +179,7 @@ bool String::isSpace(char16_t c) noexcept {
 }
 
 bool String::isUpper(char16_t c) noexcept {
-    return Detail::toLowerUnit(c) != c;
+    return detail::toLowerUnit(c) != c;
 }
 
 bool String::isAlfaNumeric(char16_t c) noexcept {
@@ -195,7 +195,7 @@ bool String::isAlfaNumeric(char16_t c) noexcept {
         char16_t first;
         char16_t last;
     };
-    static constexpr Range letterRanges[] = {
+    static constexpr Range kLetterRanges[] = {
         {0x0100, 0x024F},                                     // Latin Extended-A and -B
         {0x0386, 0x0386}, {0x0388, 0x03FF},                   // Greek
         {0x0400, 0x0481}, {0x048A, 0x052F},                   // Cyrillic
@@ -210,7 +210,7 @@ bool String::isAlfaNumeric(char16_t c) noexcept {
         {0xAC00, 0xD7A3},                   // Hangul syllables
         {0xFF10, 0xFF19}, {0xFF21, 0xFF3A}, {0xFF41, 0xFF5A}, // full-width
     };
-    return std::any_of(std::begin(letterRanges), std::end(letterRanges),
+    return std::any_of(std::begin(kLetterRanges), std::end(kLetterRanges),
                        [c](const Range& r) { return c >= r.first && c <= r.last; });
 }
 

@@ -34,7 +34,7 @@ StringFormatStream& StringFormatStream::operator<<(float value) {
 }
 
 String StringFormatStream::getString() const {
-    return Detail::formatPattern(pattern, arguments);
+    return detail::formatPattern(pattern, arguments);
 }
 
 } // namespace Core

@@ -10,7 +10,7 @@ namespace Drawing {
 namespace {
 
 // Pixels wider than this are not a raster format the model knows of.
-constexpr int maxBytesPerPixel = 16;
+constexpr int kMaxBytesPerPixel = 16;
 
 struct Layout {
     int stride;
@@ -22,24 +22,24 @@ struct Layout {
 // total within the model's limit.
 Layout checkedLayout(int width, int height, int bytesPerPixel, int stride) {
     if (width <= 0 || height <= 0) {
-        Detail::raiseModelError("Bitmap width and height must be positive", __FILE_NAME__,
+        detail::raiseModelError("Bitmap width and height must be positive", __FILE_NAME__,
                                 __LINE__);
     }
-    if (bytesPerPixel <= 0 || bytesPerPixel > maxBytesPerPixel) {
-        Detail::raiseModelError("Bitmap bytes per pixel out of range", __FILE_NAME__, __LINE__);
+    if (bytesPerPixel <= 0 || bytesPerPixel > kMaxBytesPerPixel) {
+        detail::raiseModelError("Bitmap bytes per pixel out of range", __FILE_NAME__, __LINE__);
     }
-    const auto rowBytes = Detail::byteCount(width, bytesPerPixel, 1);
+    const auto rowBytes = detail::byteCount(width, bytesPerPixel, 1);
     if (!rowBytes) {
-        Detail::raiseModelError("Bitmap row size too large", __FILE_NAME__, __LINE__);
+        detail::raiseModelError("Bitmap row size too large", __FILE_NAME__, __LINE__);
     }
     const long long rowStride = stride == 0 ? static_cast<long long>(*rowBytes) : stride;
     if (rowStride < static_cast<long long>(*rowBytes)) {
-        Detail::raiseModelError("Bitmap stride shorter than a row of pixels", __FILE_NAME__,
+        detail::raiseModelError("Bitmap stride shorter than a row of pixels", __FILE_NAME__,
                                 __LINE__);
     }
-    const auto total = Detail::byteCount(rowStride, height, 1);
+    const auto total = detail::byteCount(rowStride, height, 1);
     if (!total) {
-        Detail::raiseModelError("Bitmap size too large", __FILE_NAME__, __LINE__);
+        detail::raiseModelError("Bitmap size too large", __FILE_NAME__, __LINE__);
     }
     return {static_cast<int>(rowStride), *total};
 }
@@ -52,7 +52,7 @@ Bitmap::Bitmap(int bitmapWidth, int bitmapHeight, int pixelBytes, Core::SmartPtr
       colorSpace(std::move(space)) {
     const Layout layout = checkedLayout(width, height, bytesPerPixel, rowStride);
     if (pixels.size() < layout.bytes) {
-        Detail::raiseModelError("Bitmap data shorter than stride * height bytes", __FILE_NAME__,
+        detail::raiseModelError("Bitmap data shorter than stride * height bytes", __FILE_NAME__,
                                 __LINE__);
     }
     stride = layout.stride;

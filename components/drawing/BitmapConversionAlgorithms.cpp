@@ -19,19 +19,19 @@ Core::SmartPtr<Bitmap> BitmapConversionAlgorithms::resample(Core::SmartPtr<Bitma
         new Bitmap(width, height, source->getBytesPerPixel(), source->getColorSpace()));
     const int bytesPerPixel = source->getBytesPerPixel();
     if (bytesPerPixel != 1 && bytesPerPixel != 3 && bytesPerPixel != 4) {
-        Detail::raiseModelError("Resampling supports 1, 3 and 4 bytes per pixel only",
+        detail::raiseModelError("Resampling supports 1, 3 and 4 bytes per pixel only",
                                 __FILE_NAME__, __LINE__);
     }
     // Nearest (and palette indexes, which are never blended) only picks
     // pixels: no working copies of source and target are needed.
     if (method == ImageResamplingNearest || bytesPerPixel == 1) {
-        Detail::resampleNearest(*source, *result);
+        detail::resampleNearest(*source, *result);
         return result;
     }
-    const Detail::PixelPlane from = Detail::unpack(*source);
-    Detail::PixelPlane to(width, height);
-    Detail::scale(from, to);
-    Detail::pack(to, result->getBytesPerPixel(), result->getData().ptr());
+    const detail::PixelPlane from = detail::unpack(*source);
+    detail::PixelPlane to(width, height);
+    detail::scale(from, to);
+    detail::pack(to, result->getBytesPerPixel(), result->getData().ptr());
     return result;
 }
 

@@ -1,6 +1,6 @@
 #include "ByteCount.h"
 
-namespace Drawing::Detail {
+namespace Drawing::detail {
 
 std::optional<std::size_t> byteCount(long long a, long long b, long long c, std::size_t limit) {
     if (a < 0 || b < 0 || c < 0) {
@@ -15,4 +15,4 @@ std::optional<std::size_t> byteCount(long long a, long long b, long long c, std:
     return product;
 }
 
-} // namespace Drawing::Detail
+} // namespace Drawing::detail

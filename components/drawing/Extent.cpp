@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace Drawing::Detail {
+namespace Drawing::detail {
 
 namespace {
 
@@ -96,4 +96,4 @@ RectF Extent::toRect() const {
     return RectF(left, top, static_cast<float>(maxX) - left, static_cast<float>(maxY) - top);
 }
 
-} // namespace Drawing::Detail
+} // namespace Drawing::detail

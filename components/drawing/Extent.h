@@ -2,7 +2,7 @@
 
 #include "Drawing/Geometry.h"
 
-namespace Drawing::Detail {
+namespace Drawing::detail {
 
 // The running bounds of the points an outline passes through. Points with a
 // non-finite coordinate are left out: they have no place on a page.
@@ -23,4 +23,4 @@ private:
     double minX = 0.0, minY = 0.0, maxX = 0.0, maxY = 0.0;
 };
 
-} // namespace Drawing::Detail
+} // namespace Drawing::detail

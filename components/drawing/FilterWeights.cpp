@@ -5,7 +5,7 @@
 #include <map>
 #include <mutex>
 
-namespace Drawing::Detail {
+namespace Drawing::detail {
 
 namespace {
 
@@ -87,4 +87,4 @@ void forgetSeparableFilterWeights() {
     c.keptBytes = 0;
 }
 
-} // namespace Drawing::Detail
+} // namespace Drawing::detail

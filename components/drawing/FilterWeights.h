@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-namespace Drawing::Detail {
+namespace Drawing::detail {
 
 // What pixman tabulates the weights of a separable convolution from: the
 // scale of each axis (16.16 fixed point), its reconstruction and sampling
@@ -40,4 +40,4 @@ separableFilterWeights(const SeparableFilter& filter);
 std::size_t separableFilterBuilds();
 void forgetSeparableFilterWeights();
 
-} // namespace Drawing::Detail
+} // namespace Drawing::detail

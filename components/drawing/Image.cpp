@@ -13,9 +13,9 @@ namespace {
 // exist already (the caller made them), so any size that fits in memory is
 // accepted, not only those of the model's own bitmaps.
 std::size_t pixelBytes(int width, int height) {
-    const auto bytes = Detail::byteCount(width, height, 4, std::numeric_limits<std::size_t>::max());
+    const auto bytes = detail::byteCount(width, height, 4, std::numeric_limits<std::size_t>::max());
     if (!bytes) {
-        Detail::raiseModelError("Image size is negative or too large", __FILE_NAME__, __LINE__);
+        detail::raiseModelError("Image size is negative or too large", __FILE_NAME__, __LINE__);
     }
     return *bytes;
 }
@@ -27,7 +27,7 @@ Image::Image(int imageWidth, int imageHeight, Core::ByteArray argbPixels,
     : width(imageWidth), height(imageHeight), pixels(std::move(argbPixels)),
       colorSpace(std::move(sourceColorSpace)), format(imageFormat), adobeInverted(inverted) {
     if (pixels.size() < pixelBytes(width, height)) {
-        Detail::raiseModelError("Image pixel data is shorter than 4 * width * height bytes",
+        detail::raiseModelError("Image pixel data is shorter than 4 * width * height bytes",
                                 __FILE_NAME__, __LINE__);
     }
 }

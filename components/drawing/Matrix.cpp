@@ -30,7 +30,7 @@ std::array<float, 6> product(const std::array<float, 6>& left, const std::array<
 
 // Relative tolerance for "equal up to float noise" in isRotationMatrix: a few
 // float ulps of the scale, enough for sin/cos of rotate() and a product chain.
-constexpr double rotationTolerance = 1e-5;
+constexpr double kRotationTolerance = 1e-5;
 
 } // namespace
 
@@ -53,7 +53,7 @@ bool Matrix::isRotationMatrix(float& angle) const {
     if (!(scale > 0.0)) {
         return false;
     }
-    const double tolerance = rotationTolerance * scale;
+    const double tolerance = kRotationTolerance * scale;
     if (std::fabs(e[0] - e[3]) > tolerance || std::fabs(e[1] + e[2]) > tolerance) {
         return false;
     }

@@ -1,6 +1,6 @@
 #include "ModelError.h"
 
-namespace Drawing::Detail {
+namespace Drawing::detail {
 
 ModelError::ModelError(const char* message) : text(message) {}
 
@@ -12,4 +12,4 @@ void raiseModelError(const char* text, const char* sourceUnit, int line) {
     Core::raise(ModelError(text), sourceUnit, line);
 }
 
-} // namespace Drawing::Detail
+} // namespace Drawing::detail

@@ -3,7 +3,7 @@
 #include "Core/Exception.h"
 #include "Core/String.h"
 
-namespace Drawing::Detail {
+namespace Drawing::detail {
 
 // A caller's input that the drawing model refuses (a size that is negative or
 // overflows, an index out of range). The Core message table has no numbers for
@@ -22,4 +22,4 @@ private:
 // reports a refused input.
 [[noreturn]] void raiseModelError(const char* text, const char* sourceUnit, int line);
 
-} // namespace Drawing::Detail
+} // namespace Drawing::detail

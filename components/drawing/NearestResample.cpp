@@ -5,7 +5,7 @@
 #include <cstring>
 #include <vector>
 
-namespace Drawing::Detail {
+namespace Drawing::detail {
 
 namespace {
 
@@ -55,4 +55,4 @@ void resampleNearest(const Bitmap& source, Bitmap& target) {
     }
 }
 
-} // namespace Drawing::Detail
+} // namespace Drawing::detail

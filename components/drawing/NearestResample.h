@@ -2,7 +2,7 @@
 
 #include "Drawing/Bitmap.h"
 
-namespace Drawing::Detail {
+namespace Drawing::detail {
 
 // Nearest resampling straight from bitmap to bitmap, without the scaler's
 // working planes: each target pixel is a copy of the source pixel under its
@@ -13,4 +13,4 @@ namespace Drawing::Detail {
 // must have the source's bytes per pixel and rows of bytesPerPixel * width.
 void resampleNearest(const Bitmap& source, Bitmap& target);
 
-} // namespace Drawing::Detail
+} // namespace Drawing::detail

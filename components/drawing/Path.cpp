@@ -14,7 +14,7 @@ int Path::getCommandCount() const {
 
 const PathCommand& Path::getCommandAt(int index) const {
     if (index < 0 || index >= commands.size()) {
-        Detail::raiseModelError("Path command index out of range", __FILE_NAME__, __LINE__);
+        detail::raiseModelError("Path command index out of range", __FILE_NAME__, __LINE__);
     }
     return commands[index];
 }
@@ -23,7 +23,7 @@ const PathCommand& Path::getCommandAt(int index) const {
 // (0, 0), a move only sets it, a close leaves it where the last segment ended.
 // Only lines and curves draw, so only they contribute points.
 RectF Path::getBoundingBox() const {
-    Detail::Extent extent;
+    detail::Extent extent;
     PointF current;
     for (const PathCommand& command : commands) {
         switch (command.kind) {

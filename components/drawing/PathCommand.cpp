@@ -10,7 +10,7 @@ namespace {
 
 // Distance of the Bezier control points from the corner's end points, as a
 // fraction of the radius, for a cubic that approximates a quarter ellipse.
-constexpr float kappa = 0.5522847498f;
+constexpr float kKappa = 0.5522847498f;
 
 } // namespace
 
@@ -36,8 +36,8 @@ Core::SmartPtr<Path> PathCommand::rectangle(float x, float y, float w, float h, 
     }
     rx = std::min(rx, 0.5f * w);
     ry = std::min(ry, 0.5f * h);
-    const float cx = kappa * rx;
-    const float cy = kappa * ry;
+    const float cx = kKappa * rx;
+    const float cy = kKappa * ry;
     path->moveTo(x + rx, y)
         .lineTo(right - rx, y)
         .curveTo(right - rx + cx, y, right, y + ry - cy, right, y + ry)

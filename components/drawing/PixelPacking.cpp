@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-namespace Drawing::Detail {
+namespace Drawing::detail {
 
 namespace {
 
@@ -73,4 +73,4 @@ void pack(const PixelPlane& plane, int bytesPerPixel, std::uint8_t* target) {
     }
 }
 
-} // namespace Drawing::Detail
+} // namespace Drawing::detail

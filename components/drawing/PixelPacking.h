@@ -3,7 +3,7 @@
 #include "Drawing/Bitmap.h"
 #include "PixelPlane.h"
 
-namespace Drawing::Detail {
+namespace Drawing::detail {
 
 // Moving a bitmap's pixels into the scaler's working layout and back.
 //
@@ -22,4 +22,4 @@ PixelPlane unpack(const Bitmap& bitmap);
 // Writes plane into rows of bytesPerPixel * plane.width bytes at target.
 void pack(const PixelPlane& plane, int bytesPerPixel, std::uint8_t* target);
 
-} // namespace Drawing::Detail
+} // namespace Drawing::detail

@@ -3,7 +3,7 @@
 #include "ByteCount.h"
 #include "ModelError.h"
 
-namespace Drawing::Detail {
+namespace Drawing::detail {
 
 PixelPlane::PixelPlane(int planeWidth, int planeHeight)
     : width(planeWidth), height(planeHeight), stride(0) {
@@ -16,4 +16,4 @@ PixelPlane::PixelPlane(int planeWidth, int planeHeight)
     words.resize(*total / 4);
 }
 
-} // namespace Drawing::Detail
+} // namespace Drawing::detail

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace Drawing::Detail {
+namespace Drawing::detail {
 
 // A working copy of pixels the scaler can read: 32-bit values 0xAARRGGBB
 // with premultiplied alpha, rows of stride bytes.
@@ -26,4 +26,4 @@ struct PixelPlane {
     }
 };
 
-} // namespace Drawing::Detail
+} // namespace Drawing::detail

@@ -6,7 +6,7 @@
 #include <memory>
 #include <pixman.h>
 
-namespace Drawing::Detail {
+namespace Drawing::detail {
 
 namespace {
 
@@ -131,4 +131,4 @@ void scale(const PixelPlane& source, PixelPlane& target) {
     compose(middle, target);
 }
 
-} // namespace Drawing::Detail
+} // namespace Drawing::detail

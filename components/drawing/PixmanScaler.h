@@ -2,7 +2,7 @@
 
 #include "PixelPlane.h"
 
-namespace Drawing::Detail {
+namespace Drawing::detail {
 
 // Scales source onto target (target's size is the size wanted) with pixman's
 // separable filtering, one axis at a time. Edges repeat their outermost
@@ -18,4 +18,4 @@ namespace Drawing::Detail {
 // Nearest resampling does not come here (NearestResample.h).
 void scale(const PixelPlane& source, PixelPlane& target);
 
-} // namespace Drawing::Detail
+} // namespace Drawing::detail

@@ -10,13 +10,13 @@
 #include <utility>
 #include <vector>
 
-namespace Drawing::Detail {
+namespace Drawing::detail {
 
 namespace {
 
 // Embedded fonts of real documents stay far below this; a larger buffer is
 // taken for a damaged or hostile document rather than copied.
-constexpr std::size_t maxDocumentFontBytes = std::size_t{256} * 1024 * 1024;
+constexpr std::size_t kMaxDocumentFontBytes = std::size_t{256} * 1024 * 1024;
 
 [[noreturn]] void refuse(const Core::String& family, const char* reason, const char* sourceUnit,
                          int line) {
@@ -27,12 +27,12 @@ constexpr std::size_t maxDocumentFontBytes = std::size_t{256} * 1024 * 1024;
 
 // OS/2 weight classes: 600 is semi-bold, the lightest that counts as bold
 // whatever the style flags say; fonts without the table count as regular.
-constexpr FT_UShort semiBoldWeightClass = 600;
-constexpr FT_UShort regularWeightClass = 400;
+constexpr FT_UShort kSemiBoldWeightClass = 600;
+constexpr FT_UShort kRegularWeightClass = 400;
 
 FT_UShort weightClassOf(FT_Face face) {
     const auto* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
-    return os2 != nullptr && os2->version != 0xFFFF ? os2->usWeightClass : regularWeightClass;
+    return os2 != nullptr && os2->version != 0xFFFF ? os2->usWeightClass : kRegularWeightClass;
 }
 
 } // namespace
@@ -50,7 +50,7 @@ SystemFace openSystemFace(const FontMatch& match) {
         opened.synthesis |= FontProgram::SynthesisItalic;
     }
     if (match.bold && (face->style_flags & FT_STYLE_FLAG_BOLD) == 0 &&
-        weightClassOf(face) < semiBoldWeightClass) {
+        weightClassOf(face) < kSemiBoldWeightClass) {
         opened.synthesis |= FontProgram::SynthesisBold;
     }
     return opened;
@@ -67,7 +67,7 @@ Core::SmartPtr<FontProgram> openDocumentFont(const Core::String& family,
     if (fileBytes.empty() || fileBytes.ptr() == nullptr) {
         refuse(family, "are empty", __FILE_NAME__, __LINE__);
     }
-    if (fileBytes.size() > maxDocumentFontBytes) {
+    if (fileBytes.size() > kMaxDocumentFontBytes) {
         refuse(family, "exceed the 256 MiB that a font may have", __FILE_NAME__, __LINE__);
     }
     // The face reads this copy for as long as it lives; the program keeps it.
@@ -87,4 +87,4 @@ Core::SmartPtr<FontProgram> openDocumentFont(const Core::String& family,
         std::move(copy), std::move(face), FontOrigin::Document, FontProgram::SynthesisNone, family);
 }
 
-} // namespace Drawing::Detail
+} // namespace Drawing::detail

@@ -7,7 +7,7 @@
 #include "Fonts/FontProgram.h"
 #include "FreeTypeLibrary.h"
 
-namespace Drawing::Detail {
+namespace Drawing::detail {
 
 // A system font face, opened, with the FontProgram::Synthesis bits for the
 // requested styles that the face lacks (by the face's own style flags and
@@ -28,4 +28,4 @@ Core::SmartPtr<FontProgram> makeSystemProgram(SystemFace opened);
 Core::SmartPtr<FontProgram> openDocumentFont(const Core::String& family,
                                              const Core::ByteArray& fileBytes);
 
-} // namespace Drawing::Detail
+} // namespace Drawing::detail

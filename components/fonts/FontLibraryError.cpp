@@ -2,7 +2,7 @@
 
 #include <utility>
 
-namespace Drawing::Detail {
+namespace Drawing::detail {
 
 FontLibraryError::FontLibraryError(const char* message) : text(message) {}
 
@@ -16,4 +16,4 @@ void raiseFontLibraryError(Core::String text, const char* sourceUnit, int line) 
     Core::raise(FontLibraryError(std::move(text)), sourceUnit, line);
 }
 
-} // namespace Drawing::Detail
+} // namespace Drawing::detail

@@ -3,7 +3,7 @@
 #include "Core/Exception.h"
 #include "Core/String.h"
 
-namespace Drawing::Detail {
+namespace Drawing::detail {
 
 // A request the font library refuses (font bytes that are no font, a font
 // library that cannot start). The Core message table has no numbers for the
@@ -23,4 +23,4 @@ private:
 // font library reports a refusal.
 [[noreturn]] void raiseFontLibraryError(Core::String text, const char* sourceUnit, int line);
 
-} // namespace Drawing::Detail
+} // namespace Drawing::detail

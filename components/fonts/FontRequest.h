@@ -6,7 +6,7 @@
 #include <functional>
 #include <string>
 
-namespace Drawing::Detail {
+namespace Drawing::detail {
 
 // What the font library looks up on the system for a drawing-model font: the
 // family as the font names it, and the two styles the library tells apart.
@@ -35,4 +35,4 @@ struct FontMatch {
     bool bold = false;
 };
 
-} // namespace Drawing::Detail
+} // namespace Drawing::detail

@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <memory>
 
-namespace Drawing::Detail {
+namespace Drawing::detail {
 
 namespace {
 
@@ -84,4 +84,4 @@ std::optional<FontMatch> FontResolver::match(const FontRequest& request) {
     return found;
 }
 
-} // namespace Drawing::Detail
+} // namespace Drawing::detail

@@ -7,7 +7,7 @@
 #include <mutex>
 #include <optional>
 
-namespace Drawing::Detail {
+namespace Drawing::detail {
 
 // Matches requests against the system's fonts with fontconfig, whose
 // substitution rules apply: an unknown family gives fontconfig's closest
@@ -28,7 +28,7 @@ public:
     std::optional<FontMatch> match(const FontRequest& request);
 
     // The family that every failed match falls back to.
-    static constexpr const char* genericSansSerif = "sans-serif";
+    static constexpr const char* kGenericSansSerif = "sans-serif";
 
 private:
     FontResolver();
@@ -38,4 +38,4 @@ private:
     std::mutex mutex;
 };
 
-} // namespace Drawing::Detail
+} // namespace Drawing::detail

@@ -13,7 +13,7 @@
 #include <cstring>
 #include <utility>
 
-namespace Drawing::Detail {
+namespace Drawing::detail {
 
 namespace {
 
@@ -22,7 +22,7 @@ struct FormatName {
     const char* name;
     int format;
 };
-constexpr FormatName formatNames[] = {
+constexpr FormatName kFormatNames[] = {
     {"TrueType", FontProgram::FormatTrueType},
     {"Type 42", FontProgram::FormatTrueType}, // TrueType outlines in a PostScript wrapper
     {"CFF", FontProgram::FormatOpenTypeCFF},  // OpenType CFF and bare CFF alike
@@ -33,7 +33,7 @@ constexpr FormatName formatNames[] = {
 int formatOf(FT_Face face) {
     const char* name = FT_Get_Font_Format(face);
     if (name != nullptr) {
-        for (const FormatName& entry : formatNames) {
+        for (const FormatName& entry : kFormatNames) {
             if (std::strcmp(name, entry.name) == 0) {
                 return entry.format;
             }
@@ -44,11 +44,11 @@ int formatOf(FT_Face face) {
 
 // A unitsPerEm that a font leaves 0 (only broken fonts do) counts as 1000,
 // the PostScript convention, so that callers never divide by 0.
-constexpr std::int32_t fallbackUnitsPerEm = 1000;
+constexpr std::int32_t kFallbackUnitsPerEm = 1000;
 
 FontMetrics metricsOf(FT_Face face) {
     FontMetrics m;
-    m.unitsPerEm = face->units_per_EM > 0 ? face->units_per_EM : fallbackUnitsPerEm;
+    m.unitsPerEm = face->units_per_EM > 0 ? face->units_per_EM : kFallbackUnitsPerEm;
     // FreeType takes ascender and descender from hhea, or from OS/2 where
     // hhea has none; a font with neither falls back to its bounding box.
     m.ascender = face->ascender;
@@ -92,9 +92,9 @@ float toFloat(double value) {
 
 // Synthetic styles, as FreeType's own FT_GlyphSlot_Embolden and
 // FT_GlyphSlot_Oblique make them.
-constexpr FT_Long emboldenDivisor = 24;    // growth: unitsPerEm / 24
-constexpr FT_Fixed obliqueShear = 0x0366A; // 0.2126 in 16.16, about 12 degrees
-constexpr FT_Fixed fixedOne = 0x10000;
+constexpr FT_Long kEmboldenDivisor = 24;    // growth: unitsPerEm / 24
+constexpr FT_Fixed kObliqueShear = 0x0366A; // 0.2126 in 16.16, about 12 degrees
+constexpr FT_Fixed kFixedOne = 0x10000;
 
 } // namespace
 
@@ -235,11 +235,11 @@ bool FreeTypeFontProgram::decomposeGlyph(unsigned int glyphIndex, int synthesisB
             return false;
         }
         if ((synthesisBits & SynthesisBold) != 0) {
-            const FT_Pos strength = metrics.unitsPerEm / emboldenDivisor;
+            const FT_Pos strength = metrics.unitsPerEm / kEmboldenDivisor;
             FT_Outline_EmboldenXY(&slot->outline, strength, strength);
         }
         if ((synthesisBits & SynthesisItalic) != 0) {
-            FT_Matrix shear{fixedOne, obliqueShear, 0, fixedOne};
+            FT_Matrix shear{kFixedOne, kObliqueShear, 0, kFixedOne};
             FT_Outline_Transform(&slot->outline, &shear);
         }
         if (!outline.read(slot->outline)) {
@@ -251,4 +251,4 @@ bool FreeTypeFontProgram::decomposeGlyph(unsigned int glyphIndex, int synthesisB
     return true;
 }
 
-} // namespace Drawing::Detail
+} // namespace Drawing::detail

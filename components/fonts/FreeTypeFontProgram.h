@@ -7,7 +7,7 @@
 #include <mutex>
 #include <vector>
 
-namespace Drawing::Detail {
+namespace Drawing::detail {
 
 // Where a program's font came from: the system's fonts or a document.
 enum class FontOrigin { System, Document };
@@ -68,4 +68,4 @@ private:
     bool hasKerning;
 };
 
-} // namespace Drawing::Detail
+} // namespace Drawing::detail

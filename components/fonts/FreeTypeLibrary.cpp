@@ -2,7 +2,7 @@
 
 #include "FontLibraryError.h"
 
-namespace Drawing::Detail {
+namespace Drawing::detail {
 
 FreeTypeLibrary::FreeTypeLibrary() {
     if (FT_Init_FreeType(&library) != 0) {
@@ -42,4 +42,4 @@ void FreeTypeLibrary::close(FT_Face face) {
     FT_Done_Face(face);
 }
 
-} // namespace Drawing::Detail
+} // namespace Drawing::detail

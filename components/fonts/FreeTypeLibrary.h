@@ -7,7 +7,7 @@
 #include <mutex>
 #include <string>
 
-namespace Drawing::Detail {
+namespace Drawing::detail {
 
 // The font library's one FreeType library handle. FreeType lets the faces of
 // one FT_Library be used on several threads (each face by one thread at a
@@ -41,4 +41,4 @@ private:
     std::mutex mutex;
 };
 
-} // namespace Drawing::Detail
+} // namespace Drawing::detail

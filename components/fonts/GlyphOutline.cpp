@@ -2,7 +2,7 @@
 
 #include FT_OUTLINE_H
 
-namespace Drawing::Detail {
+namespace Drawing::detail {
 
 namespace {
 
@@ -107,4 +107,4 @@ int GlyphOutline::cubicTo(const FT_Vector* control1, const FT_Vector* control2, 
     return 0;
 }
 
-} // namespace Drawing::Detail
+} // namespace Drawing::detail

@@ -7,7 +7,7 @@
 
 #include <vector>
 
-namespace Drawing::Detail {
+namespace Drawing::detail {
 
 // A glyph outline copied out of FreeType's glyph slot, so that the slot (and
 // the face's lock) can be let go before anyone else's code sees the outline.
@@ -41,4 +41,4 @@ private:
     double currentY = 0.0;
 };
 
-} // namespace Drawing::Detail
+} // namespace Drawing::detail

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace Drawing::Detail {
+namespace Drawing::detail {
 
 void LayoutCache::rememberGlyph(char32_t codePoint, const Glyph& glyph) {
     if (codePoint >= kPlaneSize || glyph.index == kUnknownGlyph) {
@@ -31,4 +31,4 @@ void LayoutCache::rememberKerning(std::uint32_t left, std::uint32_t right, doubl
     kerning[left * kKernedGlyphs + right] = static_cast<std::int16_t>(kept);
 }
 
-} // namespace Drawing::Detail
+} // namespace Drawing::detail

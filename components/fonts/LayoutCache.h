@@ -13,7 +13,7 @@
 #include <memory>
 #include <vector>
 
-namespace Drawing::Detail {
+namespace Drawing::detail {
 
 class LayoutCache {
 public:
@@ -66,4 +66,4 @@ private:
     std::vector<std::int16_t> kerning; // kKernedGlyphs² entries once a pair is kept
 };
 
-} // namespace Drawing::Detail
+} // namespace Drawing::detail

@@ -14,7 +14,7 @@ namespace Drawing {
 // The programs registered from a document's bytes by family name in lower
 // case, the newest for each name. A document registers a program per
 // embedded font, and every text run asks for one. System fonts live in the
-// process-wide Detail::SystemFonts, not here.
+// process-wide detail::SystemFonts, not here.
 struct ResourceManagerImpl::State {
     std::mutex mutex;
     std::unordered_map<Core::String, Core::SmartPtr<FontProgram>> registered;
@@ -40,14 +40,14 @@ Core::SmartPtr<FontProgram> ResourceManagerImpl::getFont(Core::SmartPtr<Font> fo
     }
     // Only italic and bold are told apart, as the output context's own font
     // builder does, so both text routes draw the same face.
-    const Detail::FontRequest request{family, font->getFontStyle() == Font::FontStyleItalic,
+    const detail::FontRequest request{family, font->getFontStyle() == Font::FontStyleItalic,
                                       font->getFontWeight() == Font::FontWeightBold};
-    return Detail::SystemFonts::instance().programFor(request);
+    return detail::SystemFonts::instance().programFor(request);
 }
 
 Core::SmartPtr<FontProgram> ResourceManagerImpl::registerFont(const Core::String& familyName,
                                                               const Core::ByteArray& fontFile) {
-    Core::SmartPtr<FontProgram> program = Detail::openDocumentFont(familyName, fontFile);
+    Core::SmartPtr<FontProgram> program = detail::openDocumentFont(familyName, fontFile);
     const std::lock_guard<std::mutex> lock(state->mutex);
     state->registered[familyName.toLower()] = program;
     return program;

@@ -5,7 +5,7 @@
 
 #include <utility>
 
-namespace Drawing::Detail {
+namespace Drawing::detail {
 
 SystemFonts& SystemFonts::instance() {
     // Immortal: programs handed out may be released during process exit.
@@ -21,7 +21,7 @@ Core::SmartPtr<FontProgram> SystemFonts::programFor(const FontRequest& request) 
     }
     Core::SmartPtr<FontProgram> program = resolve(request);
     if (!program.isNull()) {
-        if (answers.size() >= maxRememberedRequests) {
+        if (answers.size() >= kMaxRememberedRequests) {
             answers.clear();
         }
         answers.emplace(request, program);
@@ -37,7 +37,7 @@ Core::SmartPtr<FontProgram> SystemFonts::resolve(const FontRequest& request) {
             return program;
         }
     }
-    const FontRequest generic{Core::String(FontResolver::genericSansSerif), request.italic,
+    const FontRequest generic{Core::String(FontResolver::kGenericSansSerif), request.italic,
                               request.bold};
     if (const auto match = resolver.match(generic)) {
         return programOf(*match);
@@ -62,4 +62,4 @@ Core::SmartPtr<FontProgram> SystemFonts::programOf(const FontMatch& match) {
     return program;
 }
 
-} // namespace Drawing::Detail
+} // namespace Drawing::detail

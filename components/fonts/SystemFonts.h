@@ -10,7 +10,7 @@
 #include <tuple>
 #include <unordered_map>
 
-namespace Drawing::Detail {
+namespace Drawing::detail {
 
 // The process-wide programs of system fonts. A program is made once per
 // (font file, face index, synthesis) and shared by every request that
@@ -36,11 +36,11 @@ private:
     // Requests name arbitrary families (a document may name thousands), so
     // the remembered answers are forgotten all at once past this many; the
     // programs themselves are bounded by the fonts installed.
-    static constexpr std::size_t maxRememberedRequests = 4096;
+    static constexpr std::size_t kMaxRememberedRequests = 4096;
 
     std::mutex mutex;
     std::unordered_map<FontRequest, Core::SmartPtr<FontProgram>, FontRequestHash> answers;
     std::map<std::tuple<std::string, int, int>, Core::SmartPtr<FontProgram>> programs;
 };
 
-} // namespace Drawing::Detail
+} // namespace Drawing::detail

@@ -29,7 +29,7 @@ void drawDriverString(Core::SmartPtr<Drawing::IOutputContext> context, const cha
     }
 
     const double scale = static_cast<double>(fontSize) / metrics.unitsPerEm;
-    const Detail::QuarterTurn& turn = Detail::quarterTurns[direction];
+    const detail::QuarterTurn& turn = detail::kQuarterTurns[direction];
     // From the ascender-line point to the baseline origin: the ascent along
     // the glyphs' downward axis, turned like the glyphs.
     const double ascent = metrics.ascender * scale;
@@ -37,7 +37,7 @@ void drawDriverString(Core::SmartPtr<Drawing::IOutputContext> context, const cha
     const double toBaselineY = turn.yy * ascent;
     const int synthesis = program->getSynthesis();
 
-    Detail::GlyphRun run(scale, turn);
+    detail::GlyphRun run(scale, turn);
     for (int i = 0; i < length;) {
         const Drawing::CodePointAt character = Drawing::codePointAt(text, length, i);
         const Drawing::PointF& at = positions[i];

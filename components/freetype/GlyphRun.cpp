@@ -5,7 +5,7 @@
 #include <cmath>
 #include <utility>
 
-namespace FreeType::Detail {
+namespace FreeType::detail {
 
 namespace {
 
@@ -92,7 +92,7 @@ void GlyphRun::endGlyph() {
     }
     const bool overlaps = std::any_of(pathBoxes.begin(), pathBoxes.end(),
                                       [&](const Box& box) { return box.overlaps(glyphBox); });
-    if (overlaps || pathBoxes.size() >= maxGlyphsPerPath) {
+    if (overlaps || pathBoxes.size() >= kMaxGlyphsPerPath) {
         finishPath();
     }
     if (path.isNull()) {
@@ -117,4 +117,4 @@ std::vector<Core::SmartPtr<Drawing::Path>> GlyphRun::takePaths() {
     return std::move(paths);
 }
 
-} // namespace FreeType::Detail
+} // namespace FreeType::detail

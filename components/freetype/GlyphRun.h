@@ -7,7 +7,7 @@
 
 #include <vector>
 
-namespace FreeType::Detail {
+namespace FreeType::detail {
 
 // Collects the outlines of a run of glyphs, each placed on the page, into the
 // fewest paths that an even-odd fill paints as a nonzero fill would: a glyph
@@ -48,7 +48,7 @@ private:
     void finishPath();
 
     // Long runs are split regardless, so that the overlap test stays cheap.
-    static constexpr std::size_t maxGlyphsPerPath = 256;
+    static constexpr std::size_t kMaxGlyphsPerPath = 256;
 
     double scale;
     QuarterTurn turn;
@@ -64,4 +64,4 @@ private:
     std::vector<Core::SmartPtr<Drawing::Path>> paths;
 };
 
-} // namespace FreeType::Detail
+} // namespace FreeType::detail

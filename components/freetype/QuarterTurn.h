@@ -2,7 +2,7 @@
 
 #include "FreeType/DrawDriverString.h"
 
-namespace FreeType::Detail {
+namespace FreeType::detail {
 
 // A turn of the page plane by a multiple of 90 degrees, x towards y (y points
 // down, so a quarter turn is clockwise on the page): the vector (x, y) becomes
@@ -12,11 +12,11 @@ struct QuarterTurn {
 };
 
 // Indexed by TextDirection.
-constexpr QuarterTurn quarterTurns[] = {
+constexpr QuarterTurn kQuarterTurns[] = {
     {1.0, 0.0, 0.0, 1.0},   // 0: as laid out
     {0.0, -1.0, 1.0, 0.0},  // 1: +x becomes +y (down the page)
     {-1.0, 0.0, 0.0, -1.0}, // 2: upside down
     {0.0, 1.0, -1.0, 0.0},  // 3: +x becomes -y (up the page)
 };
 
-} // namespace FreeType::Detail
+} // namespace FreeType::detail

@@ -107,7 +107,7 @@ Core::SmartPtr<GPImage> GPImage::loadFromBitmap(Gdiplus::Bitmap* bitmap) {
         }
         XXH3_128bits_update(state.get(), band.data(), rowBytes * rows);
     }
-    return Core::makeSmart<Detail::PixelHashImage>(XXH3_128bits_digest(state.get()));
+    return Core::makeSmart<detail::PixelHashImage>(XXH3_128bits_digest(state.get()));
 }
 
 } // namespace Drawing::GP

@@ -7,7 +7,7 @@
 #define XXH_INLINE_ALL
 #include <xxhash.h>
 
-namespace Drawing::GP::Detail {
+namespace Drawing::GP::detail {
 
 // The image library's image of a bitmap: what is kept of the pixels is a
 // 128-bit XXH3 hash of the bitmap's size, pixel format and pixel bytes,
@@ -25,4 +25,4 @@ private:
     XXH128_hash_t hash;
 };
 
-} // namespace Drawing::GP::Detail
+} // namespace Drawing::GP::detail

@@ -1,5 +1,5 @@
-#include "CapturingSink.h"
 #include "TestFiles.h"
+#include "support/LogCapture.h"
 
 #include "Core/Application.h"
 #include "Core/Exception.h"
@@ -23,7 +23,7 @@ String get(const char* key, const char* fallback = "default") {
 }
 
 TEST(ApplicationTest, ProgramValueBeatsEnvironmentBeatsFile) {
-    CoreTest::ScratchDirectory scratch("core-config");
+    CoreTests::ScratchDirectory scratch("core-config");
     const std::string file = scratch.file("plenzo.conf");
     std::ofstream(file) << "# comment = ignored\n"
                         << "OnlyFile = file value\n"
@@ -85,7 +85,7 @@ TEST(ApplicationTest, BoolValuesTable) {
 
 TEST(ApplicationTest, UnreadableFileThrowsAndKeepsTheOldValues) {
     Application::setConfigValue(String("Kept"), String("yes"));
-    const CoreTest::ScopedCapture log;
+    const TestSupport::LogCapture log;
     try {
         Application::loadConfigFile(String("/nonexistent-dir/plenzo.conf"));
         FAIL() << "no exception";

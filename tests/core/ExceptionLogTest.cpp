@@ -1,4 +1,4 @@
-#include "CapturingSink.h"
+#include "support/LogCapture.h"
 
 #include "Core/Exception.h"
 #include "Core/Log.h"
@@ -16,8 +16,8 @@
 
 namespace {
 
-using CoreTest::CapturingSink;
-using Entry = CoreTest::LogEntry;
+using TestSupport::CapturingSink;
+using Entry = TestSupport::LogEntry;
 
 // Routes the log into a capturing sink for the test's duration.
 class LogFixture : public ::testing::Test {
@@ -51,8 +51,8 @@ TEST_F(ExceptionTest, RaiseRecordsTheLocationLogsOnceThenThrows) {
         EXPECT_STREQ(e.what(), "No image encoder for the MIME type 'image/x-none'");
         EXPECT_EQ(e.getMessage().toUtf8(), e.what());
     }
-    ASSERT_EQ(sink->entries.size(), 1u);
-    const Entry& entry = sink->entries[0];
+    ASSERT_EQ(sink->entries().size(), 1u);
+    const Entry entry = sink->entries()[0];
     EXPECT_EQ(entry.severity, Core::Log::Error);
     EXPECT_NE(entry.text.find("36008"), std::string::npos) << entry.text;
     EXPECT_NE(entry.text.find("No image encoder for the MIME type 'image/x-none'"),
@@ -74,7 +74,7 @@ TEST_F(ExceptionTest, CopiesKeepEverything) {
         EXPECT_EQ(e->getLine(), 105);
         EXPECT_STREQ(e->what(), "Printing on 'P' could not start a page (error 5)");
     }
-    EXPECT_TRUE(sink->entries.empty()) << "only logError logs";
+    EXPECT_TRUE(sink->entries().empty()) << "only logError logs";
 }
 
 TEST_F(ExceptionTest, EmptyExceptionHasNumberZeroAndAText) {
@@ -82,9 +82,9 @@ TEST_F(ExceptionTest, EmptyExceptionHasNumberZeroAndAText) {
     EXPECT_EQ(e.getMessageNumber(), 0);
     EXPECT_GT(std::strlen(e.what()), 0u);
     e.logError();
-    ASSERT_EQ(sink->entries.size(), 1u);
-    EXPECT_EQ(sink->entries[0].text.find(" at "), std::string::npos)
-        << "no location was recorded: " << sink->entries[0].text;
+    ASSERT_EQ(sink->entries().size(), 1u);
+    EXPECT_EQ(sink->entries()[0].text.find(" at "), std::string::npos)
+        << "no location was recorded: " << sink->entries()[0].text;
 }
 
 TEST_F(ExceptionTest, FixedTextsOfTheSpecialExceptions) {
@@ -100,10 +100,10 @@ TEST_F(ExceptionTest, FixedTextsOfTheSpecialExceptions) {
     } catch (const Core::UnreacheableCodeException& e) {
         EXPECT_EQ(e.getLine(), 77);
     }
-    ASSERT_EQ(sink->entries.size(), 1u);
-    EXPECT_NE(sink->entries[0].text.find("Unreachable code at GraphicsOutputContext:77"),
+    ASSERT_EQ(sink->entries().size(), 1u);
+    EXPECT_NE(sink->entries()[0].text.find("Unreachable code at GraphicsOutputContext:77"),
               std::string::npos)
-        << sink->entries[0].text;
+        << sink->entries()[0].text;
 }
 
 struct Dummy : Core::Object {
@@ -125,7 +125,7 @@ TEST_F(ExceptionTest, EmptySmartPtrDereferenceThrowsNullPointerFromSmartPtr) {
             EXPECT_GT(e.getLine(), 0);
         }
     }
-    EXPECT_EQ(sink->entries.size(), 2u);
+    EXPECT_EQ(sink->entries().size(), 2u);
     EXPECT_THROW(Core::throwNullPointer("Unit", 1), Core::NullPointerException);
 }
 
@@ -151,12 +151,12 @@ TEST_F(LogTest, SeveritiesReachTheSinkAndTracesOnlyWhenEnabled) {
     EXPECT_FALSE(Core::Log::isLoggingEnabled(8));
     Core::Log::trace(Core::String("hidden again"));
 
-    ASSERT_EQ(sink->entries.size(), 3u);
-    EXPECT_EQ(sink->entries[0].severity, Core::Log::Warning);
-    EXPECT_EQ(sink->entries[0].text, "a warning");
-    EXPECT_EQ(sink->entries[1].severity, Core::Log::Error);
-    EXPECT_EQ(sink->entries[2].severity, Core::Log::Trace);
-    EXPECT_EQ(sink->entries[2].text, "visible trace");
+    ASSERT_EQ(sink->entries().size(), 3u);
+    EXPECT_EQ(sink->entries()[0].severity, Core::Log::Warning);
+    EXPECT_EQ(sink->entries()[0].text, "a warning");
+    EXPECT_EQ(sink->entries()[1].severity, Core::Log::Error);
+    EXPECT_EQ(sink->entries()[2].severity, Core::Log::Trace);
+    EXPECT_EQ(sink->entries()[2].text, "visible trace");
 }
 
 TEST_F(LogTest, SetSinkReturnsThePreviousAndNullRestoresTheDefault) {
@@ -165,19 +165,19 @@ TEST_F(LogTest, SetSinkReturnsThePreviousAndNullRestoresTheDefault) {
     Core::Log::warning(Core::String("to second"));
     EXPECT_EQ(Core::Log::setSink(nullptr), second);
     EXPECT_EQ(Core::Log::setSink(sink), nullptr); // the default was in use
-    EXPECT_TRUE(sink->entries.empty());
-    ASSERT_EQ(second->entries.size(), 1u);
-    EXPECT_EQ(second->entries[0].text, "to second");
+    EXPECT_TRUE(sink->entries().empty());
+    ASSERT_EQ(second->entries().size(), 1u);
+    EXPECT_EQ(second->entries()[0].text, "to second");
 }
 
 TEST_F(LogTest, ConcurrentWritersAreSerialised) {
     // The sink is not thread-safe itself: the log must call it one at a time.
-    constexpr int threads = 8;
-    constexpr int perThread = 500;
+    constexpr int kThreads = 8;
+    constexpr int kPerThread = 500;
     std::vector<std::thread> workers;
-    for (int t = 0; t < threads; ++t) {
+    for (int t = 0; t < kThreads; ++t) {
         workers.emplace_back([] {
-            for (int i = 0; i < perThread; ++i) {
+            for (int i = 0; i < kPerThread; ++i) {
                 Core::Log::warning(Core::String("w"));
             }
         });
@@ -185,7 +185,7 @@ TEST_F(LogTest, ConcurrentWritersAreSerialised) {
     for (auto& w : workers) {
         w.join();
     }
-    EXPECT_EQ(sink->entries.size(), static_cast<std::size_t>(threads * perThread));
+    EXPECT_EQ(sink->entries().size(), static_cast<std::size_t>(kThreads * kPerThread));
 }
 
 } // namespace

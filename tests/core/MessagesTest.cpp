@@ -20,14 +20,14 @@ struct MessageCase {
 
 // The numbers the output library reports with and how many arguments each
 // carries.
-constexpr MessageCase libraryMessages[] = {
+constexpr MessageCase kLibraryMessages[] = {
     {36000, 0}, {36001, 0}, {36004, 1}, {36008, 1}, {36009, 0}, {36010, 1}, {36011, 1}, {36012, 2},
     {36013, 2}, {36014, 2}, {36015, 1}, {36016, 1}, {36017, 0}, {36018, 0}, {36019, 0},
 };
 
 TEST(MessagesTest, EveryLibraryNumberHasItsOwnTextWithItsPlaceholders) {
     std::vector<std::string> seen;
-    for (const auto& m : libraryMessages) {
+    for (const auto& m : kLibraryMessages) {
         const String text = String::loadString(m.number);
         EXPECT_FALSE(text.empty()) << m.number;
         EXPECT_EQ(text.find(String(std::to_string(m.number).c_str())), -1)

@@ -1,4 +1,4 @@
-#include "CapturingSink.h"
+#include "support/LogCapture.h"
 
 #include "Core/AutoPtr.h"
 #include "Core/Exception.h"
@@ -73,18 +73,18 @@ TEST(ObjectTest, OnFinalReleaseCanBeOverridden) {
 
 TEST(ObjectTest, ConcurrentReferencesFromManyThreads) {
     std::atomic<int> deletions{0};
-    constexpr int threads = 8;
-    constexpr int rounds = 20000;
+    constexpr int kThreads = 8;
+    constexpr int kRounds = 20000;
     {
         Core::SmartPtr<Counted> shared(new Counted(deletions));
         std::vector<std::thread> workers;
         std::atomic<bool> go{false};
-        for (int t = 0; t < threads; ++t) {
+        for (int t = 0; t < kThreads; ++t) {
             workers.emplace_back([&shared, &go] {
                 while (!go) {
                     std::this_thread::yield();
                 }
-                for (int i = 0; i < rounds; ++i) {
+                for (int i = 0; i < kRounds; ++i) {
                     Core::SmartPtr<Counted> local = shared; // AddRef
                     local->AddRef();
                     local->Release();
@@ -103,10 +103,10 @@ TEST(ObjectTest, ConcurrentReferencesFromManyThreads) {
     // The last references dropped on different threads at once: one deletion.
     for (int trial = 0; trial < 50; ++trial) {
         std::atomic<int> gone{0};
-        std::vector<Core::SmartPtr<Counted>> copies(threads,
+        std::vector<Core::SmartPtr<Counted>> copies(kThreads,
                                                     Core::SmartPtr<Counted>(new Counted(gone)));
         std::vector<std::thread> droppers;
-        for (int t = 0; t < threads; ++t) {
+        for (int t = 0; t < kThreads; ++t) {
             droppers.emplace_back([&copies, t] { copies[static_cast<std::size_t>(t)].reset(); });
         }
         for (auto& d : droppers) {
@@ -137,7 +137,7 @@ struct Wrapped {
 };
 
 TEST(AutoPtrTest, UsableEmptyAndOwnership) {
-    const CoreTest::ScopedCapture quiet;
+    const TestSupport::LogCapture quiet;
     int deletions = 0;
     {
         Core::AutoPtr<Wrapped> owned(new Wrapped(deletions), true);

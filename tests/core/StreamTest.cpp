@@ -1,5 +1,5 @@
-#include "CapturingSink.h"
 #include "TestFiles.h"
+#include "support/LogCapture.h"
 
 #include "Core/ByteArray.h"
 #include "Core/Exception.h"
@@ -90,7 +90,7 @@ TEST(ByteArrayTest, WrapWritesIntoTheCallersMemoryAndCopyDoesNot) {
 }
 
 TEST(ByteArrayTest, RefusesNullBytesAndAbsurdSizes) {
-    const CoreTest::ScopedCapture quiet;
+    const TestSupport::LogCapture quiet;
     EXPECT_THROW(ByteArray(nullptr, 4, false), Core::NullPointerException);
     EXPECT_NO_THROW(ByteArray(nullptr, 0, true));
     EXPECT_THROW(ByteArray(std::numeric_limits<std::size_t>::max() / 2), std::bad_alloc);
@@ -110,9 +110,9 @@ protected:
                                     FileStream::Create);
         }
     }
-    CoreTest::ScratchDirectory scratch{"core-stream"};
+    CoreTests::ScratchDirectory scratch{"core-stream"};
     SmartPtr<Stream> stream;
-    CoreTest::ScopedCapture log;
+    TestSupport::LogCapture log;
 };
 
 TEST_P(StreamContract, WriteSeekRead) {
@@ -207,10 +207,10 @@ TEST(MemoryStreamTest, AWriteFarBeyondTheEndFailsCleanly) {
 }
 
 TEST(FileStreamTest, ReadModeReadsAnExistingFileAndRefusesWrites) {
-    CoreTest::ScratchDirectory scratch("core-filestream");
+    CoreTests::ScratchDirectory scratch("core-filestream");
     const std::string path = scratch.file("in.txt");
     std::ofstream(path) << "content";
-    const CoreTest::ScopedCapture log;
+    const TestSupport::LogCapture log;
     SmartPtr<FileStream> in(new FileStream(Core::String(path.c_str()), FileStream::Read));
     EXPECT_EQ(in->length(), 7);
     ByteArray buffer(7);
@@ -225,7 +225,7 @@ TEST(FileStreamTest, ReadModeReadsAnExistingFileAndRefusesWrites) {
 }
 
 TEST(FileStreamTest, CreateTruncatesAndCloseFlushes) {
-    CoreTest::ScratchDirectory scratch("core-filestream");
+    CoreTests::ScratchDirectory scratch("core-filestream");
     const std::string path = scratch.file("out.bin");
     std::ofstream(path) << "old old old";
     {
@@ -262,7 +262,7 @@ std::pair<long, long> systemCallCounts() {
 // then: the C buffer must gather them. Only a switch between reading and
 // writing needs a positioning call, and only a real move flushes.
 TEST(FileStreamTest, SmallWritesAndPositionQueriesAreBufferedWithoutReadingBack) {
-    CoreTest::ScratchDirectory scratch("core-filestream");
+    CoreTests::ScratchDirectory scratch("core-filestream");
     const std::string path = scratch.file("small-writes.bin");
     FileStream out(Core::String(path.c_str()), FileStream::Create);
     const ByteArray piece =
@@ -272,8 +272,8 @@ TEST(FileStreamTest, SmallWritesAndPositionQueriesAreBufferedWithoutReadingBack)
     const auto before = systemCallCounts();
     ASSERT_GE(before.first, 0) << "/proc/self/io unreadable";
     const long probeReads = before.first - probe.first;
-    constexpr int pieces = 2000;
-    for (int i = 0; i < pieces; ++i) {
+    constexpr int kPieces = 2000;
+    for (int i = 0; i < kPieces; ++i) {
         out.write(piece, 0, static_cast<int>(piece.size()));
         ASSERT_EQ(out.seek(0, Stream::Current), static_cast<std::int64_t>(piece.size()) * (i + 1));
     }
@@ -292,11 +292,11 @@ TEST(FileStreamTest, SmallWritesAndPositionQueriesAreBufferedWithoutReadingBack)
     ByteArray two(2);
     ASSERT_EQ(out.read(two, 0, 2), 2);
     EXPECT_EQ(std::memcmp(two.ptr(), "XY", 2), 0);
-    EXPECT_EQ(out.length(), static_cast<std::int64_t>(piece.size()) * pieces);
+    EXPECT_EQ(out.length(), static_cast<std::int64_t>(piece.size()) * kPieces);
 }
 
 TEST(FileStreamTest, OpenFailureCarriesThePathAndTheSystemText) {
-    const CoreTest::ScopedCapture log;
+    const TestSupport::LogCapture log;
     try {
         FileStream missing(Core::String("/nonexistent-dir/missing.bin"), FileStream::Read);
         FAIL() << "opened a missing file";

@@ -5,7 +5,7 @@
 #include <string>
 #include <unistd.h>
 
-namespace CoreTest {
+namespace CoreTests {
 
 // A fresh directory under the test output folder (or the system's temporary
 // folder), unique to this process and removed with the object.
@@ -31,4 +31,4 @@ private:
     std::filesystem::path dir;
 };
 
-} // namespace CoreTest
+} // namespace CoreTests

@@ -1,4 +1,4 @@
-#include "CapturingSink.h"
+#include "support/LogCapture.h"
 
 #include "Core/Exception.h"
 #include "Core/SmartPtr.h"
@@ -127,7 +127,7 @@ TEST(ThreadTest, DetachedThreadKeepsItsObjectAliveUntilTheBodyReturns) {
 }
 
 TEST(ThreadTest, StartingTwiceIsRefused) {
-    const CoreTest::ScopedCapture log;
+    const TestSupport::LogCapture log;
     Gate gate;
     std::atomic<int> deletions{0};
     std::atomic<bool> finished{false};
@@ -144,7 +144,7 @@ public:
 };
 
 TEST(ThreadTest, AnExceptionFromTheBodyIsLoggedNotFatal) {
-    const CoreTest::ScopedCapture log;
+    const TestSupport::LogCapture log;
     SmartPtr<ThrowingThread> t(new ThrowingThread());
     t->start(false);
     t->join();

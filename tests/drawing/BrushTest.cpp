@@ -21,7 +21,7 @@ using Drawing::GradientBrush;
 using Drawing::LinearGradientBrush;
 using Drawing::RadialGradientBrush;
 using Drawing::RGBColor;
-using DrawingTest::rgb;
+using DrawingTests::rgb;
 
 SmartPtr<Drawing::Color> red() {
     return rgb(255, 0, 0);
@@ -85,8 +85,9 @@ TEST(Brush, SolidCompareTable) {
 }
 
 TEST(Brush, PatternCompareTable) {
-    const SmartPtr<Drawing::IOutputContext> tile = makeSmart<DrawingTest::FakeOutputContext>();
-    const SmartPtr<Drawing::IOutputContext> otherTile = makeSmart<DrawingTest::FakeOutputContext>();
+    const SmartPtr<Drawing::IOutputContext> tile = makeSmart<DrawingTests::FakeOutputContext>();
+    const SmartPtr<Drawing::IOutputContext> otherTile =
+        makeSmart<DrawingTests::FakeOutputContext>();
     const auto pattern = [](SmartPtr<Drawing::IOutputContext> context, float x, float y,
                             float opacity) {
         return [=] {

@@ -16,7 +16,7 @@ using Drawing::CMYKColor;
 using Drawing::Color;
 using Drawing::ColorSpace;
 using Drawing::RGBColor;
-using DrawingTest::rgb;
+using DrawingTests::rgb;
 
 TEST(ColorSpace, KindsAndSharedInstances) {
     EXPECT_EQ(ColorSpace::Gray, 0);

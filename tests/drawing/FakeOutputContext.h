@@ -2,7 +2,7 @@
 
 #include "Drawing/IOutputContext.h"
 
-namespace DrawingTest {
+namespace DrawingTests {
 
 // An output context that draws nothing: pattern brushes need some context to
 // point at, and only its identity matters to them.
@@ -39,4 +39,4 @@ public:
     void addMetadata(Core::SmartPtr<Drawing::Metadata>) override {}
 };
 
-} // namespace DrawingTest
+} // namespace DrawingTests

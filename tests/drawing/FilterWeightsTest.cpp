@@ -11,10 +11,10 @@
 
 namespace {
 
-using Drawing::Detail::forgetSeparableFilterWeights;
-using Drawing::Detail::PixelPlane;
-using Drawing::Detail::scale;
-using Drawing::Detail::separableFilterBuilds;
+using Drawing::detail::forgetSeparableFilterWeights;
+using Drawing::detail::PixelPlane;
+using Drawing::detail::scale;
+using Drawing::detail::separableFilterBuilds;
 
 // Opaque pixels of a pattern with detail at every scale, premultiplied
 // trivially (alpha 255).

@@ -1,66 +1,13 @@
 #include "GPImage/GPImage.h"
 
 #include "platform/Gdiplus.h"
+#include "support/CountingAllocator.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <atomic>
-#include <cstdlib>
 #include <memory>
-#include <new>
 #include <vector>
-
-// The largest single allocation since the last reset, seen through the
-// replaceable global allocation functions (the platform's buffers included).
-namespace {
-std::atomic<std::size_t> largestAllocation{0};
-
-void* noteAllocation(std::size_t size) noexcept {
-    std::size_t seen = largestAllocation.load();
-    while (size > seen && !largestAllocation.compare_exchange_weak(seen, size)) {
-    }
-    return std::malloc(size == 0 ? 1 : size);
-}
-
-void* allocateOrThrow(std::size_t size) {
-    if (void* p = noteAllocation(size)) {
-        return p;
-    }
-    throw std::bad_alloc();
-}
-} // namespace
-
-void* operator new(std::size_t size) {
-    return allocateOrThrow(size);
-}
-void* operator new[](std::size_t size) {
-    return allocateOrThrow(size);
-}
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    return noteAllocation(size);
-}
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
-    return noteAllocation(size);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, const std::nothrow_t&) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, const std::nothrow_t&) noexcept {
-    std::free(p);
-}
 
 namespace {
 
@@ -186,9 +133,9 @@ TEST_F(GPImageTest, ATallBitmapIsHashedWithoutACopyOfItsPixels) {
     const auto a = make();
     const auto b = make();
     const std::size_t pixelBytes = std::size_t{4} * kTallWidth * kTallHeight;
-    largestAllocation = 0;
+    TestSupport::CountingAllocator::resetLargest();
     const Core::String key = keyOf(a.get());
-    EXPECT_LT(largestAllocation.load(), pixelBytes / 4);
+    EXPECT_LT(TestSupport::CountingAllocator::largestAllocation(), pixelBytes / 4);
     EXPECT_EQ(keyOf(b.get()), key);
     // Rows of the first and of the last band count.
     for (const int y : {0, kTallHeight - 1}) {

@@ -137,20 +137,20 @@ Matrix rotated(float degrees) {
 }
 
 TEST(Matrix, IsRotationMatrixTable) {
-    constexpr float pi = std::numbers::pi_v<float>;
+    constexpr float kPi = std::numbers::pi_v<float>;
     Matrix scaledRotation = rotated(30);
     scaledRotation.scale(2, 2, false);
     scaledRotation.translate(40, 50, false);
     const std::vector<RotationCase> cases = {
         {"identity", Matrix(), true, 0},
         {"0 degrees", rotated(0), true, 0},
-        {"90 degrees", rotated(90), true, pi / 2},
-        {"180 degrees", rotated(180), true, pi},
-        {"180 degrees exact", Matrix(-1, 0, 0, -1, 0, 0), true, pi},
-        {"180 degrees with negative zero", Matrix(-1, -0.0f, 0, -1, 0, 0), true, pi},
-        {"270 degrees", rotated(270), true, -pi / 2},
-        {"-45 degrees", rotated(-45), true, -pi / 4},
-        {"30 degrees scaled by 2, translated", scaledRotation, true, pi / 6},
+        {"90 degrees", rotated(90), true, kPi / 2},
+        {"180 degrees", rotated(180), true, kPi},
+        {"180 degrees exact", Matrix(-1, 0, 0, -1, 0, 0), true, kPi},
+        {"180 degrees with negative zero", Matrix(-1, -0.0f, 0, -1, 0, 0), true, kPi},
+        {"270 degrees", rotated(270), true, -kPi / 2},
+        {"-45 degrees", rotated(-45), true, -kPi / 4},
+        {"30 degrees scaled by 2, translated", scaledRotation, true, kPi / 6},
         {"translation only", Matrix(1, 0, 0, 1, 5, 6), true, 0},
         {"uniform scale", Matrix(3, 0, 0, 3, 0, 0), true, 0},
         {"shear", Matrix(1, 0, 0.5f, 1, 0, 0), false, 0},
@@ -158,7 +158,7 @@ TEST(Matrix, IsRotationMatrixTable) {
         {"mirror y", Matrix(1, 0, 0, -1, 0, 0), false, 0},
         {"rotation with mirror", Matrix(0, 1, 1, 0, 0, 0), false, 0},
         {"non-uniform scale", Matrix(2, 0, 0, 3, 0, 0), false, 0},
-        {"negative uniform scale is 180 degrees", Matrix(-2, 0, 0, -2, 0, 0), true, pi},
+        {"negative uniform scale is 180 degrees", Matrix(-2, 0, 0, -2, 0, 0), true, kPi},
         {"zero", Matrix(0, 0, 0, 0, 0, 0), false, 0},
         {"NaN", Matrix(NAN, 0, 0, NAN, 0, 0), false, 0},
     };

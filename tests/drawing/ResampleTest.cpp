@@ -85,13 +85,13 @@ std::string describe(const SizeCase& s, int bytesPerPixel, int method) {
            std::to_string(bytesPerPixel) + " bytes, method " + std::to_string(method);
 }
 
-const std::vector<SizeCase> sizes = {
+const std::vector<SizeCase> kSizes = {
     {47, 33, 20, 71}, {8, 8, 3, 5}, {5, 5, 40, 40},   {100, 10, 7, 10},
     {10, 100, 10, 7}, {1, 1, 9, 4}, {64, 64, 64, 64}, {300, 200, 1, 1},
 };
 
 TEST(Resample, UniformOpaqueImageStaysExactlyUniform) {
-    for (const SizeCase& s : sizes) {
+    for (const SizeCase& s : kSizes) {
         for (int bytesPerPixel : {3, 4}) {
             for (ImageResamplingMethod method : {ImageResamplingNearest, ImageResamplingSmooth}) {
                 SCOPED_TRACE(describe(s, bytesPerPixel, method));

@@ -14,7 +14,7 @@ using Core::makeSmart;
 using Core::SmartPtr;
 using Drawing::RGBColor;
 using Drawing::Stroke;
-using DrawingTest::rgb;
+using DrawingTests::rgb;
 
 TEST(Stroke, ColorConstructorsPaintWithASolidBrushOfThatColor) {
     const SmartPtr<Drawing::Color> color = rgb(1, 2, 3);

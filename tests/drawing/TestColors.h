@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-namespace DrawingTest {
+namespace DrawingTests {
 
 // An RGB color from int literals (the constructor takes bytes).
 inline Core::SmartPtr<Drawing::RGBColor> rgb(int r, int g, int b) {
@@ -12,4 +12,4 @@ inline Core::SmartPtr<Drawing::RGBColor> rgb(int r, int g, int b) {
         static_cast<std::uint8_t>(r), static_cast<std::uint8_t>(g), static_cast<std::uint8_t>(b));
 }
 
-} // namespace DrawingTest
+} // namespace DrawingTests

@@ -22,10 +22,10 @@ using Core::SmartPtr;
 using Drawing::FontProgram;
 using Drawing::PointF;
 using Drawing::RectF;
-using FontsTest::FontFacts;
-using FontsTest::RecordingContext;
+using FontsTests::FontFacts;
+using FontsTests::RecordingContext;
 
-constexpr double pageTolerance = 2e-3; // float page coordinates of a few hundred units
+constexpr double kPageTolerance = 2e-3; // float page coordinates of a few hundred units
 
 int countMoves(const Drawing::Path& path) {
     int moves = 0;
@@ -67,16 +67,16 @@ PointF baselineOf(PointF at, Vec up, double ascent) {
 }
 
 void expectBox(const RectF& got, const RectF& want) {
-    EXPECT_NEAR(got.getX(), want.getX(), pageTolerance);
-    EXPECT_NEAR(got.getY(), want.getY(), pageTolerance);
-    EXPECT_NEAR(got.getRight(), want.getRight(), pageTolerance);
-    EXPECT_NEAR(got.getBottom(), want.getBottom(), pageTolerance);
+    EXPECT_NEAR(got.getX(), want.getX(), kPageTolerance);
+    EXPECT_NEAR(got.getY(), want.getY(), kPageTolerance);
+    EXPECT_NEAR(got.getRight(), want.getRight(), kPageTolerance);
+    EXPECT_NEAR(got.getBottom(), want.getBottom(), kPageTolerance);
 }
 
 class FreeTypeRoute : public ::testing::Test {
 protected:
     FreeTypeRoute()
-        : program(resolve("DejaVu Sans")), facts(FontsTest::dejaVuSans),
+        : program(resolve("DejaVu Sans")), facts(FontsTests::kDejaVuSans),
           context(Core::makeSmart<RecordingContext>()),
           fill(Core::makeSmart<Drawing::SolidColorBrush>(Core::makeSmart<Drawing::RGBColor>(
               std::uint8_t{200}, std::uint8_t{10}, std::uint8_t{10}))) {}
@@ -144,19 +144,19 @@ TEST_F(FreeTypeRoute, UprightHStandsOnItsBaselineBelowThePosition) {
     draw(u"H", {at}, size);
     const RectF box = context->paths().at(0)->getBoundingBox();
     const double baseline = static_cast<double>(at.y) + ascent(size);
-    EXPECT_NEAR(box.getBottom(), baseline, pageTolerance); // H sits on the baseline
-    EXPECT_LT(box.getY(), box.getBottom());                // and rises above it (smaller y)
-    EXPECT_GT(box.getY(), at.y);                           // no higher than the ascender line
+    EXPECT_NEAR(box.getBottom(), baseline, kPageTolerance); // H sits on the baseline
+    EXPECT_LT(box.getY(), box.getBottom());                 // and rises above it (smaller y)
+    EXPECT_GT(box.getY(), at.y);                            // no higher than the ascender line
     EXPECT_NEAR(box.getHeight(),
                 facts.inkBox(U'H').top * static_cast<double>(size) / facts.unitsPerEm(),
-                pageTolerance);
+                kPageTolerance);
 }
 
 // The test font's square (100, 0)-(500, 700) under ascender 800, at one page
 // unit per design unit: every point flipped about the baseline, exactly.
 TEST_F(FreeTypeRoute, SquareGlyphLandsExactlyOnThePage) {
     const SmartPtr<FontProgram> tiny = manager.registerFont(
-        "Tiny", FontsTest::byteArrayOf(FontsTest::tinyTrueTypeFont(3, 1, u'A')));
+        "Tiny", FontsTests::byteArrayOf(FontsTests::tinyTrueTypeFont(3, 1, u'A')));
     draw(u"A", {PointF(50.0f, 60.0f)}, 1000.0f, FreeType::TextDirectionLeftToRight, tiny);
     const std::vector<SmartPtr<Drawing::Path>> paths = context->paths();
     ASSERT_EQ(paths.size(), 1u);
@@ -292,7 +292,7 @@ TEST_F(FreeTypeRoute, MissingItalicIsImitatedBySlanting) {
     const SmartPtr<FontProgram> light =
         resolve("DejaVu Sans Light", Drawing::Font::FontStyleItalic);
     ASSERT_EQ(light->getSynthesis(), FontProgram::SynthesisItalic);
-    const FontFacts lightFacts(FontsTest::dejaVuSansExtraLight);
+    const FontFacts lightFacts(FontsTests::kDejaVuSansExtraLight);
     const float size = static_cast<float>(lightFacts.unitsPerEm()); // page units = design units
     draw(u"l", {PointF(0.0f, 0.0f)}, size, FreeType::TextDirectionLeftToRight, light);
     const std::vector<SmartPtr<Drawing::Path>> paths = context->paths();

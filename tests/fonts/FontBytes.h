@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace FontsTest {
+namespace FontsTests {
 
 // The bytes of a file, as a document would embed them.
 inline std::vector<std::uint8_t> readFile(const std::string& path) {
@@ -24,4 +24,4 @@ inline Core::ByteArray byteArrayOf(std::vector<std::uint8_t> bytes) {
     return Core::ByteArray(bytes.data(), bytes.size(), Core::ByteOwnership::Copy);
 }
 
-} // namespace FontsTest
+} // namespace FontsTests

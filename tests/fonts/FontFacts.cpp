@@ -8,7 +8,7 @@
 
 #include <stdexcept>
 
-namespace FontsTest {
+namespace FontsTests {
 
 struct FontFacts::Handles {
     FT_Library library = nullptr;
@@ -107,4 +107,4 @@ int FontFacts::contourCount(char32_t codePoint) const {
     return handles->load(glyph(codePoint)).n_contours;
 }
 
-} // namespace FontsTest
+} // namespace FontsTests

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-namespace FontsTest {
+namespace FontsTests {
 
 // What a font file itself says, read straight from the file with FreeType
 // (not through the font library), in design units: the expected values of
@@ -47,4 +47,4 @@ private:
     std::unique_ptr<Handles> handles;
 };
 
-} // namespace FontsTest
+} // namespace FontsTests

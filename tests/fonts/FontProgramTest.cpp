@@ -14,8 +14,8 @@ namespace {
 using Core::SmartPtr;
 using Drawing::FontProgram;
 using Drawing::PointF;
-using FontsTest::FontFacts;
-using FontsTest::OutlineRecorder;
+using FontsTests::FontFacts;
+using FontsTests::OutlineRecorder;
 
 // DejaVu Sans through the font library, with what the file itself says.
 class DejaVuSansProgram : public ::testing::Test {
@@ -23,7 +23,7 @@ protected:
     DejaVuSansProgram()
         : program(
               manager.getFont(Core::makeSmart<Drawing::Font>(Core::String("DejaVu Sans"), 10.0f))),
-          facts(FontsTest::dejaVuSans) {}
+          facts(FontsTests::kDejaVuSans) {}
 
     Core::Vector<PointF> positions(const Core::String& text, float size, float adjustment = 0.0f,
                                    PointF origin = {}) const {
@@ -38,7 +38,7 @@ protected:
     FontFacts facts;
 };
 
-constexpr double positionTolerance = 1e-3; // float positions of a few hundred units
+constexpr double kPositionTolerance = 1e-3; // float positions of a few hundred units
 
 TEST_F(DejaVuSansProgram, MetricsAreTheFontsOwn) {
     const Drawing::FontMetrics metrics = program->getMetrics();
@@ -55,7 +55,7 @@ TEST_F(DejaVuSansProgram, PositionsAdvanceByTheScaledAdvances) {
     const Core::Vector<PointF> ii = positions("ii", size);
     ASSERT_EQ(ii.size(), 2);
     EXPECT_EQ(ii[0], PointF(0.0f, 0.0f));
-    EXPECT_NEAR(ii[1].x, facts.advance(U'i') * scale(size), positionTolerance);
+    EXPECT_NEAR(ii[1].x, facts.advance(U'i') * scale(size), kPositionTolerance);
 
     // At the em size in design units the positions are the design advances.
     const Core::Vector<PointF> hamburg = positions("Hambg", 2048.0f);
@@ -65,7 +65,7 @@ TEST_F(DejaVuSansProgram, PositionsAdvanceByTheScaledAdvances) {
         if (i > 0) {
             pen += facts.kerning(letters[i - 1], letters[i]);
         }
-        EXPECT_NEAR(hamburg[i].x, pen, positionTolerance) << i;
+        EXPECT_NEAR(hamburg[i].x, pen, kPositionTolerance) << i;
         pen += facts.advance(letters[i]);
     }
 }
@@ -76,9 +76,9 @@ TEST_F(DejaVuSansProgram, PairKerningPullsAVCloserThanAA) {
     const Core::Vector<PointF> av = positions("AV", size);
     const Core::Vector<PointF> aa = positions("AA", size);
     EXPECT_NEAR(av[1].x, (facts.advance(U'A') + facts.kerning(U'A', U'V')) * scale(size),
-                positionTolerance);
+                kPositionTolerance);
     EXPECT_NEAR(aa[1].x, (facts.advance(U'A') + facts.kerning(U'A', U'A')) * scale(size),
-                positionTolerance);
+                kPositionTolerance);
     EXPECT_LT(av[1].x, aa[1].x);
 }
 
@@ -93,7 +93,7 @@ TEST_F(DejaVuSansProgram, AdjustmentFollowsEveryCharacterAndOriginIsHonoured) {
             EXPECT_NEAR(
                 got[i].x,
                 10.0 + i * (facts.advance(U'i') * scale(size) + static_cast<double>(c.adjustment)),
-                positionTolerance);
+                kPositionTolerance);
             EXPECT_EQ(got[i].y, -20.5f);
         }
     }
@@ -107,11 +107,11 @@ TEST_F(DejaVuSansProgram, SurrogatePairSharesOnePositionAndAdvancesOnce) {
     const Core::Vector<PointF> got = positions(Core::String(u"A\U0001F600B"), size, 7.0f);
     ASSERT_EQ(got.size(), 4);
     const double smiley = facts.advance(U'A') + adjustment + facts.kerning(U'A', 0x1F600);
-    EXPECT_NEAR(got[1].x, smiley, positionTolerance);
+    EXPECT_NEAR(got[1].x, smiley, kPositionTolerance);
     EXPECT_EQ(got[2], got[1]);
     EXPECT_NEAR(got[3].x,
                 smiley + facts.advance(0x1F600) + adjustment + facts.kerning(0x1F600, U'B'),
-                positionTolerance);
+                kPositionTolerance);
     EXPECT_EQ(program->getGlyphIndex(0x1F600), facts.glyph(0x1F600));
 }
 
@@ -127,7 +127,7 @@ TEST_F(DejaVuSansProgram, CharactersTheFontLacksAdvanceAsNotdef) {
     for (const auto& c : cases) {
         const Core::Vector<PointF> got = positions(Core::String(c.text), 2048.0f);
         ASSERT_EQ(got.size(), 2);
-        EXPECT_NEAR(got[1].x, notdef + facts.kerning(0, U'i'), positionTolerance);
+        EXPECT_NEAR(got[1].x, notdef + facts.kerning(0, U'i'), kPositionTolerance);
     }
     EXPECT_EQ(program->getGlyphIndex(0x4E00), 0u);
 }
@@ -160,7 +160,7 @@ TEST_F(DejaVuSansProgram, RepeatedAndMixedTextsLayOutAsTheFontSays) {
             const Core::Vector<PointF> got = positions(Core::String(units.c_str()), 2048.0f);
             ASSERT_EQ(static_cast<std::size_t>(got.size()), expected.size());
             for (std::size_t i = 0; i < expected.size(); ++i) {
-                EXPECT_NEAR(got[static_cast<int>(i)].x, expected[i], positionTolerance)
+                EXPECT_NEAR(got[static_cast<int>(i)].x, expected[i], kPositionTolerance)
                     << "round " << round << ", unit " << i;
             }
         }
@@ -188,12 +188,12 @@ TEST_F(DejaVuSansProgram, MeasuredWidthEndsAfterTheLastAdvance) {
         EXPECT_NEAR(measured.width,
                     static_cast<double>(got[got.size() - 1].x) +
                         facts.advance(c.last) * scale(size),
-                    positionTolerance);
-        EXPECT_NEAR(measured.height, height, positionTolerance);
+                    kPositionTolerance);
+        EXPECT_NEAR(measured.height, height, kPositionTolerance);
     }
     const Drawing::SizeF empty = program->measureString(Core::String(), size);
     EXPECT_EQ(empty.width, 0.0f);
-    EXPECT_NEAR(empty.height, height, positionTolerance);
+    EXPECT_NEAR(empty.height, height, kPositionTolerance);
 }
 
 TEST_F(DejaVuSansProgram, OutlinesAreTheFontsPointsInDesignUnits) {

@@ -6,7 +6,7 @@
 #include <limits>
 #include <vector>
 
-namespace FontsTest {
+namespace FontsTests {
 
 // A glyph outline as a font program sends it: every command with its points.
 class OutlineRecorder final : public Drawing::GlyphOutlineSink {
@@ -59,4 +59,4 @@ public:
     std::vector<Command> commands;
 };
 
-} // namespace FontsTest
+} // namespace FontsTests

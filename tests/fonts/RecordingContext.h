@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace FontsTest {
+namespace FontsTests {
 
 // An output context that records the state and drawing calls made on it, in
 // order: what a renderer drawing through the drawing interface asked for.
@@ -83,4 +83,4 @@ private:
     void record(const char* name) { calls.push_back({name, nullptr, nullptr}); }
 };
 
-} // namespace FontsTest
+} // namespace FontsTests

@@ -17,8 +17,8 @@ using Core::makeSmart;
 using Core::SmartPtr;
 using Drawing::Font;
 using Drawing::FontProgram;
-using FontsTest::FontFacts;
-using FontsTest::OutlineRecorder;
+using FontsTests::FontFacts;
+using FontsTests::OutlineRecorder;
 
 SmartPtr<FontProgram> resolve(Drawing::ResourceManagerImpl& manager, const Core::String& family,
                               Font::FontStyle style = Font::FontStyleNormal,
@@ -57,18 +57,18 @@ struct StyleCase {
 
 TEST(FontResolution, EachStyleResolvesToItsOwnFace) {
     const StyleCase cases[] = {
-        {"DejaVu Sans", Font::FontStyleNormal, Font::FontWeightNormal, FontsTest::dejaVuSans},
-        {"DejaVu Sans", Font::FontStyleNormal, Font::FontWeightBold, FontsTest::dejaVuSansBold},
+        {"DejaVu Sans", Font::FontStyleNormal, Font::FontWeightNormal, FontsTests::kDejaVuSans},
+        {"DejaVu Sans", Font::FontStyleNormal, Font::FontWeightBold, FontsTests::kDejaVuSansBold},
         {"DejaVu Sans", Font::FontStyleItalic, Font::FontWeightNormal,
-         FontsTest::dejaVuSansOblique},
+         FontsTests::kDejaVuSansOblique},
         {"Liberation Sans", Font::FontStyleNormal, Font::FontWeightNormal,
-         FontsTest::liberationSans},
+         FontsTests::kLiberationSans},
         {"Liberation Sans", Font::FontStyleNormal, Font::FontWeightBold,
-         FontsTest::liberationSansBold},
+         FontsTests::kLiberationSansBold},
         {"Liberation Sans", Font::FontStyleItalic, Font::FontWeightNormal,
-         FontsTest::liberationSansItalic},
+         FontsTests::kLiberationSansItalic},
         {"Liberation Sans", Font::FontStyleItalic, Font::FontWeightBold,
-         FontsTest::liberationSansBoldItalic},
+         FontsTests::kLiberationSansBoldItalic},
     };
     Drawing::ResourceManagerImpl manager;
     std::vector<FontProgram*> seen;
@@ -131,7 +131,7 @@ TEST(FontResolution, MissingStylesGiveTheUprightFaceFlaggedForImitation) {
             resolve(manager, "DejaVu Sans Light", c.style, c.weight);
         ASSERT_FALSE(program.isNull());
         EXPECT_EQ(program->getSynthesis(), c.synthesis);
-        expectOutlinesOf(*program, FontsTest::dejaVuSansExtraLight);
+        expectOutlinesOf(*program, FontsTests::kDejaVuSansExtraLight);
     }
 }
 
@@ -177,15 +177,15 @@ TEST(FontResolution, FormatsFollowTheOutlines) {
         const char* file;
         int format;
     } cases[] = {
-        {FontsTest::dejaVuSans, FontProgram::FormatTrueType},
-        {FontsTest::nimbusSansOpenType, FontProgram::FormatOpenTypeCFF},
-        {FontsTest::nimbusSansType1, FontProgram::FormatType1},
+        {FontsTests::kDejaVuSans, FontProgram::FormatTrueType},
+        {FontsTests::kNimbusSansOpenType, FontProgram::FormatOpenTypeCFF},
+        {FontsTests::kNimbusSansType1, FontProgram::FormatType1},
     };
     Drawing::ResourceManagerImpl manager;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
         const SmartPtr<FontProgram> program = manager.registerFont(
-            "Format probe", FontsTest::byteArrayOf(FontsTest::readFile(c.file)));
+            "Format probe", FontsTests::byteArrayOf(FontsTests::readFile(c.file)));
         EXPECT_EQ(program->getFontFormat(), c.format);
         EXPECT_TRUE(program->canRenderWithFreeType());
         OutlineRecorder recorder;
@@ -197,12 +197,13 @@ TEST(FontResolution, FormatsFollowTheOutlines) {
 TEST(FontRegistration, RegisteredFamilyResolvesToTheDocumentProgram) {
     Drawing::ResourceManagerImpl manager;
     const SmartPtr<FontProgram> program = manager.registerFont(
-        "Embedded Sans", FontsTest::byteArrayOf(FontsTest::readFile(FontsTest::liberationSans)));
+        "Embedded Sans",
+        FontsTests::byteArrayOf(FontsTests::readFile(FontsTests::kLiberationSans)));
     ASSERT_FALSE(program.isNull());
     EXPECT_TRUE(program->isPdfFont());
     EXPECT_TRUE(program->canRenderWithFreeType());
     EXPECT_EQ(program->getFamilyName(), Core::String("Liberation Sans")); // the font's own name
-    expectOutlinesOf(*program, FontsTest::liberationSans);
+    expectOutlinesOf(*program, FontsTests::kLiberationSans);
 
     // Any case, any style: the registered program.
     EXPECT_EQ(resolve(manager, "Embedded Sans").get(), program.get());
@@ -217,9 +218,9 @@ TEST(FontRegistration, RegisteredFamilyResolvesToTheDocumentProgram) {
 TEST(FontRegistration, NewestRegistrationOfANameWins) {
     Drawing::ResourceManagerImpl manager;
     const SmartPtr<FontProgram> first = manager.registerFont(
-        "Doc Font", FontsTest::byteArrayOf(FontsTest::readFile(FontsTest::liberationSans)));
+        "Doc Font", FontsTests::byteArrayOf(FontsTests::readFile(FontsTests::kLiberationSans)));
     const SmartPtr<FontProgram> second = manager.registerFont(
-        "doc font", FontsTest::byteArrayOf(FontsTest::readFile(FontsTest::dejaVuSans)));
+        "doc font", FontsTests::byteArrayOf(FontsTests::readFile(FontsTests::kDejaVuSans)));
     EXPECT_NE(first.get(), second.get());
     EXPECT_EQ(resolve(manager, "Doc Font").get(), second.get());
 }
@@ -229,16 +230,16 @@ TEST(FontRegistration, ProgramOutlivesTheCallersBytes) {
     Drawing::ResourceManagerImpl manager;
     SmartPtr<FontProgram> program;
     {
-        std::vector<std::uint8_t> bytes = FontsTest::readFile(FontsTest::dejaVuSans);
+        std::vector<std::uint8_t> bytes = FontsTests::readFile(FontsTests::kDejaVuSans);
         program = manager.registerFont(
             "Scratch", Core::ByteArray(bytes.data(), bytes.size(), Core::ByteOwnership::Wrap));
         std::fill(bytes.begin(), bytes.end(), std::uint8_t{0});
     }
-    expectOutlinesOf(*program, FontsTest::dejaVuSans);
+    expectOutlinesOf(*program, FontsTests::kDejaVuSans);
 }
 
 TEST(FontRegistration, BytesThatAreNoFontRaiseWithTheFamilyNamed) {
-    std::vector<std::uint8_t> truncated = FontsTest::readFile(FontsTest::dejaVuSans);
+    std::vector<std::uint8_t> truncated = FontsTests::readFile(FontsTests::kDejaVuSans);
     truncated.resize(64);
     std::vector<std::uint8_t> noise(4096);
     for (std::size_t i = 0; i < noise.size(); ++i) {
@@ -252,7 +253,7 @@ TEST(FontRegistration, BytesThatAreNoFontRaiseWithTheFamilyNamed) {
     for (const std::vector<std::uint8_t>& bytes : cases) {
         SCOPED_TRACE(bytes.size());
         try {
-            manager.registerFont("Broken Doc Font", FontsTest::byteArrayOf(bytes));
+            manager.registerFont("Broken Doc Font", FontsTests::byteArrayOf(bytes));
             ADD_FAILURE() << "registerFont accepted bytes that are no font";
         } catch (const Core::Exception& e) {
             EXPECT_NE(e.getMessage().find(Core::String("Broken Doc Font")), -1);

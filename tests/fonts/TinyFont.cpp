@@ -6,7 +6,7 @@
 #include <string>
 #include <utility>
 
-namespace FontsTest {
+namespace FontsTests {
 
 namespace {
 
@@ -95,4 +95,4 @@ std::vector<std::uint8_t> tinyTrueTypeFont(std::uint16_t platformId, std::uint16
     });
 }
 
-} // namespace FontsTest
+} // namespace FontsTests

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace FontsTest {
+namespace FontsTests {
 
 // The bytes of a minimal TrueType font made for a test: 1000 units per em,
 // ascender 800, descender -200, no name, kern or OS/2 table. Glyph 0
@@ -14,4 +14,4 @@ namespace FontsTest {
 std::vector<std::uint8_t> tinyTrueTypeFont(std::uint16_t platformId, std::uint16_t encodingId,
                                            std::uint16_t code);
 
-} // namespace FontsTest
+} // namespace FontsTests

@@ -19,7 +19,7 @@ using Drawing::PointF;
 SmartPtr<FontProgram> registerTiny(Drawing::ResourceManagerImpl& manager, std::uint16_t platform,
                                    std::uint16_t encoding, std::uint16_t code) {
     return manager.registerFont(
-        "Tiny", FontsTest::byteArrayOf(FontsTest::tinyTrueTypeFont(platform, encoding, code)));
+        "Tiny", FontsTests::byteArrayOf(FontsTests::tinyTrueTypeFont(platform, encoding, code)));
 }
 
 TEST(TinyFont, UnicodeMapFindsExactlyItsCodes) {
@@ -72,9 +72,9 @@ TEST(TinyFont, TablesTheFontLacksHaveSafeAnswers) {
 TEST(TinyFont, SquareOutlineIsSentAsStored) {
     Drawing::ResourceManagerImpl manager;
     const SmartPtr<FontProgram> program = registerTiny(manager, 3, 1, u'A');
-    FontsTest::OutlineRecorder square;
+    FontsTests::OutlineRecorder square;
     ASSERT_TRUE(program->decomposeGlyph(1, FontProgram::SynthesisNone, square));
-    using Kind = FontsTest::OutlineRecorder::Kind;
+    using Kind = FontsTests::OutlineRecorder::Kind;
     const struct {
         Kind kind;
         double x, y;
@@ -86,7 +86,7 @@ TEST(TinyFont, SquareOutlineIsSentAsStored) {
         EXPECT_EQ(square.commands[i].x, expected[i].x) << i;
         EXPECT_EQ(square.commands[i].y, expected[i].y) << i;
     }
-    FontsTest::OutlineRecorder notdef;
+    FontsTests::OutlineRecorder notdef;
     EXPECT_TRUE(program->decomposeGlyph(0, FontProgram::SynthesisNone, notdef));
     EXPECT_TRUE(notdef.commands.empty());
 }
@@ -94,7 +94,7 @@ TEST(TinyFont, SquareOutlineIsSentAsStored) {
 // Damaged fonts (seeded random byte changes) are refused or served; either
 // way every operation stays defined (the sanitizer build checks the memory).
 TEST(TinyFont, DamagedFontsAreRefusedOrServedSafely) {
-    const std::vector<std::uint8_t> intact = FontsTest::tinyTrueTypeFont(3, 0, 0xF041);
+    const std::vector<std::uint8_t> intact = FontsTests::tinyTrueTypeFont(3, 0, 0xF041);
     std::mt19937 random(20261222u);
     Drawing::ResourceManagerImpl manager;
     int served = 0;
@@ -106,7 +106,7 @@ TEST(TinyFont, DamagedFontsAreRefusedOrServedSafely) {
         }
         SmartPtr<FontProgram> program;
         try {
-            program = manager.registerFont("Damaged", FontsTest::byteArrayOf(bytes));
+            program = manager.registerFont("Damaged", FontsTests::byteArrayOf(bytes));
         } catch (const Core::Exception&) {
             continue;
         }
@@ -118,7 +118,7 @@ TEST(TinyFont, DamagedFontsAreRefusedOrServedSafely) {
         EXPECT_EQ(positions.size(), 5);
         static_cast<void>(program->measureString(Core::String("AB"), 12.0f));
         for (unsigned int glyph = 0; glyph < 4; ++glyph) {
-            FontsTest::OutlineRecorder recorder;
+            FontsTests::OutlineRecorder recorder;
             static_cast<void>(program->decomposeGlyph(
                 glyph, FontProgram::SynthesisBold | FontProgram::SynthesisItalic, recorder));
         }

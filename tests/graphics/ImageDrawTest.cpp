@@ -4,8 +4,8 @@
 #include "Core/Log.h"
 #include "Core/Messages.h"
 #include "Drawing/Image.h"
+#include "support/LogCapture.h"
 
-#include <mutex>
 #include <vector>
 
 namespace GraphicsTests {
@@ -27,16 +27,6 @@ SmartPtr<Drawing::Image> uniformImage(int w, int h, std::uint8_t b, std::uint8_t
         w, h, pixels, SmartPtr<Drawing::ColorSpace>(new Drawing::ColorSpace(colourSpace)), format,
         inverted));
 }
-
-class CapturingSink : public Core::LogSink {
-public:
-    void write(int severity, const Core::String& text) override {
-        const std::lock_guard lock(mutex);
-        lines.emplace_back(severity, text);
-    }
-    std::mutex mutex;
-    std::vector<std::pair<int, Core::String>> lines;
-};
 
 using ImageDrawTest = SurfaceTest;
 
@@ -87,21 +77,21 @@ TEST_F(ImageDrawTest, InvertedCmykJpegIsReadInTheFlaggedForm) {
 }
 
 TEST_F(ImageDrawTest, ImagesThatCannotBeDrawnLeaveThePageAndWarn) {
-    auto sink = std::make_shared<CapturingSink>();
+    auto sink = std::make_shared<TestSupport::CapturingSink>();
     const auto previous = Core::Log::setSink(sink);
     context->drawImage(SmartPtr<Drawing::Image>(), 0.0f, 0.0f, 1.0f, 1.0f, 0);
     SmartPtr<Drawing::Image> noSpace(new Drawing::Image(
         2, 2, Core::ByteArray(16), SmartPtr<Drawing::ColorSpace>(), Drawing::ImageFormatPng));
     context->drawImage(noSpace, 0.0f, 0.0f, 1.0f, 1.0f, 0);
-    const std::size_t beforeEmpty = sink->lines.size();
+    const std::size_t beforeEmpty = sink->entries().size();
     context->drawImage(uniformImage(0, 5, 0, 0, 255), 0.0f, 0.0f, 1.0f, 1.0f, 0);
     Core::Log::setSink(previous);
 
     EXPECT_EQ(countOtherThan(kWhite, 0, 0, width - 1, height - 1), 0);
-    ASSERT_GT(sink->lines.size(), beforeEmpty);
-    EXPECT_EQ(sink->lines.back().first, Core::Log::Warning);
-    EXPECT_EQ(sink->lines.back().second,
-              Core::String::formatS(Core::Messages::ImageBitmapNotCreated));
+    ASSERT_GT(sink->entries().size(), beforeEmpty);
+    EXPECT_EQ(sink->entries().back().severity, Core::Log::Warning);
+    EXPECT_EQ(sink->entries().back().text,
+              Core::String::formatS(Core::Messages::ImageBitmapNotCreated).toUtf8());
 }
 
 } // namespace

@@ -9,79 +9,12 @@
 #include "PdfWriter.h"
 
 #include "platform/Gdiplus.h"
+#include "support/CountingAllocator.h"
 
 #include <gtest/gtest.h>
 
-#include <malloc.h>
-
-#include <atomic>
-#include <cstdlib>
 #include <fstream>
-#include <new>
 #include <string>
-
-namespace {
-
-std::atomic<long long> liveBytes{0};
-std::atomic<long long> peakBytes{0};
-
-void* noteAllocation(std::size_t size) noexcept {
-    void* p = std::malloc(size == 0 ? 1 : size);
-    if (p != nullptr) {
-        const long long now = liveBytes += static_cast<long long>(malloc_usable_size(p));
-        long long seen = peakBytes.load();
-        while (now > seen && !peakBytes.compare_exchange_weak(seen, now)) {
-        }
-    }
-    return p;
-}
-
-void release(void* p) noexcept {
-    if (p != nullptr) {
-        liveBytes -= static_cast<long long>(malloc_usable_size(p));
-        std::free(p);
-    }
-}
-
-void* allocateOrThrow(std::size_t size) {
-    if (void* p = noteAllocation(size)) {
-        return p;
-    }
-    throw std::bad_alloc();
-}
-
-} // namespace
-
-void* operator new(std::size_t size) {
-    return allocateOrThrow(size);
-}
-void* operator new[](std::size_t size) {
-    return allocateOrThrow(size);
-}
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    return noteAllocation(size);
-}
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
-    return noteAllocation(size);
-}
-void operator delete(void* p) noexcept {
-    release(p);
-}
-void operator delete[](void* p) noexcept {
-    release(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    release(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    release(p);
-}
-void operator delete(void* p, const std::nothrow_t&) noexcept {
-    release(p);
-}
-void operator delete[](void* p, const std::nothrow_t&) noexcept {
-    release(p);
-}
 
 namespace PdfRender {
 namespace {
@@ -134,8 +67,9 @@ TEST(ImageMemory, AReducedImageHoldsAtMostTwoCopiesOfItsDecodedPixels) {
     options.quiet = true;
     Reporter reporter(options);
     PopplerSession session;
-    const long long before = liveBytes.load();
-    peakBytes = before;
+    namespace heap = TestSupport::CountingAllocator;
+    const auto before = static_cast<long long>(heap::liveBytes());
+    heap::resetPeak();
     EXPECT_EQ(renderDocument(options, session, reporter), 0);
     Gdiplus::GdiplusShutdown(token);
 
@@ -143,7 +77,7 @@ TEST(ImageMemory, AReducedImageHoldsAtMostTwoCopiesOfItsDecodedPixels) {
     // its working planes; without letting the decoded pixels go the peak
     // holds one copy more. Everything else of a 100 x 100 page is small.
     const long long decoded = 4LL * kSide * kSide;
-    const long long peak = peakBytes.load() - before;
+    const long long peak = static_cast<long long>(heap::peakBytes()) - before;
     EXPECT_GT(peak, decoded);
     EXPECT_LT(peak, decoded * 27 / 10) << "peak " << peak << " bytes";
 }

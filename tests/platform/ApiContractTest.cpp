@@ -5,7 +5,7 @@
 #include <functional>
 #include <vector>
 
-namespace platform_test {
+namespace PlatformTests {
 namespace {
 
 using ApiContractTest = PlatformTest;
@@ -155,4 +155,4 @@ TEST_F(ApiContractTest, BrushTypesAndColours) {
 }
 
 } // namespace
-} // namespace platform_test
+} // namespace PlatformTests

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-namespace platform_test {
+namespace PlatformTests {
 namespace {
 
 using BitmapPixelTest = PlatformTest;
@@ -191,4 +191,4 @@ TEST_F(BitmapPixelTest, PagePassOfGetAndSetPixel) {
 }
 
 } // namespace
-} // namespace platform_test
+} // namespace PlatformTests

@@ -8,7 +8,7 @@
 #include <random>
 #include <vector>
 
-namespace platform_test {
+namespace PlatformTests {
 namespace {
 
 using BitmapStorageTest = PlatformTest;
@@ -392,4 +392,4 @@ TEST_F(BitmapStorageTest, GraphicsOnIndexedBitmapsIsRefused) {
 }
 
 } // namespace
-} // namespace platform_test
+} // namespace PlatformTests

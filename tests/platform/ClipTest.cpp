@@ -4,7 +4,7 @@
 
 #include <functional>
 
-namespace platform_test {
+namespace PlatformTests {
 namespace {
 
 using ClipTest = PlatformTest;
@@ -113,21 +113,9 @@ TEST_F(ClipTest, NegativeClipSizesAreNormalised) {
 
 // Old clip: columns 0..19 (x < 20); new: columns 10..29 of a 40 x 4 canvas.
 TEST_F(ClipTest, CombineModesTable) {
-    struct Case {
-        CombineMode mode;
-        bool inOldOnly, inBoth, inNewOnly, inNeither;
-    };
-    const Case cases[] = {
-        {CombineModeReplace, false, true, true, false},
-        {CombineModeIntersect, false, true, false, false},
-        {CombineModeUnion, true, true, true, false},
-        {CombineModeXor, true, false, true, false},
-        {CombineModeExclude, true, false, false, false},
-        {CombineModeComplement, false, false, true, false},
-    };
     enum class Via { Rect, Path, Region };
     for (Via via : {Via::Rect, Via::Path, Via::Region}) {
-        for (const Case& k : cases) {
+        for (const CombineModeCover& k : kCombineModeCovers) {
             Canvas c(40, 4);
             c.graphics->SetClip(RectF(0, 0, 20, 4));
             GraphicsPath path;
@@ -148,11 +136,11 @@ TEST_F(ClipTest, CombineModesTable) {
             SolidBrush red{Color(kRed)};
             c.graphics->FillRectangle(&red, 0.0f, 0.0f, 40.0f, 4.0f);
             const int viaIndex = static_cast<int>(via);
-            EXPECT_EQ(c.at(5, 1) == kRed, k.inOldOnly) << k.mode << " via " << viaIndex;
-            EXPECT_EQ(c.at(15, 1) == kRed, k.inBoth) << k.mode << " via " << viaIndex;
-            EXPECT_EQ(c.at(25, 1) == kRed, k.inNewOnly) << k.mode << " via " << viaIndex;
-            EXPECT_EQ(c.at(35, 1) == kRed, k.inNeither) << k.mode << " via " << viaIndex;
-            EXPECT_EQ(c.graphics->IsVisible(15.0f, 1.0f) != FALSE, k.inBoth) << k.mode;
+            EXPECT_EQ(c.at(5, 1) == kRed, k.aOnly) << k.mode << " via " << viaIndex;
+            EXPECT_EQ(c.at(15, 1) == kRed, k.both) << k.mode << " via " << viaIndex;
+            EXPECT_EQ(c.at(25, 1) == kRed, k.bOnly) << k.mode << " via " << viaIndex;
+            EXPECT_EQ(c.at(35, 1) == kRed, k.neither) << k.mode << " via " << viaIndex;
+            EXPECT_EQ(c.graphics->IsVisible(15.0f, 1.0f) != FALSE, k.both) << k.mode;
             // Exact column boundaries: 9|10, 19|20, 29|30.
             EXPECT_EQ(c.at(9, 1), c.at(5, 1));
             EXPECT_EQ(c.at(10, 1), c.at(15, 1));
@@ -247,4 +235,4 @@ TEST_F(ClipTest, ResetClipAndSaveRestoreOfAClip) {
 }
 
 } // namespace
-} // namespace platform_test
+} // namespace PlatformTests

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <limits>
 
-namespace platform_test {
+namespace PlatformTests {
 namespace {
 
 using FillTest = PlatformTest;
@@ -183,4 +183,4 @@ TEST_F(FillTest, SceneLooksRight) {
 }
 
 } // namespace
-} // namespace platform_test
+} // namespace PlatformTests

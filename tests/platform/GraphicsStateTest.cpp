@@ -2,7 +2,7 @@
 
 #include "PlatformTestSupport.h"
 
-namespace platform_test {
+namespace PlatformTests {
 namespace {
 
 using GraphicsStateTest = PlatformTest;
@@ -151,4 +151,4 @@ TEST_F(GraphicsStateTest, ModeSettersRejectOutOfRangeValues) {
 }
 
 } // namespace
-} // namespace platform_test
+} // namespace PlatformTests

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-namespace platform_test {
+namespace PlatformTests {
 namespace {
 
 using HugeGeometryTest = PlatformTest;
@@ -403,4 +403,4 @@ TEST_F(HugeGeometryTest, ImagesDrawTheirVisiblePart) {
 }
 
 } // namespace
-} // namespace platform_test
+} // namespace PlatformTests

@@ -4,7 +4,7 @@
 
 #include <limits>
 
-namespace platform_test {
+namespace PlatformTests {
 namespace {
 
 using MatrixTest = PlatformTest;
@@ -101,4 +101,4 @@ TEST_F(MatrixTest, BadArguments) {
 }
 
 } // namespace
-} // namespace platform_test
+} // namespace PlatformTests

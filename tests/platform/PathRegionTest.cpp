@@ -4,7 +4,7 @@
 
 #include <vector>
 
-namespace platform_test {
+namespace PlatformTests {
 namespace {
 
 using PathRegionTest = PlatformTest;
@@ -64,20 +64,8 @@ TEST_F(PathRegionTest, BoundsFollowCurvesAndMatrices) {
 // Region A = rect (0,0,20,10), B = rect (10,0,20,10); probe points in A only,
 // both, B only, neither.
 TEST_F(PathRegionTest, CombineModesTable) {
-    struct Case {
-        CombineMode mode;
-        bool aOnly, both, bOnly, neither;
-    };
-    const Case cases[] = {
-        {CombineModeReplace, false, true, true, false},
-        {CombineModeIntersect, false, true, false, false},
-        {CombineModeUnion, true, true, true, false},
-        {CombineModeXor, true, false, true, false},
-        {CombineModeExclude, true, false, false, false},
-        {CombineModeComplement, false, false, true, false},
-    };
     for (int kind = 0; kind < 3; ++kind) {
-        for (const Case& k : cases) {
+        for (const CombineModeCover& k : kCombineModeCovers) {
             Region r(RectF(0, 0, 20, 10));
             GraphicsPath bPath;
             bPath.AddRectangle(RectF(10, 0, 20, 10));
@@ -140,4 +128,4 @@ TEST_F(PathRegionTest, InfiniteEmptyAndFillModeOfPathRegions) {
 }
 
 } // namespace
-} // namespace platform_test
+} // namespace PlatformTests

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-namespace platform_test {
+namespace PlatformTests {
 
 Canvas::Canvas(INT w, INT h, PixelFormat format)
     : bitmap(std::make_unique<Bitmap>(w, h, format)),
@@ -57,4 +57,4 @@ std::string writePng(GpBitmap* bitmap, const std::string& name) {
     return path;
 }
 
-} // namespace platform_test
+} // namespace PlatformTests

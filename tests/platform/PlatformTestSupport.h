@@ -3,26 +3,33 @@
 // bitmaps with a Graphics, pixel reads and a PNG dump for looking at results.
 
 #include "platform/Gdiplus.h"
+#include "support/GdiplusSession.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 
-namespace platform_test {
+namespace PlatformTests {
 
 using namespace Gdiplus;
 
-class PlatformTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        GdiplusStartupInput input;
-        ASSERT_EQ(GdiplusStartup(&token_, &input, nullptr), Ok);
-    }
-    void TearDown() override { GdiplusShutdown(token_); }
+using PlatformTest = TestSupport::GdiplusTest;
 
-private:
-    ULONG_PTR token_ = 0;
+// What a shape A (the old clip, the region combined into) combined with a
+// shape B (the new one) covers in each mode: the area in A only, in both, in B
+// only, and in neither.
+struct CombineModeCover {
+    CombineMode mode;
+    bool aOnly, both, bOnly, neither;
+};
+inline constexpr CombineModeCover kCombineModeCovers[] = {
+    {CombineModeReplace, false, true, true, false},
+    {CombineModeIntersect, false, true, false, false},
+    {CombineModeUnion, true, true, true, false},
+    {CombineModeXor, true, false, true, false},
+    {CombineModeExclude, true, false, false, false},
+    {CombineModeComplement, false, false, true, false},
 };
 
 // A layer-allocated bitmap with a Graphics on it, cleared to white.
@@ -47,4 +54,4 @@ constexpr ARGB kRed = 0xFFFF0000;
 constexpr ARGB kBlue = 0xFF0000FF;
 constexpr ARGB kBlack = 0xFF000000;
 
-} // namespace platform_test
+} // namespace PlatformTests

@@ -2,7 +2,7 @@
 
 #include "PlatformTestSupport.h"
 
-namespace platform_test {
+namespace PlatformTests {
 namespace {
 
 using StrokeTest = PlatformTest;
@@ -247,4 +247,4 @@ TEST_F(StrokeTest, StrokeSceneLooksRight) {
 }
 
 } // namespace
-} // namespace platform_test
+} // namespace PlatformTests

@@ -2,7 +2,7 @@
 
 #include "PlatformTestSupport.h"
 
-namespace platform_test {
+namespace PlatformTests {
 namespace {
 
 using TextureImageTest = PlatformTest;
@@ -163,4 +163,4 @@ TEST_F(TextureImageTest, CallerMemoryImagesKeepStraightAlphaWhateverTheirOpacity
 }
 
 } // namespace
-} // namespace platform_test
+} // namespace PlatformTests

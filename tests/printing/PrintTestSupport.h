@@ -8,6 +8,8 @@
 #include "Core/String.h"
 #include "Drawing/IOutputContext.h"
 #include "support/CupsTestServer.h"
+#include "support/LogCapture.h"
+#include "support/RaisedBy.h"
 
 #include <gtest/gtest.h>
 
@@ -19,27 +21,12 @@
 
 namespace PrintTests {
 
-// Collects the log lines written while it lives, with traces switched on.
-class LogCapture {
-public:
-    LogCapture();
-    ~LogCapture();
-    LogCapture(const LogCapture&) = delete;
-    LogCapture& operator=(const LogCapture&) = delete;
-
-    std::vector<std::string> lines(int severity) const;
-    // How many lines of the severity are exactly text.
-    int count(int severity, const std::string& text) const;
-    bool has(int severity, const std::string& text) const { return count(severity, text) > 0; }
-
-private:
-    struct Sink;
-    std::shared_ptr<Sink> sink;
-    std::shared_ptr<Core::LogSink> previous;
+// The printing tests read trace lines: each capture switches them on.
+struct LogCapture : TestSupport::LogCapture {
+    LogCapture() : TestSupport::LogCapture(Traces::On) {}
 };
 
-// The Core exception f raised; message number 0 and no source unit when none.
-Core::Exception raisedBy(const std::function<void()>& f);
+using TestSupport::raisedBy;
 
 // Fills the rectangle (points) with an opaque color, no stroke.
 void fillRect(Drawing::IOutputContext& context, float x, float y, float w, float h);

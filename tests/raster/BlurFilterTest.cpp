@@ -110,7 +110,7 @@ TEST(BlurKernel, EveryRadiusFromMinusOneToElevenGivesAWellFormedKernelOrARefusal
         }
         const std::vector<int>& k = filter.getKernel();
         ASSERT_EQ(k.size() % 2, 1u);
-        ASSERT_LE(k.size(), BlurFilter::maxTaps);
+        ASSERT_LE(k.size(), BlurFilter::kMaxTaps);
         EXPECT_EQ(std::accumulate(k.begin(), k.end(), 0LL), filter.getKernelSum());
         EXPECT_TRUE(std::equal(k.begin(), k.end(), k.rbegin()));
         EXPECT_EQ(*std::max_element(k.begin(), k.end()), k[k.size() / 2]);

@@ -288,7 +288,7 @@ TEST(LearnedPalette, SmallPicturesAreMappedToTheirNearestEntries) {
 
 TEST(NeuQuantNetwork, AnUnsampledPictureKeepsTheRampAndSearchesFindTheNearestGray) {
     const std::uint8_t pixel[3] = {10, 20, 30};
-    NeuQuant quantizer(pixel, sizeof pixel, NeuQuant::fastestSampleFactor);
+    NeuQuant quantizer(pixel, sizeof pixel, NeuQuant::kFastestSampleFactor);
     quantizer.learn();
     const auto palette = quantizer.palette();
     for (unsigned i = 0; i < 256; ++i) {

@@ -177,8 +177,8 @@ TEST(ImageFilter, ARefusedRadiusSkipsTheFilterWithATraceAndTinyRadiiBlurNothing)
         context->drawImage(redSquare(12), 10.0f, 5.0f, 0.0f, 0.0f, 0);
         EXPECT_EQ(readArgb(context->page()), unfiltered);
         int skipped = 0;
-        for (const Core::String& line : log.lines(Core::Log::Trace)) {
-            skipped += line.toUtf8().find("image filter skipped") != std::string::npos ? 1 : 0;
+        for (const std::string& line : log.lines(Core::Log::Trace)) {
+            skipped += line.find("image filter skipped") != std::string::npos ? 1 : 0;
         }
         EXPECT_EQ(skipped, 1);
     }

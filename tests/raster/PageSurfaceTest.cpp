@@ -174,7 +174,7 @@ TEST(PageSurface, APageBeyondTheLargestBitmapSideFailsAndTheLogSaysWhy) {
         EXPECT_EQ(raised.getMessageNumber(), Core::Messages::ImageSaveFailed);
         EXPECT_EQ(stream->length(), 0);
         ASSERT_EQ(warnings.size(), 1u);
-        const std::string text = warnings[0].toUtf8();
+        const std::string& text = warnings[0];
         EXPECT_NE(text.find(c.pixelSize), std::string::npos) << text;
         EXPECT_NE(text.find("32767"), std::string::npos) << text;
     }

@@ -85,7 +85,7 @@ TEST(PageWriting, JpegPagesAreOpaqueAndTransparencyIsRefusedWithOneWarning) {
         new BitmapOutputContext("image/jpeg", stream, properties, -1));
     const auto warnings = log.lines(Core::Log::Warning);
     ASSERT_EQ(warnings.size(), 1u);
-    EXPECT_EQ(warnings[0], Core::String::formatS(Core::Messages::JpegTransparencyIgnored));
+    EXPECT_EQ(warnings[0], Core::String::formatS(Core::Messages::JpegTransparencyIgnored).toUtf8());
     EXPECT_FALSE(context->getImageEncodingProperties().transparentBackground);
 
     // An opaque JPEG document asked for nothing JPEG cannot do: no warning.
@@ -245,15 +245,15 @@ struct DecodedPage {
     int height = 0;
     std::uint32_t probe = 0; // 0xAARRGGBB at (probeX, probeY)
 };
-constexpr int probeX = 10;
-constexpr int probeY = 10;
+constexpr int kProbeX = 10;
+constexpr int kProbeY = 10;
 using PageReader = std::optional<DecodedPage> (*)(Bytes);
 
 std::optional<DecodedPage> pageOf(const std::optional<DecodedImage>& image) {
-    if (!image || image->width <= probeX || image->height <= probeY) {
+    if (!image || image->width <= kProbeX || image->height <= kProbeY) {
         return std::nullopt;
     }
-    return DecodedPage{image->width, image->height, image->pixel(probeX, probeY)};
+    return DecodedPage{image->width, image->height, image->pixel(kProbeX, kProbeY)};
 }
 std::optional<DecodedPage> readPngPage(Bytes bytes) {
     return pageOf(decodePng(bytes));
@@ -271,15 +271,15 @@ std::optional<DecodedPage> readTiffPage(Bytes bytes) {
 }
 std::optional<DecodedPage> readGifPage(Bytes bytes) {
     const auto gif = decodeGif(bytes);
-    if (!gif || gif->width <= probeX || gif->height <= probeY) {
+    if (!gif || gif->width <= kProbeX || gif->height <= kProbeY) {
         return std::nullopt;
     }
-    return DecodedPage{gif->width, gif->height, 0xFF000000u | gif->color(probeX, probeY)};
+    return DecodedPage{gif->width, gif->height, 0xFF000000u | gif->color(kProbeX, kProbeY)};
 }
 std::optional<DecodedPage> readBmpPage(Bytes bytes) {
     const auto header = readBmpHeader(bytes);
     if (!header || header->fileSize != bytes.size() || header->bitCount != 24 ||
-        header->height <= probeY || header->width <= probeX) {
+        header->height <= kProbeY || header->width <= kProbeX) {
         return std::nullopt;
     }
     const auto le32 = [&](std::size_t at) {
@@ -288,8 +288,9 @@ std::optional<DecodedPage> readBmpPage(Bytes bytes) {
     };
     const std::size_t pixels = le32(10); // bfOffBits
     const std::size_t stride = (static_cast<std::size_t>(header->width) * 3 + 3) & ~std::size_t{3};
-    const std::size_t at = pixels + static_cast<std::size_t>(header->height - 1 - probeY) * stride +
-                           static_cast<std::size_t>(probeX) * 3;
+    const std::size_t at = pixels +
+                           static_cast<std::size_t>(header->height - 1 - kProbeY) * stride +
+                           static_cast<std::size_t>(kProbeX) * 3;
     if (at + 3 > bytes.size()) {
         return std::nullopt;
     }

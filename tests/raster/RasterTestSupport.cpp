@@ -49,15 +49,6 @@ void drawPage(Drawing::IOutputContext& context, float width, float height,
     context.endPage();
 }
 
-Core::Exception raisedBy(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const Core::Exception& e) {
-        return e;
-    }
-    return Core::Exception();
-}
-
 void saveOutput(const std::string& name, Bytes bytes) {
     const char* folder = std::getenv("PLENZO_TEST_OUTPUT");
     if (folder == nullptr) {
@@ -67,34 +58,6 @@ void saveOutput(const std::string& name, Bytes bytes) {
     std::ofstream file(std::filesystem::path(folder) / name, std::ios::binary);
     file.write(reinterpret_cast<const char*>(bytes.data()),
                static_cast<std::streamsize>(bytes.size()));
-}
-
-struct LogCapture::Sink : Core::LogSink {
-    void write(int severity, const Core::String& text) override {
-        const std::lock_guard lock(mutex);
-        captured.emplace_back(severity, text);
-    }
-    mutable std::mutex mutex;
-    std::vector<std::pair<int, Core::String>> captured;
-};
-
-LogCapture::LogCapture() : sink(std::make_shared<Sink>()) {
-    previous = Core::Log::setSink(sink);
-}
-
-LogCapture::~LogCapture() {
-    Core::Log::setSink(previous);
-}
-
-std::vector<Core::String> LogCapture::lines(int severity) const {
-    const std::lock_guard lock(sink->mutex);
-    std::vector<Core::String> result;
-    for (const auto& [level, text] : sink->captured) {
-        if (level == severity) {
-            result.push_back(text);
-        }
-    }
-    return result;
 }
 
 ConfigValue::ConfigValue(const char* name, const char* value) : key(name) {

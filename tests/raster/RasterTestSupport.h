@@ -7,6 +7,8 @@
 #include "Drawing/ImageEncodingProperties.h"
 #include "raster/BitmapOutputContext.h"
 #include "support/ImageDecoders.h"
+#include "support/LogCapture.h"
+#include "support/RaisedBy.h"
 
 #include <gtest/gtest.h>
 
@@ -56,28 +58,11 @@ void fillRect(Drawing::IOutputContext& context, float x, float y, float w, float
 void drawPage(Drawing::IOutputContext& context, float width, float height,
               const std::function<void(Drawing::IOutputContext&)>& draw = {});
 
-// Runs f and returns the Core exception it raised (message number 0 when none).
-Core::Exception raisedBy(const std::function<void()>& f);
-
 // Writes encoded bytes to the test output folder for a look at them.
 void saveOutput(const std::string& name, Bytes bytes);
 
-// Collects the log lines written while it lives.
-class LogCapture {
-public:
-    LogCapture();
-    ~LogCapture();
-    LogCapture(const LogCapture&) = delete;
-    LogCapture& operator=(const LogCapture&) = delete;
-
-    // The lines of one severity.
-    std::vector<Core::String> lines(int severity) const;
-
-private:
-    struct Sink;
-    std::shared_ptr<Sink> sink;
-    std::shared_ptr<Core::LogSink> previous;
-};
+using TestSupport::LogCapture;
+using TestSupport::raisedBy;
 
 // Sets a configuration value while it lives.
 class ConfigValue {

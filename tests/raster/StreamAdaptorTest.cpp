@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <numeric>
@@ -147,10 +148,73 @@ TEST_F(StreamAdaptorTest, SeekWithAnUnknownOriginFailsAndLeavesThePosition) {
     EXPECT_EQ(position(), 42);
 }
 
-TEST_F(StreamAdaptorTest, SeekUsesOnlyTheLowHalfOfTheMove) {
-    stream->seek(0, Core::IO::Stream::Begin);
-    EXPECT_EQ(adaptor->Seek(move((LONGLONG{1} << 32) + 9), STREAM_SEEK_SET, nullptr), S_OK);
-    EXPECT_EQ(position(), 9);
+// A stream of 6 GiB that holds no bytes: a read answers the low byte of each
+// position, a write only moves the position. Enough to address a multi-page
+// TIFF beyond 4 GiB without writing one.
+class SparseStream : public Core::IO::Stream {
+public:
+    static constexpr std::int64_t kLength = std::int64_t{6} << 30;
+
+    int read(Core::ByteArray& buffer, int start, int count) override {
+        const auto n = static_cast<int>(std::clamp<std::int64_t>(kLength - position, 0, count));
+        for (int i = 0; i < n; ++i) {
+            buffer.ptr()[start + i] = static_cast<std::uint8_t>(position + i);
+        }
+        position += n;
+        return n;
+    }
+    void write(const Core::ByteArray&, int, int count) override { position += count; }
+    std::int64_t length() override { return kLength; }
+    std::int64_t seek(std::int64_t offset, int origin) override {
+        const std::int64_t from = origin == Begin ? 0 : origin == Current ? position : kLength;
+        if (from + offset < 0) {
+            throw Core::Exception(102);
+        }
+        position = from + offset;
+        return position;
+    }
+    std::int64_t position = 0;
+};
+
+TEST(StreamAdaptorBeyond4GiB, SeekStatAndCopyToUseAll64Bits) {
+    SmartPtr<SparseStream> stream(new SparseStream());
+    StreamToIStreamAdaptor adaptor(stream.get());
+    constexpr std::int64_t kGiB = std::int64_t{1} << 30;
+    struct Case {
+        std::int64_t from;
+        LONGLONG offset;
+        DWORD origin;
+        std::int64_t expected;
+    };
+    const Case cases[] = {
+        {0, (LONGLONG{1} << 32) + 9, STREAM_SEEK_SET, (std::int64_t{1} << 32) + 9},
+        {5 * kGiB, -(LONGLONG{1} << 32), STREAM_SEEK_CUR, kGiB},
+        {5 * kGiB, 3 * kGiB / 2, STREAM_SEEK_CUR, 5 * kGiB + 3 * kGiB / 2},
+        {0, -5, STREAM_SEEK_END, SparseStream::kLength - 5},
+        {0, -5 * kGiB, STREAM_SEEK_END, kGiB},
+    };
+    for (const Case& c : cases) {
+        stream->position = c.from;
+        ULARGE_INTEGER reported = count(0);
+        EXPECT_EQ(adaptor.Seek(move(c.offset), c.origin, &reported), S_OK);
+        EXPECT_EQ(reported.QuadPart, static_cast<ULONGLONG>(c.expected)) << c.offset;
+        EXPECT_EQ(stream->position, c.expected) << c.offset;
+    }
+
+    STATSTG stat{};
+    EXPECT_EQ(adaptor.Stat(&stat, STATFLAG_NONAME), S_OK);
+    EXPECT_EQ(stat.cbSize.QuadPart, static_cast<ULONGLONG>(SparseStream::kLength));
+
+    // Four bytes are left; a count of 4 GiB + 2 asks for more than that, not for 2.
+    stream->position = SparseStream::kLength - 4;
+    SmartPtr<Core::IO::MemoryStream> copy(new Core::IO::MemoryStream());
+    StreamToIStreamAdaptor target(copy.get());
+    ULARGE_INTEGER read = count(0);
+    ULARGE_INTEGER written = count(0);
+    EXPECT_EQ(adaptor.CopyTo(&target, count((ULONGLONG{1} << 32) + 2), &read, &written), S_OK);
+    EXPECT_EQ(read.QuadPart, 4u);
+    EXPECT_EQ(written.QuadPart, 4u);
+    EXPECT_EQ(copy->length(), 4);
 }
 
 class StatTest : public StreamAdaptorTest {

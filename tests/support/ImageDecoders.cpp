@@ -3,6 +3,7 @@
 #include <gif_lib.h>
 #include <png.h>
 #include <tiffio.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <csetjmp>
@@ -102,7 +103,76 @@ std::optional<PngDensity> pngDensity(Bytes png) {
     return density;
 }
 
+const PngChunk* PngLayout::find(std::string_view type) const {
+    for (const PngChunk& c : chunks) {
+        if (c.type == type) {
+            return &c;
+        }
+    }
+    return nullptr;
+}
+
+std::optional<PngLayout> pngLayout(Bytes png) {
+    PngLayout layout;
+    const std::size_t length = walkPngChunks(png, [&](std::string_view type, Bytes data) {
+        layout.chunks.push_back({std::string(type), {data.begin(), data.end()}});
+    });
+    const PngChunk* header = layout.find("IHDR");
+    if (length != png.size() || header == nullptr || header->data.size() != 13 ||
+        header->data[12] != 0) {
+        return std::nullopt;
+    }
+    layout.width = bigEndian32(header->data.data());
+    layout.height = bigEndian32(header->data.data() + 4);
+    layout.bitDepth = header->data[8];
+    layout.colorType = header->data[9];
+    // Samples per pixel of each colour type: grey, -, RGB, palette, grey and
+    // alpha, -, RGBA.
+    static constexpr int kChannels[7] = {1, 0, 3, 1, 2, 0, 4};
+    if (layout.colorType > 6 || kChannels[layout.colorType] == 0) {
+        return std::nullopt;
+    }
+    std::vector<std::uint8_t> compressed;
+    for (const PngChunk& c : layout.chunks) {
+        if (c.type == "IDAT") {
+            compressed.insert(compressed.end(), c.data.begin(), c.data.end());
+        }
+    }
+    const std::size_t rowBytes =
+        (std::size_t{layout.width} *
+             static_cast<std::size_t>(kChannels[layout.colorType] * layout.bitDepth) +
+         7) /
+        8;
+    std::vector<std::uint8_t> raw((rowBytes + 1) * layout.height);
+    uLongf size = static_cast<uLongf>(raw.size());
+    if (uncompress(raw.data(), &size, compressed.data(), static_cast<uLong>(compressed.size())) !=
+            Z_OK ||
+        size != raw.size()) {
+        return std::nullopt;
+    }
+    for (std::size_t y = 0; y < layout.height; ++y) {
+        layout.rowFilters.push_back(raw[y * (rowBytes + 1)]);
+    }
+    return layout;
+}
+
 namespace {
+
+// The marker byte of the first start-of-frame segment, 0 when none is met.
+std::uint8_t firstStartOfFrame(Bytes jpeg) {
+    for (std::size_t i = 2; i + 4 <= jpeg.size();) {
+        if (jpeg[i] != 0xFF) {
+            return 0;
+        }
+        const std::uint8_t marker = jpeg[i + 1];
+        if (marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 &&
+            marker != 0xCC) {
+            return marker;
+        }
+        i += 2 + (std::size_t{jpeg[i + 2]} << 8 | jpeg[i + 3]);
+    }
+    return 0;
+}
 
 struct JpegErrors {
     jpeg_error_mgr manager;
@@ -135,6 +205,15 @@ std::optional<JpegImage> decodeJpeg(Bytes jpeg) {
                  static_cast<unsigned long>(jpeg.size()));
     jpeg_read_header(&info, TRUE);
     result.components = info.num_components;
+    result.jfif = info.saw_JFIF_marker != 0;
+    result.densityUnit = info.density_unit;
+    result.xDensity = info.X_density;
+    result.yDensity = info.Y_density;
+    for (int c = 0; c < info.num_components && c < 3; ++c) {
+        result.hSampling[c] = info.comp_info[c].h_samp_factor;
+        result.vSampling[c] = info.comp_info[c].v_samp_factor;
+    }
+    result.startOfFrame = firstStartOfFrame(jpeg);
     if (info.quant_tbl_ptrs[0] != nullptr) {
         result.luminanceDcQuantizer = info.quant_tbl_ptrs[0]->quantval[0];
     }
@@ -222,6 +301,60 @@ int tiffMap(thandle_t, void**, toff_t*) {
 
 void tiffUnmap(thandle_t, void*, toff_t) {}
 
+// The current directory's tags and its scanlines as stored.
+bool readTiffLayout(TIFF* handle, TiffFrame& frame) {
+    std::uint16_t photometric = 0;
+    std::uint16_t bits = 1;
+    std::uint16_t samples = 1;
+    std::uint16_t unit = 0;
+    std::uint32_t height = 0;
+    TIFFGetField(handle, TIFFTAG_PHOTOMETRIC, &photometric);
+    TIFFGetFieldDefaulted(handle, TIFFTAG_BITSPERSAMPLE, &bits);
+    TIFFGetFieldDefaulted(handle, TIFFTAG_SAMPLESPERPIXEL, &samples);
+    TIFFGetFieldDefaulted(handle, TIFFTAG_RESOLUTIONUNIT, &unit);
+    TIFFGetFieldDefaulted(handle, TIFFTAG_ROWSPERSTRIP, &frame.rowsPerStrip);
+    TIFFGetField(handle, TIFFTAG_IMAGELENGTH, &height);
+    frame.photometric = photometric;
+    frame.bitsPerSample = bits;
+    frame.samplesPerPixel = samples;
+    frame.resolutionUnit = unit;
+    frame.strips = TIFFNumberOfStrips(handle);
+    float resolution = 0.0f;
+    if (TIFFGetField(handle, TIFFTAG_XRESOLUTION, &resolution) == 1) {
+        frame.xResolution = resolution;
+    }
+    if (TIFFGetField(handle, TIFFTAG_YRESOLUTION, &resolution) == 1) {
+        frame.yResolution = resolution;
+    }
+    std::uint16_t extraCount = 0;
+    std::uint16_t* extra = nullptr;
+    if (TIFFGetField(handle, TIFFTAG_EXTRASAMPLES, &extraCount, &extra) == 1) {
+        frame.extraSamples.assign(extra, extra + extraCount);
+    }
+    std::uint16_t* red = nullptr;
+    std::uint16_t* green = nullptr;
+    std::uint16_t* blue = nullptr;
+    if (photometric == PHOTOMETRIC_PALETTE && bits <= 16 &&
+        TIFFGetField(handle, TIFFTAG_COLORMAP, &red, &green, &blue) == 1) {
+        const std::size_t n = std::size_t{1} << bits;
+        frame.colorMap[0].assign(red, red + n);
+        frame.colorMap[1].assign(green, green + n);
+        frame.colorMap[2].assign(blue, blue + n);
+    }
+    const tmsize_t scanline = TIFFScanlineSize(handle);
+    if (scanline <= 0) {
+        return false;
+    }
+    for (std::uint32_t y = 0; y < height; ++y) {
+        std::vector<std::uint8_t> row(static_cast<std::size_t>(scanline));
+        if (TIFFReadScanline(handle, row.data(), y, 0) < 0) {
+            return false;
+        }
+        frame.rows.push_back(std::move(row));
+    }
+    return true;
+}
+
 } // namespace
 
 std::optional<std::vector<TiffFrame>> decodeTiff(Bytes tiff) {
@@ -242,6 +375,10 @@ std::optional<std::vector<TiffFrame>> decodeTiff(Bytes tiff) {
         TIFFGetFieldDefaulted(handle, TIFFTAG_COMPRESSION, &compression);
         TiffFrame frame;
         frame.compression = compression;
+        if (!readTiffLayout(handle, frame)) {
+            ok = false;
+            break;
+        }
         frame.image.width = static_cast<int>(width);
         frame.image.height = static_cast<int>(height);
         std::vector<std::uint32_t> abgr(static_cast<std::size_t>(width) * height);
@@ -285,12 +422,23 @@ std::optional<GifImage> decodeGif(Bytes bytes) {
         return std::nullopt;
     }
     std::optional<GifImage> result;
-    if (DGifSlurp(gif) == GIF_OK && gif->ImageCount >= 1) {
+    if (DGifSlurp(gif) == GIF_OK && gif->ImageCount >= 1 && bytes.size() >= 6) {
         const SavedImage& first = gif->SavedImages[0];
         const ColorMapObject* map =
             first.ImageDesc.ColorMap != nullptr ? first.ImageDesc.ColorMap : gif->SColorMap;
         if (map != nullptr && first.ImageDesc.Left == 0 && first.ImageDesc.Top == 0) {
             GifImage image;
+            image.version.assign(reinterpret_cast<const char*>(bytes.data()), 6);
+            image.screenWidth = gif->SWidth;
+            image.screenHeight = gif->SHeight;
+            image.imageCount = gif->ImageCount;
+            if (gif->SColorMap != nullptr) {
+                for (int i = 0; i < gif->SColorMap->ColorCount; ++i) {
+                    const GifColorType c = gif->SColorMap->Colors[i];
+                    image.globalPalette.push_back(std::uint32_t{c.Red} << 16 |
+                                                  std::uint32_t{c.Green} << 8 | c.Blue);
+                }
+            }
             image.width = first.ImageDesc.Width;
             image.height = first.ImageDesc.Height;
             const std::size_t count =
@@ -323,6 +471,78 @@ std::optional<BmpHeader> readBmpHeader(Bytes bmp) {
     header.height = static_cast<std::int32_t>(littleEndian32(&bmp[22]));
     header.bitCount = bmp[28] | bmp[29] << 8;
     return header;
+}
+
+namespace {
+
+std::uint16_t littleEndian16(const std::uint8_t* p) {
+    return static_cast<std::uint16_t>(p[0] | p[1] << 8);
+}
+
+} // namespace
+
+std::uint32_t BmpFile::pixel(int x, int y) const {
+    // Bottom-up: the first stored row is the bottom one.
+    const auto column = static_cast<std::size_t>(x);
+    const std::uint8_t* row =
+        pixelData.data() + static_cast<std::size_t>(height - 1 - y) * std::size_t{stride};
+    switch (bitCount) {
+    case 32:
+        return littleEndian32(row + 4 * column);
+    case 24: {
+        const std::uint8_t* p = row + 3 * column;
+        return 0xFF000000u | std::uint32_t{p[2]} << 16 | std::uint32_t{p[1]} << 8 | p[0];
+    }
+    default: {
+        const unsigned index = bitCount == 1 ? (row[column >> 3] >> (7u - (column & 7u))) & 1u
+                               : bitCount == 4
+                                   ? (row[column >> 1] >> ((column & 1u) != 0 ? 0u : 4u)) & 0xFu
+                                   : row[column];
+        return 0xFF000000u | (colorTable.at(index) & 0x00FFFFFFu);
+    }
+    }
+}
+
+std::optional<BmpFile> decodeBmp(Bytes bmp) {
+    if (bmp.size() < 54) {
+        return std::nullopt;
+    }
+    const std::uint8_t* data = bmp.data();
+    BmpFile out;
+    out.type = littleEndian16(data);
+    out.fileSize = littleEndian32(data + 2);
+    out.reserved = littleEndian32(data + 6);
+    out.offBits = littleEndian32(data + 10);
+    out.headerSize = littleEndian32(data + 14);
+    out.width = static_cast<std::int32_t>(littleEndian32(data + 18));
+    out.height = static_cast<std::int32_t>(littleEndian32(data + 22));
+    out.planes = littleEndian16(data + 26);
+    out.bitCount = littleEndian16(data + 28);
+    out.compression = littleEndian32(data + 30);
+    out.sizeImage = littleEndian32(data + 34);
+    out.xPelsPerMeter = static_cast<std::int32_t>(littleEndian32(data + 38));
+    out.yPelsPerMeter = static_cast<std::int32_t>(littleEndian32(data + 42));
+    out.clrUsed = littleEndian32(data + 46);
+    out.clrImportant = littleEndian32(data + 50);
+    if (out.width <= 0 || out.height <= 0 || out.headerSize < 40 || out.headerSize > bmp.size() ||
+        out.bitCount == 0 || out.bitCount > 32) {
+        return std::nullopt;
+    }
+    const std::size_t tableStart = 14 + std::size_t{out.headerSize};
+    if (out.clrUsed > (bmp.size() - std::min(tableStart, bmp.size())) / 4) {
+        return std::nullopt;
+    }
+    const std::size_t tableEnd = tableStart + 4 * std::size_t{out.clrUsed};
+    for (std::size_t at = tableStart; at < tableEnd; at += 4) {
+        out.colorTable.push_back(littleEndian32(data + at));
+    }
+    out.stride = ((static_cast<std::uint32_t>(out.width) * out.bitCount + 31u) / 32u) * 4u;
+    const std::size_t pixelBytes = std::size_t{out.stride} * static_cast<std::uint32_t>(out.height);
+    if (out.offBits > bmp.size() || pixelBytes > bmp.size() - out.offBits) {
+        return std::nullopt;
+    }
+    out.pixelData.assign(data + out.offBits, data + out.offBits + pixelBytes);
+    return out;
 }
 
 namespace {

@@ -70,7 +70,9 @@ SmartPtr<Drawing::Image> rampImage() {
     Core::ByteArray pixels(static_cast<std::size_t>(w * h * 4));
     for (int y = 0; y < h; ++y) {
         for (int x = 0; x < w; ++x) {
-            std::uint8_t* p = pixels.ptr() + (y * w + x) * 4;
+            const std::size_t pixel = static_cast<std::size_t>(y) * static_cast<std::size_t>(w) +
+                                      static_cast<std::size_t>(x);
+            std::uint8_t* p = pixels.ptr() + pixel * 4;
             p[0] = static_cast<std::uint8_t>(255 - x * 4); // blue
             p[1] = static_cast<std::uint8_t>(y * 5);       // green
             p[2] = static_cast<std::uint8_t>(x * 4);       // red

@@ -103,7 +103,7 @@ void benchReduction(std::size_t pageNumber) {
     std::vector<std::uint8_t> indices(packed.size() / 3);
     const double plain = fastestMs([&] {
         Drawing::GDIPLUS::Raster::NeuQuant quantizer(
-            packed.data(), packed.size(), Drawing::GDIPLUS::Raster::NeuQuant::fastestSampleFactor);
+            packed.data(), packed.size(), Drawing::GDIPLUS::Raster::NeuQuant::kFastestSampleFactor);
         quantizer.learn();
         for (std::size_t i = 0; i < indices.size(); ++i) {
             indices[i] = static_cast<std::uint8_t>(

@@ -39,7 +39,9 @@ SmartPtr<Drawing::Image> filterSampleImage() {
     Core::ByteArray pixels(static_cast<std::size_t>(w * h * 4));
     for (int y = 0; y < h; ++y) {
         for (int x = 0; x < w; ++x) {
-            std::uint8_t* p = pixels.ptr() + (y * w + x) * 4;
+            const std::size_t pixel = static_cast<std::size_t>(y) * static_cast<std::size_t>(w) +
+                                      static_cast<std::size_t>(x);
+            std::uint8_t* p = pixels.ptr() + pixel * 4;
             put(p, 0, 0, 0, 0);
             const float dx = static_cast<float>(x - 60);
             const float dy = static_cast<float>(y - 70);

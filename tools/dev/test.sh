@@ -5,7 +5,8 @@
 # GCC's "undefined" group leaves out); then the threading tests (ctest label
 # "threading") in a ThreadSanitizer build of just what they need; then builds
 # the fuzz targets with clang and runs each for a fixed number of inputs
-# (fuzz/README.md). Also checks the formatting of the sources, and installs the
+# (fuzz/README.md). Also checks the formatting of the sources, runs clang-tidy
+# over the library and the demo tools (tools/dev/tidy.sh), and installs the
 # optimised build into a temporary prefix to build the examples and the
 # guide's samples against it, and checks that the output library exports
 # its public API only (tools/dev/check-exports.sh).
@@ -38,6 +39,8 @@ bash tools/dev/install-deps.sh
 
 echo "== formatting"
 git ls-files '*.cpp' '*.h' | xargs -r clang-format --dry-run --Werror
+echo "== clang-tidy"
+bash tools/dev/tidy.sh -j "$jobs"
 
 run_suite() {
   local dir=$1; shift

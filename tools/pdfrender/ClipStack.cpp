@@ -44,22 +44,7 @@ std::vector<Polygon> devicePolygons(const Drawing::Path& path, double sx, double
         case Drawing::PathCommand::CurveTo: {
             const double px[4] = {x, double{c.x1} * sx, double{c.x2} * sx, double{c.x} * sx};
             const double py[4] = {y, double{c.y1} * sy, double{c.y2} * sy, double{c.y} * sy};
-            const double dd =
-                std::max(std::hypot(px[0] - 2 * px[1] + px[2], py[0] - 2 * py[1] + py[2]),
-                         std::hypot(px[1] - 2 * px[2] + px[3], py[1] - 2 * py[2] + py[3]));
-            double steps = std::ceil(std::sqrt(0.75 * dd / kTolerancePixels));
-            if (!std::isfinite(steps) || steps < 1.0) {
-                steps = 1.0;
-            }
-            const int count = static_cast<int>(std::min(steps, 256.0));
-            for (int s = 1; s <= count; ++s) {
-                const double t = static_cast<double>(s) / count;
-                const double u = 1.0 - t;
-                current.emplace_back(u * u * u * px[0] + 3 * u * u * t * px[1] +
-                                         3 * u * t * t * px[2] + t * t * t * px[3],
-                                     u * u * u * py[0] + 3 * u * u * t * py[1] +
-                                         3 * u * t * t * py[2] + t * t * t * py[3]);
-            }
+            appendFlattenedCubic(current, px, py, kTolerancePixels);
             x = px[3];
             y = py[3];
             break;

@@ -128,6 +128,29 @@ std::optional<Box> asAxisAlignedBox(const GfxPath* path, const Affine& m) {
                *std::max_element(xs, xs + 4), *std::max_element(ys, ys + 4)};
 }
 
+void appendFlattenedCubic(Polygon& polygon, const double (&px)[4], const double (&py)[4],
+                          double tolerance) {
+    // The largest second difference of the control points bounds how far
+    // the chords of n steps stray from the curve.
+    const double dd = std::max(std::hypot(px[0] - 2 * px[1] + px[2], py[0] - 2 * py[1] + py[2]),
+                               std::hypot(px[1] - 2 * px[2] + px[3], py[1] - 2 * py[2] + py[3]));
+    double steps = std::ceil(std::sqrt(0.75 * dd / tolerance));
+    if (!std::isfinite(steps) || steps < 1.0) {
+        steps = 1.0;
+    }
+    const int count = static_cast<int>(std::min(steps, 256.0));
+    for (int s = 1; s <= count; ++s) {
+        const double t = static_cast<double>(s) / count;
+        const double u = 1.0 - t;
+        const double w0 = u * u * u;
+        const double w1 = 3 * u * u * t;
+        const double w2 = 3 * u * t * t;
+        const double w3 = t * t * t;
+        polygon.emplace_back(w0 * px[0] + w1 * px[1] + w2 * px[2] + w3 * px[3],
+                             w0 * py[0] + w1 * py[1] + w2 * py[2] + w3 * py[3]);
+    }
+}
+
 Polygon flattenSubpath(const GfxSubpath* sub, const Affine& m, double tolerance) {
     Polygon polygon;
     const int n = sub->getNumPoints();
@@ -148,26 +171,7 @@ Polygon flattenSubpath(const GfxSubpath* sub, const Affine& m, double tolerance)
             for (int k = 1; k <= 3; ++k) {
                 m.apply(sub->getX(j + k - 1), sub->getY(j + k - 1), px[k], py[k]);
             }
-            // The largest second difference of the control points bounds how
-            // far the chords of n steps stray from the curve.
-            const double dd =
-                std::max(std::hypot(px[0] - 2 * px[1] + px[2], py[0] - 2 * py[1] + py[2]),
-                         std::hypot(px[1] - 2 * px[2] + px[3], py[1] - 2 * py[2] + py[3]));
-            double steps = std::ceil(std::sqrt(0.75 * dd / tolerance));
-            if (!std::isfinite(steps) || steps < 1.0) {
-                steps = 1.0;
-            }
-            const int count = static_cast<int>(std::min(steps, 256.0));
-            for (int s = 1; s <= count; ++s) {
-                const double t = static_cast<double>(s) / count;
-                const double u = 1.0 - t;
-                const double w0 = u * u * u;
-                const double w1 = 3 * u * u * t;
-                const double w2 = 3 * u * t * t;
-                const double w3 = t * t * t;
-                polygon.emplace_back(w0 * px[0] + w1 * px[1] + w2 * px[2] + w3 * px[3],
-                                     w0 * py[0] + w1 * py[1] + w2 * py[2] + w3 * py[3]);
-            }
+            appendFlattenedCubic(polygon, px, py, tolerance);
             x = px[3];
             y = py[3];
             j += 3;

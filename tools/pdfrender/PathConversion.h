@@ -44,6 +44,12 @@ std::optional<Box> asAxisAlignedBox(const GfxPath* path, const Affine& m);
 // units after the mapping), one polygon per subpath with at least 3 points.
 std::vector<Polygon> flatten(const GfxPath* path, const Affine& m, double tolerance);
 
+// Appends the points of the cubic curve from (px[0], py[0]) through the
+// control points to (px[3], py[3]), within tolerance of it: the end points of
+// its chords after the start, at most 256 of them.
+void appendFlattenedCubic(Polygon& polygon, const double (&px)[4], const double (&py)[4],
+                          double tolerance);
+
 // One subpath mapped by m and flattened to within tolerance (open or closed,
 // as many points as it has).
 Polygon flattenSubpath(const GfxSubpath* sub, const Affine& m, double tolerance);

@@ -7,7 +7,7 @@
 
 #include "EncoderTestSupport.h"
 
-namespace encoder_test {
+namespace EncoderTests {
 namespace {
 
 // A colour unique to each row within 2^16 rows; opaque, so that the
@@ -63,8 +63,8 @@ struct Size {
 
 // 700 × 3 bytes a row: about 31 rows a band, 6 bands with a partial last one;
 // 24,000 × 3 bytes: one row a band.
-const Size sizes[] = {{700, 170}, {24000, 3}};
-const PixelFormat formats[] = {PixelFormat24bppRGB, PixelFormat32bppARGB};
+const Size kSizes[] = {{700, 170}, {24000, 3}};
+const PixelFormat kFormats[] = {PixelFormat24bppRGB, PixelFormat32bppARGB};
 
 template <typename At> int wrongPixels(UINT width, UINT height, At at) {
     int wrong = 0;
@@ -79,8 +79,8 @@ template <typename At> int wrongPixels(UINT width, UINT height, At at) {
 using BandedRowsTest = EncoderTest;
 
 TEST_F(BandedRowsTest, EveryRowOfAManyBandImageIsWrittenAtItsPlace) {
-    for (const Size& size : sizes) {
-        for (const PixelFormat format : formats) {
+    for (const Size& size : kSizes) {
+        for (const PixelFormat format : kFormats) {
             SCOPED_TRACE(testing::Message()
                          << size.width << " x " << size.height << ", format " << format);
             const LayerBitmap bitmap(size.width, size.height, format);
@@ -100,7 +100,10 @@ TEST_F(BandedRowsTest, EveryRowOfAManyBandImageIsWrittenAtItsPlace) {
             const Bytes bmpBytes = saved(bitmap.image(), u"image/bmp");
             ASSERT_TRUE(readBmp(bmpBytes.data(), bmpBytes.size(), bmp));
             EXPECT_EQ(wrongPixels(size.width, size.height,
-                                  [&](UINT x, UINT y) { return bmp.at(x, y) | 0xFF000000u; }),
+                                  [&](UINT x, UINT y) {
+                                      return bmp.pixel(static_cast<int>(x), static_cast<int>(y)) |
+                                             0xFF000000u;
+                                  }),
                       0)
                 << "BMP";
 
@@ -119,4 +122,4 @@ TEST_F(BandedRowsTest, EveryRowOfAManyBandImageIsWrittenAtItsPlace) {
 }
 
 } // namespace
-} // namespace encoder_test
+} // namespace EncoderTests

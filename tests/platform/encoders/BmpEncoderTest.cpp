@@ -3,7 +3,7 @@
 
 #include "EncoderTestSupport.h"
 
-namespace encoder_test {
+namespace EncoderTests {
 namespace {
 
 constexpr UINT W = 47, H = 33;
@@ -17,7 +17,7 @@ struct BmpCase {
     std::uint16_t bitCount;
     std::vector<ARGB> palette;
     std::function<ARGB(UINT, UINT)> stored;
-    std::function<ARGB(UINT, UINT)> expected; // as BmpFile::at reports it
+    std::function<ARGB(UINT, UINT)> expected; // as BmpFile::pixel reports it
 };
 
 std::vector<BmpCase> bmpCases() {
@@ -91,8 +91,10 @@ TEST_F(BmpEncoderTest, EachPixelFormatKeepsItsDepthAndPixels) {
         int wrong = 0;
         for (UINT y = 0; y < H; ++y) {
             for (UINT x = 0; x < W; ++x) {
-                if (bmp.at(x, y) != c.expected(x, y) && wrong++ < 3) {
-                    ADD_FAILURE() << "pixel " << x << "," << y << ": " << std::hex << bmp.at(x, y)
+                if (bmp.pixel(static_cast<int>(x), static_cast<int>(y)) != c.expected(x, y) &&
+                    wrong++ < 3) {
+                    ADD_FAILURE() << "pixel " << x << "," << y << ": " << std::hex
+                                  << bmp.pixel(static_cast<int>(x), static_cast<int>(y))
                                   << " != " << c.expected(x, y);
                 }
             }
@@ -132,4 +134,4 @@ TEST_F(BmpEncoderTest, ResolutionIsWrittenInPixelsPerMetre) {
 }
 
 } // namespace
-} // namespace encoder_test
+} // namespace EncoderTests

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-namespace encoder_test {
+namespace EncoderTests {
 namespace {
 
 struct ExpectedCodec {
@@ -157,4 +157,4 @@ TEST_F(EncoderListTest, SizeCoversRecordsStringsAndSignatures) {
 }
 
 } // namespace
-} // namespace encoder_test
+} // namespace EncoderTests

@@ -8,87 +8,16 @@
 
 #include "EncoderTestSupport.h"
 
-#include <atomic>
-#include <cstdlib>
+#include "support/CountingAllocator.h"
+
 #include <fstream>
-#include <new>
 #include <thread>
 
+namespace EncoderTests {
 namespace {
 
-std::atomic<std::size_t> liveBytes{0};
-std::atomic<std::size_t> peakBytes{0};
-
-// Each block carries its size in front, kept at the alignment malloc gives.
-constexpr std::size_t header = alignof(std::max_align_t);
-
-void* countedAllocate(std::size_t size) noexcept {
-    void* block = std::malloc(size + header);
-    if (block == nullptr) {
-        return nullptr;
-    }
-    *static_cast<std::size_t*>(block) = size;
-    const std::size_t live = liveBytes.fetch_add(size) + size;
-    std::size_t peak = peakBytes.load();
-    while (live > peak && !peakBytes.compare_exchange_weak(peak, live)) {
-    }
-    return static_cast<char*>(block) + header;
-}
-
-void countedFree(void* p) noexcept {
-    if (p == nullptr) {
-        return;
-    }
-    void* block = static_cast<char*>(p) - header;
-    liveBytes.fetch_sub(*static_cast<std::size_t*>(block));
-    std::free(block);
-}
-
-void* allocateOrThrow(std::size_t size) {
-    if (void* p = countedAllocate(size)) {
-        return p;
-    }
-    throw std::bad_alloc();
-}
-
-} // namespace
-
-void* operator new(std::size_t size) {
-    return allocateOrThrow(size);
-}
-void* operator new[](std::size_t size) {
-    return allocateOrThrow(size);
-}
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    return countedAllocate(size);
-}
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
-    return countedAllocate(size);
-}
-void operator delete(void* p) noexcept {
-    countedFree(p);
-}
-void operator delete[](void* p) noexcept {
-    countedFree(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    countedFree(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    countedFree(p);
-}
-void operator delete(void* p, const std::nothrow_t&) noexcept {
-    countedFree(p);
-}
-void operator delete[](void* p, const std::nothrow_t&) noexcept {
-    countedFree(p);
-}
-
-namespace encoder_test {
-namespace {
-
-constexpr UINT width = 256;
-constexpr std::size_t filteredRowBytes = width * 3 + 1;
+constexpr UINT kWidth = 256;
+constexpr std::size_t kFilteredRowBytes = kWidth * 3 + 1;
 
 // Rows of glyph-like marks that differ from band to band, so that every band
 // of the encoder compresses to its own piece of real data.
@@ -109,10 +38,11 @@ Encoded encodeCounted(const TestBitmap& bitmap) {
     stream.bytes.reserve(std::size_t{16} << 20); // the output is not the encoder's
     Encoded result;
     std::thread([&] {
-        const std::size_t before = liveBytes.load();
-        peakBytes.store(before);
+        namespace heap = TestSupport::CountingAllocator;
+        const std::size_t before = heap::liveBytes();
+        heap::resetPeak();
         EXPECT_EQ(saveTo(stream, bitmap.image(), u"image/png"), Ok);
-        result.peak = peakBytes.load() - before;
+        result.peak = heap::peakBytes() - before;
     }).join();
     EXPECT_LE(stream.bytes.size(), stream.bytes.capacity()) << "the stream grew while counted";
     result.bytes = stream.bytes;
@@ -123,16 +53,16 @@ using EncoderMemoryTest = EncoderTest;
 
 TEST_F(EncoderMemoryTest, WorkingMemoryIsABandWhateverTheHeight) {
     // 18 MB of filtered rows when whole, against bands of about 256 KiB.
-    constexpr UINT shortHeight = 3000;
-    constexpr UINT tallHeight = 24000;
-    TestBitmap shortImage(width, shortHeight, PixelFormat24bppRGB);
+    constexpr UINT kShortHeight = 3000;
+    constexpr UINT kTallHeight = 24000;
+    TestBitmap shortImage(kWidth, kShortHeight, PixelFormat24bppRGB);
     shortImage.fill(markedRow);
-    TestBitmap tallImage(width, tallHeight, PixelFormat24bppRGB);
+    TestBitmap tallImage(kWidth, kTallHeight, PixelFormat24bppRGB);
     tallImage.fill(markedRow);
 
     const Encoded shortPng = encodeCounted(shortImage);
     const Encoded tallPng = encodeCounted(tallImage);
-    const std::size_t wholeFiltered = filteredRowBytes * tallHeight;
+    const std::size_t wholeFiltered = kFilteredRowBytes * kTallHeight;
     EXPECT_LE(tallPng.peak, std::size_t{2} << 20) << "filtered image whole: " << wholeFiltered;
     EXPECT_LE(tallPng.peak, shortPng.peak + (std::size_t{64} << 10))
         << "memory grows with the height";
@@ -140,11 +70,11 @@ TEST_F(EncoderMemoryTest, WorkingMemoryIsABandWhateverTheHeight) {
     // The bands are one zlib stream that decodes to every row.
     PngFile png;
     ASSERT_TRUE(readPng(tallPng.bytes.data(), tallPng.bytes.size(), png));
-    ASSERT_EQ(png.width, width);
-    ASSERT_EQ(png.height, tallHeight);
+    ASSERT_EQ(png.width, kWidth);
+    ASSERT_EQ(png.height, kTallHeight);
     int wrong = 0;
-    for (UINT y = 0; y < tallHeight; ++y) {
-        for (UINT x = 0; x < width; ++x) {
+    for (UINT y = 0; y < kTallHeight; ++y) {
+        for (UINT x = 0; x < kWidth; ++x) {
             if (png.pixels.at(x, y) != markedRow(x, y) && wrong++ < 3) {
                 ADD_FAILURE() << "pixel " << x << "," << y;
             }
@@ -193,4 +123,4 @@ TEST_F(EncoderMemoryTest, LzwTiffOfAWhitePageTouchesLittleOfTheCodersTables) {
 }
 
 } // namespace
-} // namespace encoder_test
+} // namespace EncoderTests

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
-namespace encoder_test {
+namespace EncoderTests {
 
 TestBitmap::TestBitmap(UINT width, UINT height, PixelFormat format)
     : width_(width), height_(height), format_(format) {
@@ -79,8 +79,8 @@ ARGB patternColour(UINT x, UINT y) {
 }
 
 ARGB patternWithAlpha(UINT x, UINT y) {
-    static constexpr ARGB alphas[3] = {0x00u, 0x80u, 0xFFu};
-    return (patternColour(x, y) & 0x00FFFFFFu) | alphas[(x + y) % 3] << 24;
+    static constexpr ARGB kAlphas[3] = {0x00u, 0x80u, 0xFFu};
+    return (patternColour(x, y) & 0x00FFFFFFu) | kAlphas[(x + y) % 3] << 24;
 }
 
 CLSID encoderClsid(const std::u16string& mime) {
@@ -143,4 +143,4 @@ void keep(const Bytes& bytes, const std::string& name) {
                static_cast<std::streamsize>(bytes.size()));
 }
 
-} // namespace encoder_test
+} // namespace EncoderTests

@@ -4,10 +4,11 @@
 // parameter lists and a one-call save into a TestStream.
 
 #include "FormatReaders.h"
-#include "TestStream.h"
 #include "platform/GdiplusFlat.h"
 #include "platform/GdiplusImaging.h"
 #include "platform/GdiplusInit.h"
+#include "support/GdiplusSession.h"
+#include "support/TestStream.h"
 
 #include <gtest/gtest.h>
 
@@ -17,21 +18,12 @@
 #include <utility>
 #include <vector>
 
-namespace encoder_test {
+namespace EncoderTests {
 
 using namespace Gdiplus;
+using TestSupport::TestStream;
 
-class EncoderTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        GdiplusStartupInput input;
-        ASSERT_EQ(GdiplusStartup(&token_, &input, nullptr), Ok);
-    }
-    void TearDown() override { GdiplusShutdown(token_); }
-
-private:
-    ULONG_PTR token_ = 0;
-};
+using EncoderTest = TestSupport::GdiplusTest;
 
 // A bitmap aliasing a zeroed buffer owned by this object (top-down rows).
 class TestBitmap {
@@ -97,4 +89,4 @@ Bytes saved(GpImage* image, const std::u16string& mime, const EncoderParameters*
 // look with an image viewer.
 void keep(const Bytes& bytes, const std::string& name);
 
-} // namespace encoder_test
+} // namespace EncoderTests

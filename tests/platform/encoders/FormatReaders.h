@@ -1,16 +1,18 @@
 #pragma once
-// Independent readers of the encoders' output: libpng, libjpeg, libtiff and
-// giflib decode, BMP is parsed by hand. Each returns false (with a message in
-// the gtest log) when the bytes are not a valid file of its format.
+// The encoders' output as the encoder tests read it, through the shared
+// independent decoders (tests/support/ImageDecoders.h). Each returns false
+// (with a message in the gtest log) when the bytes are not a valid file of
+// its format.
 
 #include "platform/WinTypes.h"
+#include "support/ImageDecoders.h"
 
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
-namespace encoder_test {
+namespace EncoderTests {
 
 using Bytes = std::vector<BYTE>;
 
@@ -77,24 +79,7 @@ struct GifFile {
 bool readGif(const BYTE* data, std::size_t size, GifFile& out);
 
 // ---- BMP ----------------------------------------------------------------------
-struct BmpFile {
-    // BITMAPFILEHEADER
-    std::uint16_t type = 0;
-    std::uint32_t fileSize = 0, reserved = 0, offBits = 0;
-    // BITMAPINFOHEADER
-    std::uint32_t headerSize = 0;
-    std::int32_t width = 0, height = 0;
-    std::uint16_t planes = 0, bitCount = 0;
-    std::uint32_t compression = 0, sizeImage = 0;
-    std::int32_t xPelsPerMeter = 0, yPelsPerMeter = 0;
-    std::uint32_t clrUsed = 0, clrImportant = 0;
-    std::vector<std::uint32_t> colorTable; // RGBQUADs as read (B,G,R,reserved little-endian)
-    std::uint32_t stride = 0;
-    Bytes pixelData; // sizeImage bytes at offBits
-    // Pixel (x, y), y from the top, as ARGB: 32-bit keeps the 4th byte as alpha,
-    // 24-bit and indexed give alpha 255.
-    ARGB at(UINT x, UINT y) const;
-};
+using BmpFile = TestSupport::BmpFile;
 bool readBmp(const BYTE* data, std::size_t size, BmpFile& out);
 
-} // namespace encoder_test
+} // namespace EncoderTests

@@ -4,7 +4,7 @@
 
 #include "EncoderTestSupport.h"
 
-namespace encoder_test {
+namespace EncoderTests {
 namespace {
 
 constexpr UINT W = 47, H = 33;
@@ -139,4 +139,4 @@ TEST_F(GifEncoderTest, OtherFormatsArePromotedAndReduced) {
 }
 
 } // namespace
-} // namespace encoder_test
+} // namespace EncoderTests

@@ -5,7 +5,7 @@
 
 #include <cstdlib>
 
-namespace encoder_test {
+namespace EncoderTests {
 namespace {
 
 constexpr UINT W = 47, H = 33;
@@ -125,4 +125,4 @@ TEST_F(JpegEncoderTest, IndexedImagesAreExpandedThroughThePalette) {
 }
 
 } // namespace
-} // namespace encoder_test
+} // namespace EncoderTests

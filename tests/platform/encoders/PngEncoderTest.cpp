@@ -7,7 +7,7 @@
 #include <set>
 #include <thread>
 
-namespace encoder_test {
+namespace EncoderTests {
 namespace {
 
 constexpr UINT W = 47, H = 33;
@@ -286,4 +286,4 @@ TEST_F(PngEncoderTest, TheSameImageGivesTheSameBytesAfterOtherImagesAndOnAnother
 }
 
 } // namespace
-} // namespace encoder_test
+} // namespace EncoderTests

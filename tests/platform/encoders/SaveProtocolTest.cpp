@@ -3,7 +3,7 @@
 
 #include "EncoderTestSupport.h"
 
-namespace encoder_test {
+namespace EncoderTests {
 namespace {
 
 const std::u16string allMimes[] = {u"image/bmp", u"image/jpeg", u"image/gif", u"image/tiff",
@@ -47,10 +47,10 @@ TEST_F(SaveProtocolTest, ALockedImageIsRefusedAndSequentialFormatsWriteNothing) 
 TEST_F(SaveProtocolTest, SidesBeyondAFormatsLimitAreRefused) {
     // Caller memory for one row of 70,000 pixels: wider than GIF (65,535) and
     // JPEG (65,500) can describe.
-    constexpr INT wide = 70000;
-    std::vector<BYTE> row(((wide * 3 + 3) / 4) * 4);
+    constexpr INT kWide = 70000;
+    std::vector<BYTE> row(((kWide * 3 + 3) / 4) * 4);
     GpBitmap* bitmap = nullptr;
-    if (GdipCreateBitmapFromScan0(wide, 1, static_cast<INT>(row.size()), PixelFormat24bppRGB,
+    if (GdipCreateBitmapFromScan0(kWide, 1, static_cast<INT>(row.size()), PixelFormat24bppRGB,
                                   row.data(), &bitmap) != Ok) {
         GTEST_SKIP() << "the layer refuses bitmaps this wide";
     }
@@ -75,4 +75,4 @@ TEST(SaveBeforeStartupTest, EveryCallAnswersNotInitialized) {
 }
 
 } // namespace
-} // namespace encoder_test
+} // namespace EncoderTests

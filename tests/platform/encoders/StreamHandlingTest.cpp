@@ -4,7 +4,7 @@
 
 #include "EncoderTestSupport.h"
 
-namespace encoder_test {
+namespace EncoderTests {
 namespace {
 
 constexpr UINT W = 47, H = 33;
@@ -105,4 +105,4 @@ TEST_F(StreamHandlingTest, ImagesWrittenBackToBackAllDecode) {
 }
 
 } // namespace
-} // namespace encoder_test
+} // namespace EncoderTests

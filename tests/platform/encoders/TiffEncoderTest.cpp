@@ -7,7 +7,7 @@
 
 #include <algorithm>
 
-namespace encoder_test {
+namespace EncoderTests {
 namespace {
 
 constexpr UINT W = 47, H = 33;
@@ -256,4 +256,4 @@ TEST_F(TiffEncoderTest, ValuesOutsideTheListsAreRefusedBeforeWriting) {
 }
 
 } // namespace
-} // namespace encoder_test
+} // namespace EncoderTests

@@ -5,7 +5,7 @@
 
 #include <tiffio.h>
 
-namespace encoder_test {
+namespace EncoderTests {
 namespace {
 
 std::vector<TiffPage> decodedAt(const Bytes& bytes, std::size_t offset) {
@@ -34,13 +34,13 @@ struct Frame {
     UINT width, height;
     PixelFormat format;
 };
-const Frame frames[] = {
+const Frame kFrames[] = {
     {47, 33, PixelFormat24bppRGB}, {20, 9, PixelFormat32bppARGB}, {31, 17, PixelFormat24bppRGB}};
 
 TEST_F(TiffMultiFrameTest, ThreeFramesBecomeThreeDirectoriesInOrder) {
-    TestBitmap one(frames[0].width, frames[0].height, frames[0].format);
-    TestBitmap two(frames[1].width, frames[1].height, frames[1].format);
-    TestBitmap three(frames[2].width, frames[2].height, frames[2].format);
+    TestBitmap one(kFrames[0].width, kFrames[0].height, kFrames[0].format);
+    TestBitmap two(kFrames[1].width, kFrames[1].height, kFrames[1].format);
+    TestBitmap three(kFrames[2].width, kFrames[2].height, kFrames[2].format);
     one.fill(patternColour);
     two.fill(patternWithAlpha);
     three.fill([](UINT x, UINT) { return x < 15 ? 0xFF000000u : 0xFFFFFFFFu; });
@@ -54,8 +54,8 @@ TEST_F(TiffMultiFrameTest, ThreeFramesBecomeThreeDirectoriesInOrder) {
     const std::vector<TiffPage> pages = decodedAt(stream.bytes, 0);
     ASSERT_EQ(pages.size(), 3u);
     for (std::size_t i = 0; i < 3; ++i) {
-        EXPECT_EQ(pages[i].width, frames[i].width) << i;
-        EXPECT_EQ(pages[i].height, frames[i].height) << i;
+        EXPECT_EQ(pages[i].width, kFrames[i].width) << i;
+        EXPECT_EQ(pages[i].height, kFrames[i].height) << i;
     }
     EXPECT_EQ(pages[0].compression, unsigned{COMPRESSION_LZW});
     EXPECT_EQ(pages[1].compression, unsigned{COMPRESSION_LZW}) << "first frame's setting kept";
@@ -218,4 +218,4 @@ TEST_F(TiffMultiFrameTest, DisposingTheImageEndsItsSession) {
 }
 
 } // namespace
-} // namespace encoder_test
+} // namespace EncoderTests

@@ -8,7 +8,7 @@
 #include <limits>
 #include <vector>
 
-namespace platform_test {
+namespace PlatformTests {
 namespace {
 
 using GradientApiTest = PlatformTest;
@@ -406,4 +406,4 @@ TEST_F(GradientApiTest, NullBrushesAreRefused) {
 }
 
 } // namespace
-} // namespace platform_test
+} // namespace PlatformTests

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-namespace platform_test {
+namespace PlatformTests {
 namespace {
 
 using LinearGradientTest = PlatformTest;
@@ -302,4 +302,4 @@ TEST_F(LinearGradientTest, StopAlphaIsInterpolatedStraight) {
 }
 
 } // namespace
-} // namespace platform_test
+} // namespace PlatformTests

@@ -4,7 +4,7 @@
 
 #include "RampCheck.h"
 
-namespace platform_test {
+namespace PlatformTests {
 namespace {
 
 using PageFillTest = PlatformTest;
@@ -51,4 +51,4 @@ TEST_F(PageFillTest, LinearGradientOverAPage) {
 }
 
 } // namespace
-} // namespace platform_test
+} // namespace PlatformTests

@@ -10,7 +10,7 @@
 
 #include <vector>
 
-namespace platform_test {
+namespace PlatformTests {
 namespace {
 
 constexpr INT kW = 640, kH = 960;
@@ -237,4 +237,4 @@ TEST_F(PathGradientBandsTest, DriverStringTextPaintsTheSamePixelsAsStrips) {
 }
 
 } // namespace
-} // namespace platform_test
+} // namespace PlatformTests

@@ -6,7 +6,7 @@
 
 #include <vector>
 
-namespace platform_test {
+namespace PlatformTests {
 namespace {
 
 using PathGradientTest = PlatformTest;
@@ -319,4 +319,4 @@ TEST_F(PathGradientTest, ClipAndRegionFillsPaintTheSameRamp) {
 }
 
 } // namespace
-} // namespace platform_test
+} // namespace PlatformTests

@@ -9,7 +9,7 @@
 #include <optional>
 #include <string>
 
-namespace platform_test {
+namespace PlatformTests {
 
 inline int alphaOf(ARGB c) {
     return static_cast<int>(c >> 24);
@@ -65,4 +65,4 @@ inline int countMismatches(const Canvas& canvas, INT w, INT h,
     return wrong;
 }
 
-} // namespace platform_test
+} // namespace PlatformTests

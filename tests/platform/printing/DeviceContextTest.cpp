@@ -3,7 +3,7 @@
 
 #include "PrintingFixture.h"
 
-namespace platform_test {
+namespace PlatformTests {
 namespace {
 
 class DeviceContextTest : public SpoolerTest {
@@ -157,4 +157,4 @@ TEST_F(DeviceContextTest, UnknownPrintersAndHandlesFail) {
 }
 
 } // namespace
-} // namespace platform_test
+} // namespace PlatformTests

@@ -9,7 +9,7 @@
 
 #include <cstdlib>
 
-namespace platform_test {
+namespace PlatformTests {
 namespace {
 
 bool cupsIsMapped() {
@@ -25,7 +25,7 @@ TEST_F(PrintingLazyCupsTest, DrawingAndSavingLeaveLibcupsUnmappedUntilAPrinterIs
         SolidBrush red(Color(255, 255, 0, 0));
         ASSERT_EQ(canvas.graphics->FillRectangle(&red, 1, 1, 4, 4), Ok);
         for (const char16_t* mime : {u"image/png", u"image/tiff", u"image/jpeg"}) {
-            EXPECT_FALSE(encoder_test::saved(canvas.bitmap->GetNativeBitmap(), mime).empty());
+            EXPECT_FALSE(EncoderTests::saved(canvas.bitmap->GetNativeBitmap(), mime).empty());
         }
     }
     EXPECT_FALSE(cupsIsMapped());
@@ -38,4 +38,4 @@ TEST_F(PrintingLazyCupsTest, DrawingAndSavingLeaveLibcupsUnmappedUntilAPrinterIs
 }
 
 } // namespace
-} // namespace platform_test
+} // namespace PlatformTests

@@ -6,7 +6,7 @@
 #include <cerrno>
 #include <vector>
 
-namespace platform_test {
+namespace PlatformTests {
 namespace {
 
 std::u16string text(const WCHAR* s) {
@@ -130,4 +130,4 @@ TEST_F(PrinterSettingsTest, BinsAreTheInputSlotsInPpdOrder) {
 }
 
 } // namespace
-} // namespace platform_test
+} // namespace PlatformTests

@@ -9,7 +9,7 @@
 
 #include <string>
 
-namespace platform_test {
+namespace PlatformTests {
 
 inline std::u16string wide(const std::string& ascii) {
     return std::u16string(ascii.begin(), ascii.end());
@@ -27,4 +27,4 @@ protected:
     const std::u16string rejecting = wide(TestSupport::CupsTestServer::RejectingQueue);
 };
 
-} // namespace platform_test
+} // namespace PlatformTests

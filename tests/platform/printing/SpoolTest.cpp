@@ -5,12 +5,13 @@
 #include "PrintingFixture.h"
 #include "support/GhostscriptPages.h"
 #include "support/PostScriptPages.h"
-#include <functional>
 
 #include <filesystem>
+#include <functional>
+#include <initializer_list>
 #include <map>
 
-namespace platform_test {
+namespace PlatformTests {
 namespace {
 
 using TestSupport::parsePostScript;
@@ -96,6 +97,20 @@ protected:
     int runs = 0;
 };
 
+// Prints one empty page per case, each with the case's paper, orientation,
+// bin and duplex set through ResetDC.
+template <class Pages> void printPages(HDC dc, DEVMODEW& dm, const Pages& pages) {
+    for (const auto& p : pages) {
+        dm.dmPaperSize = p.paper;
+        dm.dmOrientation = p.orientation;
+        dm.dmDefaultSource = p.bin;
+        dm.dmDuplex = p.duplex;
+        ASSERT_EQ(ResetDCW(dc, &dm), dc);
+        ASSERT_GT(StartPage(dc), 0);
+        ASSERT_GT(EndPage(dc), 0);
+    }
+}
+
 struct PageCase {
     short paper;
     short orientation;
@@ -121,15 +136,8 @@ TEST_F(SpoolTest, OutputFileGetsEveryPageWithItsOwnFeaturesAndNoJob) {
     const std::size_t jobsBefore = server->jobs().size();
     const std::string path = outputFile("document.ps");
     ASSERT_EQ(startDoc(u"Plenzo - PRN Export", path), 1);
-    for (const PageCase& p : kPages) {
-        dm.dmPaperSize = p.paper;
-        dm.dmOrientation = p.orientation;
-        dm.dmDefaultSource = p.bin;
-        dm.dmDuplex = p.duplex;
-        ASSERT_EQ(ResetDCW(dc, &dm), dc);
-        ASSERT_GT(StartPage(dc), 0);
-        ASSERT_GT(EndPage(dc), 0);
-    }
+    printPages(dc, dm, kPages);
+    ASSERT_FALSE(HasFatalFailure());
     ASSERT_GT(EndDoc(dc), 0);
 
     const PostScriptDocument doc = parsePostScript(readFile(path));
@@ -340,15 +348,8 @@ TEST_F(SpoolTest, QueueJobHasItsNameCopiesAndPerPageSlots) {
     dm.dmCopies = 2;
     const int id = startDoc(u"Plenzo - PRN Export", "");
     ASSERT_GT(id, 0);
-    for (const PageCase& p : {kPages[0], kPages[1]}) {
-        dm.dmPaperSize = p.paper;
-        dm.dmOrientation = p.orientation;
-        dm.dmDefaultSource = p.bin;
-        dm.dmDuplex = p.duplex;
-        ASSERT_EQ(ResetDCW(dc, &dm), dc);
-        ASSERT_GT(StartPage(dc), 0);
-        ASSERT_GT(EndPage(dc), 0);
-    }
+    printPages(dc, dm, std::initializer_list<PageCase>{kPages[0], kPages[1]});
+    ASSERT_FALSE(HasFatalFailure());
     ASSERT_GT(EndDoc(dc), 0);
     ASSERT_EQ(server->waitForJob(id), "completed");
     bool listed = false;
@@ -480,4 +481,4 @@ TEST_F(SpoolTest, RefusedSettingsStopThePageAndAnEmptyDocumentLeavesNoFile) {
 }
 
 } // namespace
-} // namespace platform_test
+} // namespace PlatformTests

@@ -6,7 +6,7 @@
 #include <limits>
 #include <thread>
 
-namespace platform_test {
+namespace PlatformTests {
 namespace {
 
 constexpr REAL kEm = 30.0f;
@@ -502,19 +502,19 @@ TEST_F(DriverStringTest, BadArgumentsAreRefusedAndDrawNothing) {
         INT flags;
         Status expected;
     };
-    constexpr INT cmap = DriverStringOptionsCmapLookup;
-    constexpr INT realized = DriverStringOptionsCmapLookup | DriverStringOptionsRealizedAdvance;
+    constexpr INT kCmap = DriverStringOptionsCmapLookup;
+    constexpr INT kRealized = DriverStringOptionsCmapLookup | DriverStringOptionsRealizedAdvance;
     const Case cases[] = {
-        {"graphics", nullptr, text, 1, f, b, at, cmap, InvalidParameter},
-        {"text", g, nullptr, 1, f, b, at, cmap, InvalidParameter},
-        {"font", g, text, 1, nullptr, b, at, cmap, InvalidParameter},
-        {"brush", g, text, 1, f, nullptr, at, cmap, InvalidParameter},
-        {"positions", g, text, 1, f, b, nullptr, cmap, InvalidParameter},
-        {"length", g, text, -2, f, b, at, cmap, InvalidParameter},
+        {"graphics", nullptr, text, 1, f, b, at, kCmap, InvalidParameter},
+        {"text", g, nullptr, 1, f, b, at, kCmap, InvalidParameter},
+        {"font", g, text, 1, nullptr, b, at, kCmap, InvalidParameter},
+        {"brush", g, text, 1, f, nullptr, at, kCmap, InvalidParameter},
+        {"positions", g, text, 1, f, b, nullptr, kCmap, InvalidParameter},
+        {"length", g, text, -2, f, b, at, kCmap, InvalidParameter},
         {"flags", g, text, 1, f, b, at, 16, InvalidParameter},
-        {"NaN position", g, two, 2, f, b, secondNaN, cmap, InvalidParameter},
+        {"NaN position", g, two, 2, f, b, secondNaN, kCmap, InvalidParameter},
         // Only the first position is read with RealizedAdvance: this one draws.
-        {"NaN unread", g, two, 2, f, b, secondNaN, realized, Ok},
+        {"NaN unread", g, two, 2, f, b, secondNaN, kRealized, Ok},
     };
     for (const Case& k : cases) {
         EXPECT_EQ(
@@ -670,4 +670,4 @@ TEST_F(DriverStringTest, GlyphsBeyondTheRasterisersRangeDrawTheirVisiblePart) {
 }
 
 } // namespace
-} // namespace platform_test
+} // namespace PlatformTests

@@ -7,7 +7,7 @@
 #include <thread>
 #include <vector>
 
-namespace platform_test {
+namespace PlatformTests {
 namespace {
 
 using FontFamilyTest = PlatformTest;
@@ -255,4 +255,4 @@ TEST(FontFamilyBeforeStartup, CallsAreRefused) {
 }
 
 } // namespace
-} // namespace platform_test
+} // namespace PlatformTests

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <limits>
 
-namespace platform_test {
+namespace PlatformTests {
 namespace {
 
 class FontTest : public PlatformTest {
@@ -140,4 +140,4 @@ TEST_F(FontTest, WrapperFailuresAreKeptUntilRead) {
 }
 
 } // namespace
-} // namespace platform_test
+} // namespace PlatformTests

@@ -8,7 +8,7 @@
 
 #include <string>
 
-namespace platform_test {
+namespace PlatformTests {
 namespace {
 
 // Before main: fontconfig must read the test configuration at its first use.
@@ -107,4 +107,4 @@ TEST_F(SymbolFontTest, WithoutCmapLookupTheCodeIsAGlyphIndexTheFontLacks) {
 }
 
 } // namespace
-} // namespace platform_test
+} // namespace PlatformTests

@@ -9,7 +9,7 @@
 #include <map>
 #include <memory>
 
-namespace platform_test {
+namespace PlatformTests {
 
 Pixels::Pixels(Bitmap& bitmap) {
     width = static_cast<int>(bitmap.GetWidth());
@@ -203,4 +203,4 @@ std::optional<std::string> familyWithout(MissingStyle style) {
     return std::nullopt;
 }
 
-} // namespace platform_test
+} // namespace PlatformTests

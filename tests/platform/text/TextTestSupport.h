@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-namespace platform_test {
+namespace PlatformTests {
 
 // A copy of a bitmap's pixels (straight ARGB).
 struct Pixels {
@@ -59,4 +59,4 @@ bool fontconfigHasFamily(const std::string& name);
 enum class MissingStyle { Bold, Italic };
 std::optional<std::string> familyWithout(MissingStyle style);
 
-} // namespace platform_test
+} // namespace PlatformTests

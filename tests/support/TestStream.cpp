@@ -1,9 +1,9 @@
-#include "TestStream.h"
+#include "support/TestStream.h"
 
 #include <algorithm>
 #include <cstring>
 
-namespace encoder_test {
+namespace TestSupport {
 
 HRESULT TestStream::QueryInterface(REFIID riid, void** ppv) {
     if (ppv == nullptr) {
@@ -87,4 +87,4 @@ HRESULT TestStream::Stat(STATSTG* stat, DWORD) {
     return S_OK;
 }
 
-} // namespace encoder_test
+} // namespace TestSupport

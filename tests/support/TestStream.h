@@ -1,8 +1,8 @@
 #pragma once
-// An IStream over a byte vector for the encoder tests, with knobs that imitate
-// awkward streams: partial writes, a medium that fills up, short reads. The
-// object is owned by the test (Release never deletes it); refs() shows the
-// references others hold.
+// An IStream over a byte vector for the encoder tests and benchmarks, with
+// knobs that imitate awkward streams: partial writes, a medium that fills up,
+// short reads. The object is owned by its user (Release never deletes it);
+// refs() shows the references others hold.
 
 #include "platform/ObjIdl.h"
 
@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace encoder_test {
+namespace TestSupport {
 
 class TestStream final : public IStream {
 public:
@@ -54,10 +54,16 @@ public:
     ULONG refs() const { return refs_; }
     std::uint64_t position() const { return position_; }
     void seekToEnd() { position_ = bytes.size(); }
+    // Empties the stream and keeps the vector's capacity, for runs one after
+    // the other on the same stream.
+    void clear() {
+        bytes.clear();
+        position_ = 0;
+    }
 
 private:
     ULONG refs_ = 1;
     std::uint64_t position_ = 0;
 };
 
-} // namespace encoder_test
+} // namespace TestSupport
