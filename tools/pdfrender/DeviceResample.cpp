@@ -128,7 +128,8 @@ std::optional<DeviceImage> resampleOntoDevice(const DecodedImage& image,
     std::vector<float> source(static_cast<std::size_t>(image.width) * 4);
     const std::uint8_t* pixels = image.pixels.ptr();
     for (std::size_t r = 0; r < rows; ++r) {
-        const std::uint8_t* row = pixels + (rowFirst + r) * static_cast<std::size_t>(image.width) * 4;
+        const std::uint8_t* row =
+            pixels + (rowFirst + r) * static_cast<std::size_t>(image.width) * 4;
         for (int u = 0; u < image.width; ++u) {
             const float a = row[4 * u + 3] / 255.0f;
             for (int c = 0; c < 3; ++c) {
@@ -159,8 +160,8 @@ std::optional<DeviceImage> resampleOntoDevice(const DecodedImage& image,
         for (std::size_t i = 0; i < outW; ++i) {
             double acc[4] = {0, 0, 0, 0};
             for (const Tap& t : ys->taps[j]) {
-                const float* p =
-                    horizontal.data() + (static_cast<std::size_t>(t.source - rowFirst) * outW + i) * 4;
+                const float* p = horizontal.data() +
+                                 (static_cast<std::size_t>(t.source - rowFirst) * outW + i) * 4;
                 for (int c = 0; c < 4; ++c) {
                     acc[c] += static_cast<double>(p[c]) * static_cast<double>(t.weight);
                 }

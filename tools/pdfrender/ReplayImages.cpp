@@ -75,10 +75,9 @@ void ReplayOutputDev::drawPixels(GfxState* state, DecodedImage image, const Affi
     // detail of a photograph by up to half a pixel.
     if (!sharp && !target().tile && isAxisAligned(toDevice) &&
         std::min(perPixelX, perPixelY) < kBoxFilterBelow) {
-        const std::optional<PixelBox> limit = reachablePixels(
-            Box::transformed(Box{0.0, 0.0, static_cast<double>(image.width),
-                                 static_cast<double>(image.height)},
-                             toDevice));
+        const std::optional<PixelBox> limit = reachablePixels(Box::transformed(
+            Box{0.0, 0.0, static_cast<double>(image.width), static_cast<double>(image.height)},
+            toDevice));
         if (!limit) {
             return; // nothing of it can show
         }
