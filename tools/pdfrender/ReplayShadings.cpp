@@ -246,8 +246,9 @@ bool ReplayOutputDev::fillRadialSampled(GfxState* state, GfxRadialShading* shadi
     }
     const int px0 = static_cast<int>(std::floor(area.x0));
     const int py0 = static_cast<int>(std::floor(area.y0));
-    int width = static_cast<int>(std::ceil(area.x1)) - px0;
-    int height = static_cast<int>(std::ceil(area.y1)) - py0;
+    // Pixel n spans [n - 0.5, n + 0.5]: one more reaches the area's far edge.
+    int width = static_cast<int>(std::ceil(area.x1)) - px0 + 1;
+    int height = static_cast<int>(std::ceil(area.y1)) - py0 + 1;
     // Sample coarser for very large areas: at most 16 million samples.
     double step = 1.0;
     while (static_cast<double>(width) * height / (step * step) > 16e6) {
@@ -285,7 +286,7 @@ bool ReplayOutputDev::fillRadialSampled(GfxState* state, GfxRadialShading* shadi
         for (int i = 0; i < w; ++i) {
             double ux = 0.0;
             double uy = 0.0;
-            deviceToUser->apply(px0 + (i + 0.5) * step, py0 + (j + 0.5) * step, ux, uy);
+            deviceToUser->apply(px0 + i * step, py0 + j * step, ux, uy);
             const double pdx = ux - x0;
             const double pdy = uy - y0;
             const double b = pdx * cdx + pdy * cdy + r0 * dr;
@@ -335,12 +336,26 @@ bool ReplayOutputDev::fillRadialSampled(GfxState* state, GfxRadialShading* shadi
     // image; coarser samples are drawn as one image, whose scaling would
     // soften the edges between bands.
     const int bandRows = step == 1.0 ? std::max(1, kBandBytes / (w * 4)) : h;
+    // Samples one to one with device pixels get the anti-aliased edge of
+    // the clip's outlines (a ball shading clipped to its circle).
+    const bool coveredEdges = step == 1.0 && target().clip.outlinePaths().size() > 0;
     Drawing::IOutputContext& context = *target().context;
     for (int top = 0; top < h; top += bandRows) {
         const int rows = std::min(bandRows, h - top);
         Core::ByteArray pixels(static_cast<std::size_t>(w) * static_cast<std::size_t>(rows) * 4);
         for (int j = 0; j < rows; ++j) {
             sampleRow(top + j, pixels.ptr() + static_cast<std::size_t>(j) * w * 4);
+        }
+        if (coveredEdges) {
+            const PixelBox band{px0, py0 + top, w, rows};
+            const std::optional<std::vector<std::uint8_t>> coverage = clipCoverage(band);
+            if (coverage) {
+                drawCoveredPixels(std::move(pixels), band, *coverage);
+                continue;
+            }
+        }
+        if (!syncClip()) {
+            return true;
         }
         // Sample (i, j) covers device pixels from (px0 + i * step, py0 + j * step).
         const Affine imageToSurface = Affine::then(
