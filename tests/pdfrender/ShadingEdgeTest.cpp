@@ -85,6 +85,17 @@ TEST(ShadingEdges, EndInTheAntiAliasedEdgeOfTheirClipWithNoRingInside) {
         // samples outside are transparent) lies on the clip's.
         {"ball-clipped-unextended", "q " + circlePath(100, 100, 60.3) + " W n /Sh sh Q",
          ballShading("false false"), 60.3, false},
+        // Shadings the drawing interface has brushes for.
+        {"axial-clipped", "q " + circlePath(100, 100, 60.3) + " W n /Sh sh Q",
+         "<< /ShadingType 2 /ColorSpace /DeviceRGB /Coords [40 40 160 160] /Function << "
+         "/FunctionType 2 /Domain [0 1] /C0 [1 1 0.6] /C1 [0.1 0.2 0.7] /N 1 >> /Extend [true "
+         "true] >>",
+         60.3, true},
+        {"concentric-clipped", "q " + circlePath(100, 100, 60.3) + " W n /Sh sh Q",
+         "<< /ShadingType 3 /ColorSpace /DeviceRGB /Coords [100 100 0 100 100 60.3] /Function << "
+         "/FunctionType 2 /Domain [0 1] /C0 [1 1 0.6] /C1 [0.1 0.2 0.7] /N 1 >> /Extend [true "
+         "true] >>",
+         60.3, true},
         {"mesh-clipped", "q " + circlePath(100, 100, 55.3) + " W n /Sh sh Q", diamondMesh(), 55.3,
          true},
     };

@@ -70,12 +70,35 @@ void ReplayOutputDev::fillClipBounds(GfxState* state, Core::SmartPtr<Drawing::Br
         !std::isfinite(y1)) {
         return;
     }
-    Drawing::IOutputContext& context = *target().context;
-    context.setTransform(userToSurface(state).toModel());
-    context.setStroke(nullptr);
-    context.setFill(brush);
-    context.drawRectangle(static_cast<float>(x0), static_cast<float>(y0),
-                          static_cast<float>(x1 - x0), static_cast<float>(y1 - y0), 0.0f, 0.0f);
+    const auto drawOn = [&](Drawing::IOutputContext& context, const Affine& userToContext) {
+        context.setTransform(userToContext.toModel());
+        context.setStroke(nullptr);
+        context.setFill(brush);
+        context.drawRectangle(static_cast<float>(x0), static_cast<float>(y0),
+                              static_cast<float>(x1 - x0), static_cast<float>(y1 - y0), 0.0f, 0.0f);
+    };
+    // Clipped by an outline, the brush fills a raster first, drawn with the
+    // outline's anti-aliased edge (ReplayClipCoverage.cpp).
+    if (target().clip.outlinePaths().size() > 0) {
+        const Affine toDevice = userToDevice(state);
+        const std::optional<PixelBox> box =
+            reachablePixels(Box::transformed(Box{x0, y0, x1, y1}, toDevice));
+        if (!box) {
+            return;
+        }
+        std::optional<std::vector<std::uint8_t>> coverage = clipCoverage(*box);
+        std::unique_ptr<OffscreenRaster> raster = OffscreenRaster::create(*box);
+        if (coverage && raster) {
+            drawOn(*raster->context(),
+                   Affine::then(toDevice, Affine::translate(-box->x0, -box->y0)));
+            drawCoveredPixels(toStraightAlpha(raster->premultiplied()), *box, *coverage);
+            return;
+        }
+        if (!syncClip()) {
+            return;
+        }
+    }
+    drawOn(*target().context, userToSurface(state));
 }
 
 bool ReplayOutputDev::axialShadedFill(GfxState* state, GfxAxialShading* shading, double, double) {
