@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <map>
 #include <vector>
 
 namespace PdfRender {
@@ -108,28 +109,19 @@ std::optional<DeviceImage> resampleOntoDevice(const DecodedImage& image,
     }
     const std::size_t outW = xs->taps.size();
     const std::size_t outH = ys->taps.size();
-    // The source rows the device rows read.
-    int rowFirst = image.height;
-    int rowLast = -1;
-    for (const std::vector<Tap>& taps : ys->taps) {
-        for (const Tap& t : taps) {
-            rowFirst = std::min(rowFirst, t.source);
-            rowLast = std::max(rowLast, t.source);
-        }
-    }
-    const std::size_t rows = static_cast<std::size_t>(rowLast - rowFirst + 1);
-    if (rowLast < rowFirst || outW > kMaxWorkBytes / 16 / rows) {
-        return std::nullopt;
-    }
-
-    // Horizontal pass over premultiplied pixels: each source row becomes a
-    // row of device columns.
-    std::vector<float> horizontal(outW * rows * 4);
+    // The horizontal pass of a source row: its premultiplied pixels
+    // averaged onto the device columns. The rows a device row reads are
+    // kept while the next device row reads them too, so that memory holds
+    // a few rows of the width of the result, however large the image.
+    std::map<int, std::vector<float>> rows;
     std::vector<float> source(static_cast<std::size_t>(image.width) * 4);
     const std::uint8_t* pixels = image.pixels.ptr();
-    for (std::size_t r = 0; r < rows; ++r) {
-        const std::uint8_t* row =
-            pixels + (rowFirst + r) * static_cast<std::size_t>(image.width) * 4;
+    auto horizontal = [&](int v) -> const std::vector<float>& {
+        auto found = rows.find(v);
+        if (found != rows.end()) {
+            return found->second;
+        }
+        const std::uint8_t* row = pixels + static_cast<std::size_t>(v) * image.width * 4;
         for (int u = 0; u < image.width; ++u) {
             const float a = row[4 * u + 3] / 255.0f;
             for (int c = 0; c < 3; ++c) {
@@ -137,7 +129,7 @@ std::optional<DeviceImage> resampleOntoDevice(const DecodedImage& image,
             }
             source[4 * u + 3] = row[4 * u + 3];
         }
-        float* out = horizontal.data() + r * outW * 4;
+        std::vector<float> out(outW * 4);
         for (std::size_t i = 0; i < outW; ++i) {
             float acc[4] = {0, 0, 0, 0};
             for (const Tap& t : xs->taps[i]) {
@@ -146,8 +138,16 @@ std::optional<DeviceImage> resampleOntoDevice(const DecodedImage& image,
                     acc[c] += p[c] * t.weight;
                 }
             }
-            std::copy(acc, acc + 4, out + 4 * i);
+            std::copy(acc, acc + 4, out.data() + 4 * i);
         }
+        return rows.emplace(v, std::move(out)).first->second;
+    };
+    std::size_t widest = 0;
+    for (const std::vector<Tap>& taps : ys->taps) {
+        widest = std::max(widest, taps.size());
+    }
+    if (outW > kMaxWorkBytes / 16 / (2 * widest + 1)) {
+        return std::nullopt;
     }
 
     // Vertical pass, then the coverage of the image's rectangle, then
@@ -156,14 +156,27 @@ std::optional<DeviceImage> resampleOntoDevice(const DecodedImage& image,
     result.box = PixelBox{xs->first, ys->first, static_cast<int>(outW), static_cast<int>(outH)};
     result.pixels = Core::ByteArray(outW * outH * 4);
     std::uint8_t* dst = result.pixels.ptr();
+    std::vector<const float*> read;
     for (std::size_t j = 0; j < outH; ++j) {
+        const std::vector<Tap>& taps = ys->taps[j];
+        // Rows no longer read (the taps move one way, up or down the image).
+        const auto [lowest, highest] =
+            std::minmax_element(taps.begin(), taps.end(),
+                                [](const Tap& p, const Tap& q) { return p.source < q.source; });
+        for (auto it = rows.begin(); it != rows.end();) {
+            it = it->first < lowest->source || it->first > highest->source ? rows.erase(it)
+                                                                           : std::next(it);
+        }
+        read.clear();
+        for (const Tap& t : taps) {
+            read.push_back(horizontal(t.source).data());
+        }
         for (std::size_t i = 0; i < outW; ++i) {
             double acc[4] = {0, 0, 0, 0};
-            for (const Tap& t : ys->taps[j]) {
-                const float* p = horizontal.data() +
-                                 (static_cast<std::size_t>(t.source - rowFirst) * outW + i) * 4;
+            for (std::size_t k = 0; k < taps.size(); ++k) {
+                const float* p = read[k] + 4 * i;
                 for (int c = 0; c < 4; ++c) {
-                    acc[c] += static_cast<double>(p[c]) * static_cast<double>(t.weight);
+                    acc[c] += static_cast<double>(p[c]) * static_cast<double>(taps[k].weight);
                 }
             }
             const double cover = xs->coverage[i] * ys->coverage[j];

@@ -33,13 +33,15 @@ bool isAxisAligned(const Affine& m);
 // part as coverage in their alpha, as a filled rectangle leaves them.
 //
 // Only the pixels inside limit (device pixels that can show) are made.
-// Nothing when none is left, the map is not axis-aligned, or the working
-// rows would exceed kMaxWorkBytes: the caller draws the image its own way.
+// Nothing when none is left, the map is not axis-aligned, or the rows it
+// works on would exceed kMaxWorkBytes: the caller draws the image its own
+// way. Beside the result it holds one source row and the filtered rows
+// that a device row reads.
 std::optional<DeviceImage> resampleOntoDevice(const DecodedImage& image,
                                               const Affine& imageToDevice, const PixelBox& limit);
 
-// The largest working copy of resampleOntoDevice (rows of the horizontal
-// pass, four floats a pixel).
+// The most that resampleOntoDevice holds of horizontally filtered source
+// rows (as wide as the result, four floats a pixel) at once.
 constexpr std::size_t kMaxWorkBytes = std::size_t{64} << 20;
 
 } // namespace PdfRender
