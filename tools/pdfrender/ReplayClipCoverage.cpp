@@ -18,7 +18,9 @@ namespace PdfRender {
 std::optional<std::vector<std::uint8_t>> ReplayOutputDev::clipCoverage(const PixelBox& box) {
     Target& t = target();
     const Core::Vector<Core::SmartPtr<Drawing::Path>> outlines = t.clip.outlinePaths();
-    if (outlines.size() == 0 || box.area() <= 0) {
+    // Drawn without anti-aliasing (as asked for), edges stay whole pixels.
+    if (outlines.size() == 0 || box.area() <= 0 ||
+        t.antialias == Drawing::DrawingProperty::AntiAliasingOff) {
         return std::nullopt;
     }
     std::vector<std::uint8_t> coverage(static_cast<std::size_t>(box.area()), 255);

@@ -9,6 +9,7 @@
 
 #include "Core/SmartPtr.h"
 #include "Drawing/Brush.h"
+#include "Drawing/GradientBrush.h"
 #include "Drawing/IOutputContext.h"
 
 #include "OutputDev.h"
@@ -295,7 +296,7 @@ private:
     bool fillRadialGradient(GfxState* state, GfxRadialShading* shading);
     bool fillRadialSampled(GfxState* state, GfxRadialShading* shading);
     // Fills the clip's bounds (in user space) with brush.
-    void fillClipBounds(GfxState* state, Core::SmartPtr<Drawing::Brush> brush);
+    void fillClipBounds(GfxState* state, Core::SmartPtr<Drawing::GradientBrush> brush);
 
     // Drops the fragments of the last page: what a page looks like must not
     // depend on the pages drawn before it (a form met first is drawn directly,

@@ -7,6 +7,7 @@
 #include "ShadingStops.h"
 
 #include "Drawing/Color.h"
+#include "Drawing/DrawingProperty.h"
 #include "Drawing/GradientBrush.h"
 #include "Drawing/Image.h"
 #include "Drawing/PathCommand.h"
@@ -63,7 +64,8 @@ float clampOpacity(double v) {
 
 } // namespace
 
-void ReplayOutputDev::fillClipBounds(GfxState* state, Core::SmartPtr<Drawing::Brush> brush) {
+void ReplayOutputDev::fillClipBounds(GfxState* state,
+                                     Core::SmartPtr<Drawing::GradientBrush> brush) {
     double x0 = 0.0, y0 = 0.0, x1 = 0.0, y1 = 0.0;
     state->getUserClipBBox(&x0, &y0, &x1, &y1);
     if (!(x1 > x0 && y1 > y0) || !std::isfinite(x0) || !std::isfinite(y0) || !std::isfinite(x1) ||
@@ -77,9 +79,24 @@ void ReplayOutputDev::fillClipBounds(GfxState* state, Core::SmartPtr<Drawing::Br
         context.drawRectangle(static_cast<float>(x0), static_cast<float>(y0),
                               static_cast<float>(x1 - x0), static_cast<float>(y1 - y0), 0.0f, 0.0f);
     };
-    // Clipped by an outline, the brush fills a raster first, drawn with the
-    // outline's anti-aliased edge (ReplayClipCoverage.cpp).
-    if (target().clip.outlinePaths().size() > 0) {
+    // Clipped by an outline, the shading ends in the outline's anti-aliased
+    // edge (ReplayClipCoverage.cpp). One outline is filled itself, with the
+    // gradient as its brush, through the rectangle part of the clip; the
+    // intersection of several goes through a raster and their coverage.
+    Target& t = target();
+    const Core::Vector<Core::SmartPtr<Drawing::Path>> outlines = t.clip.outlinePaths();
+    if (outlines.size() == 1 && t.antialias != Drawing::DrawingProperty::AntiAliasingOff &&
+        t.meshLevel == 0) {
+        brush->setMatrix(userToSurface(state).toModel());
+        t.context->setClip(t.clip.boxPaths());
+        t.clipSent = ~std::uint64_t{0}; // the next paint hands over the whole clip again
+        t.context->setTransform(Drawing::Matrix());
+        t.context->setStroke(nullptr);
+        t.context->setFill(brush);
+        t.context->drawPath(outlines[0]);
+        return;
+    }
+    if (outlines.size() > 0) {
         const Affine toDevice = userToDevice(state);
         const std::optional<PixelBox> box =
             reachablePixels(Box::transformed(Box{x0, y0, x1, y1}, toDevice));
