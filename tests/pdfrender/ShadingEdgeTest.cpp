@@ -142,5 +142,32 @@ TEST(ShadingEdges, EndInTheAntiAliasedEdgeOfTheirClipWithNoRingInside) {
     }
 }
 
+TEST(ShadingEdges, StayOnWholePixelsWhenAntiAliasingIsOff) {
+    // Asked for no anti-aliasing, a clipped shading ends on whole pixels:
+    // every pixel about the circle carries all of the shading or none.
+    const std::string folder = scratchFolder("shading-edges-aliased");
+    const std::string pdf = folder + "/ball.pdf";
+    writeBytes(pdf, handMadePdf("q " + circlePath(100, 100, 60.3) + " W n /Sh sh Q",
+                                "<< /Shading << /Sh 5 0 R >> >>", {ballShading("true true")}));
+    const ToolResult run =
+        runTool({"-r", "96", "-antialias", "none", "-singlefile", pdf, folder + "/ball"});
+    ASSERT_TRUE(run.exited && run.exitCode == 0) << run.output;
+    const std::optional<Raster> page = readPng(folder + "/ball.png");
+    ASSERT_TRUE(page);
+    constexpr double k = 96.0 / 72.0;
+    int rim = 0;
+    for (int y = 0; y < page->height; ++y) {
+        for (int x = 0; x < page->width; ++x) {
+            const double d = std::hypot(x + 0.5 - 100 * k, y + 0.5 - 100 * k);
+            if (std::fabs(d - 60.3 * k) <= 0.5) {
+                ++rim;
+                const int ink = inkOf(page->pixel(x, y));
+                EXPECT_TRUE(ink < 8 || ink > 300) << x << "," << y << ": ink " << ink;
+            }
+        }
+    }
+    EXPECT_GT(rim, 100);
+}
+
 } // namespace
 } // namespace PdfRenderTests
