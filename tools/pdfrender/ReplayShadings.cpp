@@ -1,7 +1,9 @@
 // Axial and radial shadings. Axial ones and concentric radial ones become the
 // model's gradient brushes with the stops of the shading's function; the
 // extend flags that the brushes cannot express (no extension beyond a side)
-// become clip paths. Other radial shadings are sampled into an image.
+// become clip paths. Other radial shadings are sampled into an image. A
+// shading clipped by an outline ends in the outline's anti-aliased edge, as
+// Poppler's cairo output clips (ReplayClipCoverage.cpp).
 #include "ReplayOutputDev.h"
 
 #include "ShadingStops.h"
