@@ -96,6 +96,12 @@ TEST(ShadingEdges, EndInTheAntiAliasedEdgeOfTheirClipWithNoRingInside) {
          "/FunctionType 2 /Domain [0 1] /C0 [1 1 0.6] /C1 [0.1 0.2 0.7] /N 1 >> /Extend [true "
          "true] >>",
          60.3, true},
+        // Not extended: the band it is cut to is its own edge, not the clip.
+        {"axial-unextended-clipped", "q " + circlePath(100, 100, 75.3) + " W n /Sh sh Q",
+         "<< /ShadingType 2 /ColorSpace /DeviceRGB /Coords [40 40 160 160] /Function << "
+         "/FunctionType 2 /Domain [0 1] /C0 [1 1 0.6] /C1 [0.1 0.2 0.7] /N 1 >> /Extend [false "
+         "false] >>",
+         75.3, true},
         {"mesh-clipped", "q " + circlePath(100, 100, 55.3) + " W n /Sh sh Q", diamondMesh(), 55.3,
          true},
     };

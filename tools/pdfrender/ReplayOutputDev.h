@@ -295,8 +295,10 @@ private:
     bool fillAxial(GfxState* state, GfxAxialShading* shading);
     bool fillRadialGradient(GfxState* state, GfxRadialShading* shading);
     bool fillRadialSampled(GfxState* state, GfxRadialShading* shading);
-    // Fills the clip's bounds (in user space) with brush.
-    void fillClipBounds(GfxState* state, Core::SmartPtr<Drawing::GradientBrush> brush);
+    // Fills the clip's bounds (in user space) with brush, cut to the
+    // shading's extent (a surface path, or null for no limit).
+    void fillClipBounds(GfxState* state, Core::SmartPtr<Drawing::GradientBrush> brush,
+                        Core::SmartPtr<Drawing::Path> extent);
 
     // Drops the fragments of the last page: what a page looks like must not
     // depend on the pages drawn before it (a form met first is drawn directly,

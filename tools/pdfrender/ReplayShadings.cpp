@@ -66,39 +66,44 @@ float clampOpacity(double v) {
 
 } // namespace
 
-void ReplayOutputDev::fillClipBounds(GfxState* state,
-                                     Core::SmartPtr<Drawing::GradientBrush> brush) {
+void ReplayOutputDev::fillClipBounds(GfxState* state, Core::SmartPtr<Drawing::GradientBrush> brush,
+                                     Core::SmartPtr<Drawing::Path> extent) {
     double x0 = 0.0, y0 = 0.0, x1 = 0.0, y1 = 0.0;
     state->getUserClipBBox(&x0, &y0, &x1, &y1);
     if (!(x1 > x0 && y1 > y0) || !std::isfinite(x0) || !std::isfinite(y0) || !std::isfinite(x1) ||
         !std::isfinite(y1)) {
         return;
     }
-    const auto drawOn = [&](Drawing::IOutputContext& context, const Affine& userToContext) {
-        context.setTransform(userToContext.toModel());
-        context.setStroke(nullptr);
-        context.setFill(brush);
-        context.drawRectangle(static_cast<float>(x0), static_cast<float>(y0),
-                              static_cast<float>(x1 - x0), static_cast<float>(y1 - y0), 0.0f, 0.0f);
-    };
     // Clipped by an outline, the shading ends in the outline's anti-aliased
-    // edge (ReplayClipCoverage.cpp). One outline is filled itself, with the
-    // gradient as its brush, through the rectangle part of the clip; the
-    // intersection of several goes through a raster and their coverage.
+    // edge (ReplayClipCoverage.cpp); its own extent ends on whole pixels, as
+    // a gradient that does not extend ends in Poppler's cairo output. One
+    // outline is filled itself, with the gradient as its brush, through the
+    // rectangle part of the clip and the extent; the intersection of several
+    // goes through a raster and their coverage.
     Target& t = target();
     const Core::Vector<Core::SmartPtr<Drawing::Path>> outlines = t.clip.outlinePaths();
-    if (outlines.size() == 1 && t.antialias != Drawing::DrawingProperty::AntiAliasingOff &&
-        t.meshLevel == 0) {
-        brush->setMatrix(userToSurface(state).toModel());
-        t.context->setClip(t.clip.boxPaths());
+    const bool covered = outlines.size() > 0 &&
+                         t.antialias != Drawing::DrawingProperty::AntiAliasingOff &&
+                         t.meshLevel == 0;
+    const Affine toSurface = userToSurface(state);
+    if (covered && outlines.size() == 1) {
+        if (!syncClip()) {
+            return;
+        }
+        Core::Vector<Core::SmartPtr<Drawing::Path>> clip = t.clip.boxPaths();
+        if (!extent.isNull()) {
+            clip.add(extent);
+        }
+        t.context->setClip(clip);
         t.clipSent = ~std::uint64_t{0}; // the next paint hands over the whole clip again
+        brush->setMatrix(toSurface.toModel());
         t.context->setTransform(Drawing::Matrix());
         t.context->setStroke(nullptr);
         t.context->setFill(brush);
         t.context->drawPath(outlines[0]);
         return;
     }
-    if (outlines.size() > 0) {
+    if (covered) {
         const Affine toDevice = userToDevice(state);
         const std::optional<PixelBox> box =
             reachablePixels(Box::transformed(Box{x0, y0, x1, y1}, toDevice));
@@ -108,16 +113,45 @@ void ReplayOutputDev::fillClipBounds(GfxState* state,
         std::optional<std::vector<std::uint8_t>> coverage = clipCoverage(*box);
         std::unique_ptr<OffscreenRaster> raster = OffscreenRaster::create(*box);
         if (coverage && raster) {
-            drawOn(*raster->context(),
-                   Affine::then(toDevice, Affine::translate(-box->x0, -box->y0)));
+            Core::SmartPtr<Drawing::IOutputContext> context = raster->context();
+            context->setStroke(nullptr);
+            context->setFill(brush);
+            if (extent.isNull()) {
+                context->setTransform(
+                    Affine::then(toDevice, Affine::translate(-box->x0, -box->y0)).toModel());
+                context->drawRectangle(static_cast<float>(x0), static_cast<float>(y0),
+                                       static_cast<float>(x1 - x0), static_cast<float>(y1 - y0),
+                                       0.0f, 0.0f);
+            } else {
+                // The extent, in surface units, filled on whole pixels.
+                context->setProperty(
+                    Drawing::DrawingProperty{Drawing::DrawingProperty::AntiAliasing,
+                                             Drawing::DrawingProperty::AntiAliasingOff});
+                brush->setMatrix(toSurface.toModel());
+                context->setTransform(
+                    Affine::then(surfaceToDevice(), Affine::translate(-box->x0, -box->y0))
+                        .toModel());
+                context->drawPath(extent);
+            }
             drawCoveredPixels(toStraightAlpha(raster->premultiplied()), *box, *coverage);
             return;
         }
-        if (!syncClip()) {
-            return;
-        }
     }
-    drawOn(*target().context, userToSurface(state));
+    if (!extent.isNull()) {
+        t.clip.save();
+        t.clip.addPath(extent);
+    }
+    if (syncClip()) {
+        t.context->setTransform(toSurface.toModel());
+        t.context->setStroke(nullptr);
+        t.context->setFill(brush);
+        t.context->drawRectangle(static_cast<float>(x0), static_cast<float>(y0),
+                                 static_cast<float>(x1 - x0), static_cast<float>(y1 - y0), 0.0f,
+                                 0.0f);
+    }
+    if (!extent.isNull()) {
+        t.clip.restore();
+    }
 }
 
 bool ReplayOutputDev::axialShadedFill(GfxState* state, GfxAxialShading* shading, double, double) {
@@ -154,8 +188,8 @@ bool ReplayOutputDev::fillAxial(GfxState* state, GfxAxialShading* shading) {
 
     // No extension beyond a side: clip to the half plane (or the band) of
     // the points whose projection lies on the vector's side.
-    Target& t = target();
     const bool clipBand = !shading->getExtend0() || !shading->getExtend1();
+    Core::SmartPtr<Drawing::Path> extent;
     if (clipBand) {
         double cx0 = 0.0, cy0 = 0.0, cx1 = 0.0, cy1 = 0.0;
         state->getUserClipBBox(&cx0, &cy0, &cx1, &cy1);
@@ -171,17 +205,9 @@ bool ReplayOutputDev::fillAxial(GfxState* state, GfxAxialShading* shading) {
                            {x0 + ux * end + nx, y0 + uy * end + ny},
                            {x0 + ux * end - nx, y0 + uy * end - ny},
                            {x0 + ux * start - nx, y0 + uy * start - ny}};
-        t.clip.save();
-        t.clip.addPath(surfacePolygon(band, userToSurface(state)));
-        if (!syncClip()) {
-            t.clip.restore();
-            return true;
-        }
+        extent = surfacePolygon(band, userToSurface(state));
     }
-    fillClipBounds(state, brush);
-    if (clipBand) {
-        t.clip.restore();
-    }
+    fillClipBounds(state, brush, extent);
     ++stats.gradients;
     return true;
 }
@@ -245,19 +271,9 @@ bool ReplayOutputDev::fillRadialGradient(GfxState* state, GfxRadialShading* shad
         brush->addStop(static_cast<float>(s.offset),
                        Core::makeSmart<Drawing::RGBColor>(s.r, s.g, s.b), opacity);
     }
-    Target& t = target();
-    if (!extendOuter) {
-        t.clip.save();
-        t.clip.addPath(surfaceCircle(x0, y0, outer, userToSurface(state)));
-        if (!syncClip()) {
-            t.clip.restore();
-            return true;
-        }
-    }
-    fillClipBounds(state, brush);
-    if (!extendOuter) {
-        t.clip.restore();
-    }
+    fillClipBounds(state, brush,
+                   extendOuter ? Core::SmartPtr<Drawing::Path>()
+                               : surfaceCircle(x0, y0, outer, userToSurface(state)));
     ++stats.gradients;
     return true;
 }
