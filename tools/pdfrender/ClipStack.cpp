@@ -184,10 +184,31 @@ void ClipStack::merge(const Entry* entry) {
     }
 }
 
+bool ClipStack::listsBox() const {
+    return current.hasBox && !current.box.contains(page);
+}
+
+Core::Vector<Core::SmartPtr<Drawing::Path>> ClipStack::boxPaths() {
+    Core::Vector<Core::SmartPtr<Drawing::Path>> list;
+    if (listsBox()) {
+        list.add(paths()[0]);
+    }
+    return list;
+}
+
+Core::Vector<Core::SmartPtr<Drawing::Path>> ClipStack::outlinePaths() {
+    const Core::Vector<Core::SmartPtr<Drawing::Path>>& all = paths();
+    Core::Vector<Core::SmartPtr<Drawing::Path>> list;
+    for (int i = listsBox() ? 1 : 0; i < all.size(); ++i) {
+        list.add(all[i]);
+    }
+    return list;
+}
+
 const Core::Vector<Core::SmartPtr<Drawing::Path>>& ClipStack::paths() {
     if (builtVersion != current.version) {
         built.clear();
-        if (current.hasBox && !current.box.contains(page)) {
+        if (listsBox()) {
             const Box& b = current.box;
             built.add(Drawing::PathCommand::rectangle(
                 static_cast<float>(b.x0), static_cast<float>(b.y0), static_cast<float>(b.width()),

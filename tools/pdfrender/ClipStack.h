@@ -47,6 +47,12 @@ public:
     const Box& boxBounds() const { return current.box; }
     // The list to hand to setClip; changes only when version() changes.
     const Core::Vector<Core::SmartPtr<Drawing::Path>>& paths();
+    // paths() without the rectangle part: the outlines alone (empty when the
+    // clip is a rectangle), and the rectangle part alone as a list for
+    // setClip. Content whose edge the outlines make is drawn through the
+    // rectangle only, with the outlines' anti-aliased coverage in its alpha.
+    Core::Vector<Core::SmartPtr<Drawing::Path>> outlinePaths();
+    Core::Vector<Core::SmartPtr<Drawing::Path>> boxPaths();
     // Different for every distinct clip a page goes through.
     std::uint64_t version() const { return current.version; }
 
@@ -83,6 +89,8 @@ private:
     };
 
     void changed() { current.version = ++nextVersion; }
+    // True when paths() starts with the rectangle part.
+    bool listsBox() const;
     // Computes entry->merged (and of the entries before it that need it).
     void merge(const Entry* entry);
 

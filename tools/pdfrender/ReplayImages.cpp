@@ -2,6 +2,8 @@
 // maps the image's pixel grid onto the unit square of the CTM.
 #include "ReplayOutputDev.h"
 
+#include "DeviceResample.h"
+
 #include "Core/Exception.h"
 #include "Drawing/Bitmap.h"
 #include "Drawing/Color.h"
@@ -25,6 +27,9 @@ constexpr double kReduceAbove = 1.5;
 // cairo output does), as long as the enlarged copy stays below this size.
 constexpr double kSharpFrom = 4.0;
 constexpr double kMaxEnlarged = 16.0 * 1024 * 1024;
+// Poppler's cairo output draws images through Cairo's "good" filter, a box
+// as wide as the reduction once an axis is reduced below this factor.
+constexpr double kBoxFilterBelow = 0.75;
 
 // The resampler works on its own copy of the pixels (and two planes of it):
 // the decoded ones are let go meanwhile so that the peak holds one copy fewer.
@@ -63,6 +68,25 @@ void ReplayOutputDev::drawPixels(GfxState* state, DecodedImage image, const Affi
     const int reducedW = reducedSide(image.width, perPixelX);
     const int reducedH = reducedSide(image.height, perPixelY);
     const bool sharp = !interpolate && std::max(perPixelX, perPixelY) >= kSharpFrom;
+    // A reduced image placed along the axes is resampled straight onto the
+    // device pixels with the box filter Poppler's cairo output reduces with.
+    // Reducing to a whole-pixel size first and letting the platform's
+    // bilinear filter place that copy would filter twice, and blur the
+    // detail of a photograph by up to half a pixel.
+    if (!sharp && !target().tile && isAxisAligned(toDevice) &&
+        std::min(perPixelX, perPixelY) < kBoxFilterBelow) {
+        const std::optional<PixelBox> limit = reachablePixels(Box::transformed(
+            Box{0.0, 0.0, static_cast<double>(image.width), static_cast<double>(image.height)},
+            toDevice));
+        if (!limit) {
+            return; // nothing of it can show
+        }
+        std::optional<DeviceImage> onDevice = resampleOntoDevice(image, toDevice, *limit);
+        if (onDevice) {
+            drawDevicePixels(onDevice->pixels, onDevice->box);
+            return;
+        }
+    }
     const double enlargeX = sharp ? std::max(1.0, std::floor(perPixelX)) : 1.0;
     const double enlargeY = sharp ? std::max(1.0, std::floor(perPixelY)) : 1.0;
     const bool enlarges =

@@ -122,6 +122,11 @@ void ReplayOutputDev::restoreState(GfxState* state) {
            target().levels.size() <= softMasks.back().level) {
         finishSoftMask();
     }
+    // The state a mesh shading was drawn in ends: its raster goes onto the
+    // target beneath, which then restores as well.
+    if (target().meshRaster && target().levels.size() <= target().meshLevel) {
+        finishMeshRaster();
+    }
     Target& t = target();
     t.clip.restore();
     if (!t.levels.empty()) {
@@ -140,6 +145,12 @@ bool ReplayOutputDev::useShadedFills(int type) {
     }
     if (muted == 0 && !targets.empty() && target().meshLevel == 0) {
         stats.count(Approximation::MeshShading);
+        // Clipped by an outline, the mesh is drawn into a raster, so that
+        // the outline's edge can be anti-aliased (ReplayClipCoverage.cpp).
+        if (!maskedPatternFill && currentState != nullptr &&
+            target().clip.outlinePaths().size() > 0 && beginMeshRaster(currentState)) {
+            return false;
+        }
         // Poppler fills the shading as many small polygons that share their
         // edges; anti-aliased, every shared edge would show. The fills end
         // with the restore of the state saved around the shading.

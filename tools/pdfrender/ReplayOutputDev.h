@@ -9,6 +9,7 @@
 
 #include "Core/SmartPtr.h"
 #include "Drawing/Brush.h"
+#include "Drawing/GradientBrush.h"
 #include "Drawing/IOutputContext.h"
 
 #include "OutputDev.h"
@@ -161,6 +162,10 @@ private:
         // (anti-aliasing off, so that their shared edges leave no seams);
         // 0 when no mesh is being painted.
         std::size_t meshLevel = 0;
+        // Set on a raster target that a mesh shading is drawn into: when its
+        // mesh level ends, the raster is drawn onto the target below with
+        // that target's clip outlines as anti-aliased coverage.
+        std::shared_ptr<OffscreenRaster> meshRaster;
         std::vector<SavedLevel> levels;
     };
     struct Group {
@@ -235,6 +240,22 @@ private:
     // pixel (box.x0, box.y0) of the current target, one to one.
     void drawDevicePixels(const Core::ByteArray& pixels, const PixelBox& box);
 
+    // Anti-aliased clip edges (ReplayClipCoverage.cpp). The platform clips
+    // to whole pixels; content that ends at a clip outline (shadings, which
+    // fill the clip) is drawn through the rectangle part of the clip only,
+    // its alpha multiplied by the outlines' coverage of each device pixel
+    // of box, as the library fills them anti-aliased. Nothing when the clip
+    // has no outline (or a raster cannot be made).
+    std::optional<std::vector<std::uint8_t>> clipCoverage(const PixelBox& box);
+    // Draws straight-alpha pixels of box through the rectangle part of the
+    // clip only, their alpha multiplied by coverage; the next paint hands
+    // the context the whole clip again.
+    void drawCoveredPixels(Core::ByteArray pixels, const PixelBox& box,
+                           const std::vector<std::uint8_t>& coverage);
+    // Starts and ends a mesh shading drawn into a raster (see Target).
+    bool beginMeshRaster(GfxState* state);
+    void finishMeshRaster();
+
     // Transparency by raster fallback (ReplayTransparency.cpp). Pushes a
     // target drawing into a new raster of the device pixels that a box of
     // the current user space reaches; null when it reaches none or is too
@@ -274,8 +295,10 @@ private:
     bool fillAxial(GfxState* state, GfxAxialShading* shading);
     bool fillRadialGradient(GfxState* state, GfxRadialShading* shading);
     bool fillRadialSampled(GfxState* state, GfxRadialShading* shading);
-    // Fills the clip's bounds (in user space) with brush.
-    void fillClipBounds(GfxState* state, Core::SmartPtr<Drawing::Brush> brush);
+    // Fills the clip's bounds (in user space) with brush, cut to the
+    // shading's extent (a surface path, or null for no limit).
+    void fillClipBounds(GfxState* state, Core::SmartPtr<Drawing::GradientBrush> brush,
+                        Core::SmartPtr<Drawing::Path> extent);
 
     // Drops the fragments of the last page: what a page looks like must not
     // depend on the pages drawn before it (a form met first is drawn directly,

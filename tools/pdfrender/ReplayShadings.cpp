@@ -1,12 +1,15 @@
 // Axial and radial shadings. Axial ones and concentric radial ones become the
 // model's gradient brushes with the stops of the shading's function; the
 // extend flags that the brushes cannot express (no extension beyond a side)
-// become clip paths. Other radial shadings are sampled into an image.
+// become clip paths. Other radial shadings are sampled into an image. A
+// shading clipped by an outline ends in the outline's anti-aliased edge, as
+// Poppler's cairo output clips (ReplayClipCoverage.cpp).
 #include "ReplayOutputDev.h"
 
 #include "ShadingStops.h"
 
 #include "Drawing/Color.h"
+#include "Drawing/DrawingProperty.h"
 #include "Drawing/GradientBrush.h"
 #include "Drawing/Image.h"
 #include "Drawing/PathCommand.h"
@@ -63,19 +66,92 @@ float clampOpacity(double v) {
 
 } // namespace
 
-void ReplayOutputDev::fillClipBounds(GfxState* state, Core::SmartPtr<Drawing::Brush> brush) {
+void ReplayOutputDev::fillClipBounds(GfxState* state, Core::SmartPtr<Drawing::GradientBrush> brush,
+                                     Core::SmartPtr<Drawing::Path> extent) {
     double x0 = 0.0, y0 = 0.0, x1 = 0.0, y1 = 0.0;
     state->getUserClipBBox(&x0, &y0, &x1, &y1);
     if (!(x1 > x0 && y1 > y0) || !std::isfinite(x0) || !std::isfinite(y0) || !std::isfinite(x1) ||
         !std::isfinite(y1)) {
         return;
     }
-    Drawing::IOutputContext& context = *target().context;
-    context.setTransform(userToSurface(state).toModel());
-    context.setStroke(nullptr);
-    context.setFill(brush);
-    context.drawRectangle(static_cast<float>(x0), static_cast<float>(y0),
-                          static_cast<float>(x1 - x0), static_cast<float>(y1 - y0), 0.0f, 0.0f);
+    // Clipped by an outline, the shading ends in the outline's anti-aliased
+    // edge (ReplayClipCoverage.cpp); its own extent ends on whole pixels, as
+    // a gradient that does not extend ends in Poppler's cairo output. One
+    // outline is filled itself, with the gradient as its brush, through the
+    // rectangle part of the clip and the extent; the intersection of several
+    // goes through a raster and their coverage.
+    Target& t = target();
+    const Core::Vector<Core::SmartPtr<Drawing::Path>> outlines = t.clip.outlinePaths();
+    const bool covered = outlines.size() > 0 &&
+                         t.antialias != Drawing::DrawingProperty::AntiAliasingOff &&
+                         t.meshLevel == 0;
+    const Affine toSurface = userToSurface(state);
+    if (covered && outlines.size() == 1) {
+        if (!syncClip()) {
+            return;
+        }
+        Core::Vector<Core::SmartPtr<Drawing::Path>> clip = t.clip.boxPaths();
+        if (!extent.isNull()) {
+            clip.add(extent);
+        }
+        t.context->setClip(clip);
+        t.clipSent = ~std::uint64_t{0}; // the next paint hands over the whole clip again
+        brush->setMatrix(toSurface.toModel());
+        t.context->setTransform(Drawing::Matrix());
+        t.context->setStroke(nullptr);
+        t.context->setFill(brush);
+        t.context->drawPath(outlines[0]);
+        return;
+    }
+    if (covered) {
+        const Affine toDevice = userToDevice(state);
+        const std::optional<PixelBox> box =
+            reachablePixels(Box::transformed(Box{x0, y0, x1, y1}, toDevice));
+        if (!box) {
+            return;
+        }
+        std::optional<std::vector<std::uint8_t>> coverage = clipCoverage(*box);
+        std::unique_ptr<OffscreenRaster> raster = OffscreenRaster::create(*box);
+        if (coverage && raster) {
+            Core::SmartPtr<Drawing::IOutputContext> context = raster->context();
+            context->setStroke(nullptr);
+            context->setFill(brush);
+            if (extent.isNull()) {
+                context->setTransform(
+                    Affine::then(toDevice, Affine::translate(-box->x0, -box->y0)).toModel());
+                context->drawRectangle(static_cast<float>(x0), static_cast<float>(y0),
+                                       static_cast<float>(x1 - x0), static_cast<float>(y1 - y0),
+                                       0.0f, 0.0f);
+            } else {
+                // The extent, in surface units, filled on whole pixels.
+                context->setProperty(
+                    Drawing::DrawingProperty{Drawing::DrawingProperty::AntiAliasing,
+                                             Drawing::DrawingProperty::AntiAliasingOff});
+                brush->setMatrix(toSurface.toModel());
+                context->setTransform(
+                    Affine::then(surfaceToDevice(), Affine::translate(-box->x0, -box->y0))
+                        .toModel());
+                context->drawPath(extent);
+            }
+            drawCoveredPixels(toStraightAlpha(raster->premultiplied()), *box, *coverage);
+            return;
+        }
+    }
+    if (!extent.isNull()) {
+        t.clip.save();
+        t.clip.addPath(extent);
+    }
+    if (syncClip()) {
+        t.context->setTransform(toSurface.toModel());
+        t.context->setStroke(nullptr);
+        t.context->setFill(brush);
+        t.context->drawRectangle(static_cast<float>(x0), static_cast<float>(y0),
+                                 static_cast<float>(x1 - x0), static_cast<float>(y1 - y0), 0.0f,
+                                 0.0f);
+    }
+    if (!extent.isNull()) {
+        t.clip.restore();
+    }
 }
 
 bool ReplayOutputDev::axialShadedFill(GfxState* state, GfxAxialShading* shading, double, double) {
@@ -112,8 +188,8 @@ bool ReplayOutputDev::fillAxial(GfxState* state, GfxAxialShading* shading) {
 
     // No extension beyond a side: clip to the half plane (or the band) of
     // the points whose projection lies on the vector's side.
-    Target& t = target();
     const bool clipBand = !shading->getExtend0() || !shading->getExtend1();
+    Core::SmartPtr<Drawing::Path> extent;
     if (clipBand) {
         double cx0 = 0.0, cy0 = 0.0, cx1 = 0.0, cy1 = 0.0;
         state->getUserClipBBox(&cx0, &cy0, &cx1, &cy1);
@@ -129,17 +205,9 @@ bool ReplayOutputDev::fillAxial(GfxState* state, GfxAxialShading* shading) {
                            {x0 + ux * end + nx, y0 + uy * end + ny},
                            {x0 + ux * end - nx, y0 + uy * end - ny},
                            {x0 + ux * start - nx, y0 + uy * start - ny}};
-        t.clip.save();
-        t.clip.addPath(surfacePolygon(band, userToSurface(state)));
-        if (!syncClip()) {
-            t.clip.restore();
-            return true;
-        }
+        extent = surfacePolygon(band, userToSurface(state));
     }
-    fillClipBounds(state, brush);
-    if (clipBand) {
-        t.clip.restore();
-    }
+    fillClipBounds(state, brush, extent);
     ++stats.gradients;
     return true;
 }
@@ -203,19 +271,9 @@ bool ReplayOutputDev::fillRadialGradient(GfxState* state, GfxRadialShading* shad
         brush->addStop(static_cast<float>(s.offset),
                        Core::makeSmart<Drawing::RGBColor>(s.r, s.g, s.b), opacity);
     }
-    Target& t = target();
-    if (!extendOuter) {
-        t.clip.save();
-        t.clip.addPath(surfaceCircle(x0, y0, outer, userToSurface(state)));
-        if (!syncClip()) {
-            t.clip.restore();
-            return true;
-        }
-    }
-    fillClipBounds(state, brush);
-    if (!extendOuter) {
-        t.clip.restore();
-    }
+    fillClipBounds(state, brush,
+                   extendOuter ? Core::SmartPtr<Drawing::Path>()
+                               : surfaceCircle(x0, y0, outer, userToSurface(state)));
     ++stats.gradients;
     return true;
 }
@@ -246,8 +304,9 @@ bool ReplayOutputDev::fillRadialSampled(GfxState* state, GfxRadialShading* shadi
     }
     const int px0 = static_cast<int>(std::floor(area.x0));
     const int py0 = static_cast<int>(std::floor(area.y0));
-    int width = static_cast<int>(std::ceil(area.x1)) - px0;
-    int height = static_cast<int>(std::ceil(area.y1)) - py0;
+    // Pixel n spans [n - 0.5, n + 0.5]: one more reaches the area's far edge.
+    int width = static_cast<int>(std::ceil(area.x1)) - px0 + 1;
+    int height = static_cast<int>(std::ceil(area.y1)) - py0 + 1;
     // Sample coarser for very large areas: at most 16 million samples.
     double step = 1.0;
     while (static_cast<double>(width) * height / (step * step) > 16e6) {
@@ -285,7 +344,7 @@ bool ReplayOutputDev::fillRadialSampled(GfxState* state, GfxRadialShading* shadi
         for (int i = 0; i < w; ++i) {
             double ux = 0.0;
             double uy = 0.0;
-            deviceToUser->apply(px0 + (i + 0.5) * step, py0 + (j + 0.5) * step, ux, uy);
+            deviceToUser->apply(px0 + i * step, py0 + j * step, ux, uy);
             const double pdx = ux - x0;
             const double pdy = uy - y0;
             const double b = pdx * cdx + pdy * cdy + r0 * dr;
@@ -335,12 +394,26 @@ bool ReplayOutputDev::fillRadialSampled(GfxState* state, GfxRadialShading* shadi
     // image; coarser samples are drawn as one image, whose scaling would
     // soften the edges between bands.
     const int bandRows = step == 1.0 ? std::max(1, kBandBytes / (w * 4)) : h;
+    // Samples one to one with device pixels get the anti-aliased edge of
+    // the clip's outlines (a ball shading clipped to its circle).
+    const bool coveredEdges = step == 1.0 && target().clip.outlinePaths().size() > 0;
     Drawing::IOutputContext& context = *target().context;
     for (int top = 0; top < h; top += bandRows) {
         const int rows = std::min(bandRows, h - top);
         Core::ByteArray pixels(static_cast<std::size_t>(w) * static_cast<std::size_t>(rows) * 4);
         for (int j = 0; j < rows; ++j) {
             sampleRow(top + j, pixels.ptr() + static_cast<std::size_t>(j) * w * 4);
+        }
+        if (coveredEdges) {
+            const PixelBox band{px0, py0 + top, w, rows};
+            const std::optional<std::vector<std::uint8_t>> coverage = clipCoverage(band);
+            if (coverage) {
+                drawCoveredPixels(std::move(pixels), band, *coverage);
+                continue;
+            }
+        }
+        if (!syncClip()) {
+            return true;
         }
         // Sample (i, j) covers device pixels from (px0 + i * step, py0 + j * step).
         const Affine imageToSurface = Affine::then(
