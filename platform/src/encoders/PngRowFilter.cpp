@@ -5,6 +5,10 @@
 #include <cstdlib>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace Gdiplus::Encoders {
 namespace {
 
@@ -67,6 +71,45 @@ void writePaeth(const BYTE* row, const BYTE* previous, std::size_t bytes, std::s
     }
 }
 
+// Up written to out, and the sums of None and Up. SSE2 is the x86-64
+// baseline: sixteen bytes a step, the magnitudes summed by psadbw into
+// 64-bit lanes (the compiler's own vectorisation widens each byte to 32
+// bits instead, four times the work).
+void writeUpAndSum(const BYTE* row, const BYTE* previous, std::size_t bytes, BYTE* out,
+                   std::uint32_t& sumNone, std::uint32_t& sumUp) {
+    std::size_t i = 0;
+    std::uint64_t none = 0;
+    std::uint64_t up = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    __m128i noneLanes = zero;
+    __m128i upLanes = zero;
+    for (; i + 16 <= bytes; i += 16) {
+        const __m128i r = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + i));
+        const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(previous + i));
+        const __m128i d = _mm_sub_epi8(r, p);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), d);
+        const __m128i magR = _mm_min_epu8(r, _mm_sub_epi8(zero, r));
+        const __m128i magD = _mm_min_epu8(d, _mm_sub_epi8(zero, d));
+        noneLanes = _mm_add_epi64(noneLanes, _mm_sad_epu8(magR, zero));
+        upLanes = _mm_add_epi64(upLanes, _mm_sad_epu8(magD, zero));
+    }
+    alignas(16) std::uint64_t lanes[4];
+    _mm_store_si128(reinterpret_cast<__m128i*>(lanes), noneLanes);
+    _mm_store_si128(reinterpret_cast<__m128i*>(lanes + 2), upLanes);
+    none = lanes[0] + lanes[1];
+    up = lanes[2] + lanes[3];
+#endif
+    for (; i < bytes; ++i) {
+        const auto d = static_cast<BYTE>(row[i] - previous[i]);
+        out[i] = d;
+        up += magnitude(d);
+        none += magnitude(row[i]);
+    }
+    sumNone = static_cast<std::uint32_t>(none);
+    sumUp = static_cast<std::uint32_t>(up);
+}
+
 } // namespace
 
 void filterPngRow(const BYTE* row, const BYTE* previous, std::size_t bytes, std::size_t bpp,
@@ -93,12 +136,7 @@ void filterPngRow(const BYTE* row, const BYTE* previous, std::size_t bytes, std:
     // to at most 2^29 per candidate.
     std::uint32_t sumNone = 0;
     std::uint32_t sumUp = 0;
-    for (std::size_t i = 0; i < bytes; ++i) {
-        const auto d = static_cast<BYTE>(row[i] - previous[i]);
-        filtered[i] = d;
-        sumUp += magnitude(d);
-        sumNone += magnitude(row[i]);
-    }
+    writeUpAndSum(row, previous, bytes, filtered, sumNone, sumUp);
     std::uint32_t best = std::min(sumNone, sumUp);
     BYTE type = sumNone < sumUp ? filterNone : filterUp;
     // Rows that neither leaves near zero (photographs, smooth gradients)
