@@ -16,6 +16,7 @@ target_sources(plenzo_platform_internal PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/src/encoders/EncoderParams.cpp
   ${CMAKE_CURRENT_LIST_DIR}/src/encoders/GifEncoder.cpp
   ${CMAKE_CURRENT_LIST_DIR}/src/encoders/HalftonePalette.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/src/encoders/HelperThreads.cpp
   ${CMAKE_CURRENT_LIST_DIR}/src/encoders/IndexRows.cpp
   ${CMAKE_CURRENT_LIST_DIR}/src/encoders/JpegEncoder.cpp
   ${CMAKE_CURRENT_LIST_DIR}/src/encoders/LockedRows.cpp

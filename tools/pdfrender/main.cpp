@@ -10,10 +10,14 @@
 
 #include <malloc.h>
 #include <signal.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -58,6 +62,14 @@ int main(int argc, char** argv) {
         std::fputs(PdfRender::usageText(), stdout);
         return PdfRender::ExitOk;
     }
+    // A page saved while other cores idle compresses its PNG bands on them:
+    // each of the pages drawn at once gets its share of the online cores
+    // (all of them with -j 1; none beyond its own thread with the default
+    // of one worker per core). The bytes written do not change with it. A
+    // count set in the environment by the caller is kept.
+    const long online = std::max(1L, sysconf(_SC_NPROCESSORS_ONLN));
+    const long jobs = options->jobs > 0 ? options->jobs : online;
+    setenv("PLENZO_ENCODER_THREADS", std::to_string(std::clamp(online / jobs, 1L, 8L)).c_str(), 0);
     Gdiplus::GdiplusStartupInput input;
     ULONG_PTR token = 0;
     if (Gdiplus::GdiplusStartup(&token, &input, nullptr) != Gdiplus::Ok) {

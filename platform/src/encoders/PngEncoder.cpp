@@ -18,6 +18,7 @@
 
 #include "DeflatePiece.h"
 #include "FormatEncoders.h"
+#include "HelperThreads.h"
 #include "LockedRows.h"
 #include "PngRowFilter.h"
 #include "PngScratch.h"
@@ -216,6 +217,95 @@ Status writeImageData(StreamSink& sink, const BYTE* data, std::size_t size) {
     return sink.status();
 }
 
+// One band's filtered rows compressed into a piece of the zlib stream: the
+// zlib header before the first, the final block and room for the checksum
+// in the last; any thread may run it, with its own compressor.
+class BandJob final : public HelperJob {
+public:
+    void set(const BYTE* filtered, std::size_t bytes, BYTE* piece, std::size_t bound, bool first,
+             bool last) {
+        filtered_ = filtered;
+        bytes_ = bytes;
+        piece_ = piece;
+        bound_ = bound;
+        first_ = first;
+        last_ = last;
+        size_ = 0;
+        status_ = Ok;
+    }
+
+    void run() override {
+        libdeflate_compressor* compressor = PngScratch::forThisThread().compressor();
+        if (compressor == nullptr) {
+            status_ = OutOfMemory;
+            return;
+        }
+        std::size_t size = 0;
+        if (first_) {
+            std::memcpy(piece_, zlibHeader, sizeof zlibHeader);
+            size = sizeof zlibHeader;
+        }
+        const std::size_t deflated =
+            libdeflate_deflate_compress(compressor, filtered_, bytes_, piece_ + size, bound_);
+        const std::size_t joined = last_ ? deflated : makeDeflatePiece(piece_ + size, deflated);
+        if (deflated == 0 || joined == 0) {
+            status_ = GenericError;
+            return;
+        }
+        size_ = size + joined;
+    }
+
+    BYTE* piece() const { return piece_; }
+    std::size_t size() const { return size_; }
+    bool last() const { return last_; }
+    Status status() const { return status_; }
+
+private:
+    const BYTE* filtered_ = nullptr;
+    std::size_t bytes_ = 0;
+    BYTE* piece_ = nullptr;
+    std::size_t bound_ = 0;
+    bool first_ = false;
+    bool last_ = false;
+    std::size_t size_ = 0;
+    Status status_ = Ok;
+};
+
+// The bands in flight: each slot's job, run at once without helpers or
+// queued to them; whatever way an encode ends, no queued job outlives the
+// buffers it works on.
+class BandsInFlight {
+public:
+    BandsInFlight(std::size_t slots, HelperThreads* helpers) : jobs_(slots), helpers_(helpers) {}
+    ~BandsInFlight() {
+        if (helpers_ != nullptr) {
+            for (BandJob& job : jobs_) {
+                helpers_->wait(job);
+            }
+        }
+    }
+    BandsInFlight(const BandsInFlight&) = delete;
+    BandsInFlight& operator=(const BandsInFlight&) = delete;
+
+    BandJob& slot(std::size_t band) { return jobs_[band % jobs_.size()]; }
+    void start(BandJob& job) {
+        if (helpers_ != nullptr) {
+            helpers_->submit(job);
+        } else {
+            job.run();
+        }
+    }
+    void finish(BandJob& job) {
+        if (helpers_ != nullptr) {
+            helpers_->wait(job);
+        }
+    }
+
+private:
+    std::vector<BandJob> jobs_;
+    HelperThreads* helpers_;
+};
+
 } // namespace
 
 Status encodePng(const SourceImage& image, IStream* stream, const EncoderParameters*) {
@@ -234,6 +324,13 @@ Status encodePng(const SourceImage& image, IStream* stream, const EncoderParamet
     const UINT bandRows =
         static_cast<UINT>(std::clamp<std::size_t>(bandBytes / (rowBytes + 1), 1, image.height));
     const std::size_t bandFilteredBytes = (rowBytes + 1) * bandRows;
+    const std::size_t bandCount = (std::size_t{image.height} + bandRows - 1) / bandRows;
+    // Bands are cut by row count alone and each is compressed on its own, so
+    // the bytes are the same whichever thread compresses which band. With
+    // helpers, twice their number of bands are in flight, so that one is
+    // filtered while the others compress.
+    const auto threads = static_cast<unsigned>(std::min<std::size_t>(encoderThreads(), bandCount));
+    const std::size_t slots = threads > 1 ? std::size_t{2} * threads : 1;
 
     PngScratch& scratch = PngScratch::forThisThread();
     const PngScratch::Lease lease(scratch);
@@ -244,7 +341,7 @@ Status encodePng(const SourceImage& image, IStream* stream, const EncoderParamet
     // A piece, behind the zlib header (first band) and before the checksum
     // (last band).
     const std::size_t bound = libdeflate_deflate_compress_bound(compressor, bandFilteredBytes);
-    if (!scratch.reserve(rowBytes, bandFilteredBytes,
+    if (!scratch.reserve(rowBytes, slots, bandFilteredBytes,
                          sizeof zlibHeader + bound + deflatePieceTail + adlerBytes)) {
         return OutOfMemory;
     }
@@ -255,51 +352,55 @@ Status encodePng(const SourceImage& image, IStream* stream, const EncoderParamet
             return s;
         }
     }
-    // Nothing reaches the stream before the first band is read: a busy
-    // image fails with the stream untouched.
     FilteredRows rows(image, layout, rowBytes, scratch);
-    UINT count = std::min(bandRows, image.height);
-    if (Status s = rows.next(count, scratch.filtered.data()); s != Ok) {
-        return s;
-    }
     StreamSink sink(stream);
-    writeHeader(sink, image, layout);
-    if (layout.colourType == colourPalette) {
-        writePalette(sink, palette);
-    }
-    writeDensity(sink, image);
-
     std::uint32_t adler = 1;
-    for (UINT y = 0;;) {
-        const std::size_t bytes = (rowBytes + 1) * count;
-        const bool last = y + count == image.height;
-        BYTE* piece = scratch.compressed.data();
-        std::size_t size = 0;
-        if (y == 0) {
-            std::memcpy(piece, zlibHeader, sizeof zlibHeader);
-            size = sizeof zlibHeader;
+    BandsInFlight inFlight(slots, threads > 1 ? &HelperThreads::atLeast(threads) : nullptr);
+    // Waits for a band's piece and writes it, the checksum behind the last.
+    const auto writePiece = [&](std::size_t band) {
+        BandJob& job = inFlight.slot(band);
+        inFlight.finish(job);
+        if (job.status() != Ok) {
+            return job.status();
         }
-        const std::size_t deflated = libdeflate_deflate_compress(
-            compressor, scratch.filtered.data(), bytes, piece + size, bound);
-        const std::size_t joined = last ? deflated : makeDeflatePiece(piece + size, deflated);
-        if (deflated == 0 || joined == 0) {
-            return GenericError;
-        }
-        size += joined;
-        adler = libdeflate_adler32(adler, scratch.filtered.data(), bytes);
-        if (last) {
-            putBigEndian32(piece + size, adler);
+        std::size_t size = job.size();
+        if (job.last()) {
+            putBigEndian32(job.piece() + size, adler);
             size += adlerBytes;
         }
-        if (Status s = writeImageData(sink, piece, size); s != Ok) {
+        return writeImageData(sink, job.piece(), size);
+    };
+    UINT y = 0;
+    for (std::size_t band = 0; band < bandCount; ++band) {
+        if (band >= slots) {
+            if (Status s = writePiece(band - slots); s != Ok) {
+                return s;
+            }
+        }
+        PngScratch::Band& buffers = scratch.bands[band % slots];
+        const UINT count = std::min(bandRows, image.height - y);
+        if (Status s = rows.next(count, buffers.filtered.data()); s != Ok) {
             return s;
         }
-        if (last) {
-            break;
+        if (band == 0) {
+            // Nothing reaches the stream before the first band is read: a
+            // busy image fails with the stream untouched.
+            writeHeader(sink, image, layout);
+            if (layout.colourType == colourPalette) {
+                writePalette(sink, palette);
+            }
+            writeDensity(sink, image);
         }
+        const std::size_t bytes = (rowBytes + 1) * count;
+        adler = libdeflate_adler32(adler, buffers.filtered.data(), bytes);
+        BandJob& job = inFlight.slot(band);
+        job.set(buffers.filtered.data(), bytes, buffers.compressed.data(), bound, band == 0,
+                band + 1 == bandCount);
+        inFlight.start(job);
         y += count;
-        count = std::min(bandRows, image.height - y);
-        if (Status s = rows.next(count, scratch.filtered.data()); s != Ok) {
+    }
+    for (std::size_t band = bandCount > slots ? bandCount - slots : 0; band < bandCount; ++band) {
+        if (Status s = writePiece(band); s != Ok) {
             return s;
         }
     }
