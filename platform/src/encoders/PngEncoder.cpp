@@ -16,6 +16,7 @@
 // (see PngScratch.h), so that a document's pages do not fault in fresh memory
 // each time.
 
+#include "../GpBitmap.h"
 #include "DeflatePiece.h"
 #include "FormatEncoders.h"
 #include "HelperThreads.h"
@@ -31,6 +32,7 @@
 #include <array>
 #include <cstring>
 #include <limits>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -160,40 +162,60 @@ Status writeDensity(StreamSink& sink, const SourceImage& image) {
     return writeChunk(sink, "pHYs", phys.data(), phys.size());
 }
 
-// The image's rows in the stored layout, filtered, a band at a time.
+// One row in the stored layout: RGB or RGBA bytes from the lock's B,G,R(,x|A)
+// pixels, packed indices as they are.
+void storedRow(BYTE colourType, const BYTE* src, BYTE* dst, UINT width, std::size_t rowBytes) {
+    switch (colourType) {
+    case colourRgb:
+        bgrxToRgb(src, dst, width);
+        break;
+    case colourRgba:
+        bgraToRgba(src, dst, width);
+        break;
+    default:
+        // Copied, because the lock's band may be gone when the next row
+        // needs this one.
+        std::memcpy(dst, src, rowBytes);
+        break;
+    }
+}
+
+// Rows [y, y + count) of rows in the stored layout, filtered behind their
+// filter type bytes into out; current and previous are row buffers, and
+// previous holds row y - 1 in the stored layout unless y is 0. Returns false
+// when a row cannot be read.
+template <class RowAt>
+bool filterRows(RowAt&& rowAt, const PngLayout& layout, UINT width, std::size_t rowBytes, UINT y,
+                UINT count, BYTE*& current, BYTE*& previous, BYTE* out) {
+    const std::size_t bytesPerPixel = std::max(layout.bitsPerPixel / 8u, 1u);
+    for (const UINT end = y + count; y < end; ++y) {
+        const BYTE* src = rowAt(y);
+        if (src == nullptr) {
+            return false;
+        }
+        storedRow(layout.colourType, src, current, width, rowBytes);
+        filterPngRow(current, y == 0 ? nullptr : previous, rowBytes, bytesPerPixel, out);
+        out += rowBytes + 1;
+        std::swap(current, previous);
+    }
+    return true;
+}
+
+// The image's rows read in order through band locks, filtered a band at a
+// time on the saving thread.
 class FilteredRows {
 public:
     FilteredRows(const SourceImage& image, const PngLayout& layout, std::size_t rowBytes,
                  PngScratch& scratch)
         : rows_(image, layout.lockFormat), layout_(layout), width_(image.width),
-          rowBytes_(rowBytes), bytesPerPixel_(std::max(layout.bitsPerPixel / 8u, 1u)),
-          current_(scratch.rowA.data()), previous_(scratch.rowB.data()) {}
+          rowBytes_(rowBytes), current_(scratch.rowA.data()), previous_(scratch.rowB.data()) {}
 
     // Writes rows [next, next + count) behind their filter type bytes to out.
     Status next(UINT count, BYTE* out) {
-        for (const UINT end = y_ + count; y_ < end; ++y_) {
-            const BYTE* src = rows_.row(y_);
-            if (src == nullptr) {
-                return rows_.status();
-            }
-            switch (layout_.colourType) {
-            case colourRgb:
-                bgrxToRgb(src, current_, width_);
-                break;
-            case colourRgba:
-                bgraToRgba(src, current_, width_);
-                break;
-            default:
-                // Packed indices as the lock gives them; copied, because the
-                // lock's band may be gone when the next row needs this one.
-                std::memcpy(current_, src, rowBytes_);
-                break;
-            }
-            filterPngRow(current_, y_ == 0 ? nullptr : previous_, rowBytes_, bytesPerPixel_, out);
-            out += rowBytes_ + 1;
-            std::swap(current_, previous_);
-        }
-        return Ok;
+        const bool ok = filterRows([this](UINT y) { return rows_.row(y); }, layout_, width_,
+                                   rowBytes_, y_, count, current_, previous_, out);
+        y_ += count;
+        return ok ? Ok : rows_.status();
     }
 
 private:
@@ -201,11 +223,59 @@ private:
     PngLayout layout_;
     UINT width_;
     std::size_t rowBytes_;
-    std::size_t bytesPerPixel_;
     BYTE* current_;
     BYTE* previous_;
     UINT y_ = 0;
 };
+
+// The whole image locked once where the lock is a view of the bitmap's own
+// memory (its store is the lock format), so that any thread may read any
+// row while the lock is held; empty otherwise, where a lock would copy the
+// whole image.
+class ViewedRows {
+public:
+    ViewedRows(const SourceImage& image, PixelFormat lockFormat, bool wanted)
+        : bitmap_(image.bitmap) {
+        if (!wanted || detail::BitmapImpl::from(image.bitmap)->storeFormat() != lockFormat) {
+            return;
+        }
+        const Rect rect(0, 0, static_cast<INT>(image.width), static_cast<INT>(image.height));
+        locked_ = GdipBitmapLockBits(bitmap_, &rect, ImageLockModeRead, lockFormat, &data_) == Ok;
+    }
+    ~ViewedRows() {
+        if (locked_) {
+            GdipBitmapUnlockBits(bitmap_, &data_);
+        }
+    }
+    ViewedRows(const ViewedRows&) = delete;
+    ViewedRows& operator=(const ViewedRows&) = delete;
+
+    bool viewed() const { return locked_; }
+    const BYTE* row(UINT y) const {
+        return static_cast<const BYTE*>(data_.Scan0) +
+               static_cast<std::ptrdiff_t>(y) * static_cast<std::ptrdiff_t>(data_.Stride);
+    }
+
+private:
+    GpBitmap* bitmap_;
+    BitmapData data_{};
+    bool locked_ = false;
+};
+
+// Adler-32 of two parts joined, from the checksum of each (RFC 1950 §8.2:
+// the sums of the second part shift by the first part's byte sum).
+std::uint32_t adlerJoined(std::uint32_t first, std::uint32_t second, std::size_t secondBytes) {
+    constexpr std::uint32_t base = 65521;
+    const std::uint32_t n = static_cast<std::uint32_t>(secondBytes % base);
+    const std::uint32_t a1 = first & 0xFFFFu;
+    const std::uint32_t b1 = first >> 16;
+    const std::uint32_t a2 = second & 0xFFFFu;
+    const std::uint32_t b2 = second >> 16;
+    const std::uint32_t a = (a1 + a2 + base - 1) % base;
+    const std::uint32_t b = static_cast<std::uint32_t>(
+        (std::uint64_t{b1} + b2 + std::uint64_t{n} * ((a1 + base - 1) % base)) % base);
+    return b << 16 | a;
+}
 
 Status writeImageData(StreamSink& sink, const BYTE* data, std::size_t size) {
     for (std::size_t at = 0; at < size; at += idatBytes) {
@@ -217,16 +287,27 @@ Status writeImageData(StreamSink& sink, const BYTE* data, std::size_t size) {
     return sink.status();
 }
 
-// One band's filtered rows compressed into a piece of the zlib stream: the
-// zlib header before the first, the final block and room for the checksum
-// in the last; any thread may run it, with its own compressor.
+// One band's rows compressed into a piece of the zlib stream: the zlib
+// header before the first, the final block and room for the checksum in the
+// last, and the Adler-32 of the band's filtered bytes. Rows of a viewed
+// image are filtered here too; otherwise the saving thread has filtered
+// them already. Any thread may run it, with its own compressor.
 class BandJob final : public HelperJob {
 public:
-    void set(const BYTE* filtered, std::size_t bytes, BYTE* piece, std::size_t bound, bool first,
-             bool last) {
-        filtered_ = filtered;
+    struct Rows {
+        const ViewedRows* view = nullptr; // rows to filter here, or null
+        const PngLayout* layout = nullptr;
+        UINT width = 0;
+        std::size_t rowBytes = 0;
+        UINT y = 0;
+        UINT count = 0;
+    };
+
+    void set(const Rows& rows, PngScratch::Band& buffers, std::size_t bytes, std::size_t bound,
+             bool first, bool last) {
+        rows_ = rows;
+        buffers_ = &buffers;
         bytes_ = bytes;
-        piece_ = piece;
         bound_ = bound;
         first_ = first;
         last_ = last;
@@ -235,19 +316,33 @@ public:
     }
 
     void run() override {
+        BYTE* filtered = buffers_->filtered.data();
+        if (rows_.view != nullptr) {
+            BYTE* current = buffers_->rowA.data();
+            BYTE* previous = buffers_->rowB.data();
+            const ViewedRows& view = *rows_.view;
+            if (rows_.y > 0) {
+                storedRow(rows_.layout->colourType, view.row(rows_.y - 1), previous, rows_.width,
+                          rows_.rowBytes);
+            }
+            filterRows([&view](UINT y) { return view.row(y); }, *rows_.layout, rows_.width,
+                       rows_.rowBytes, rows_.y, rows_.count, current, previous, filtered);
+        }
+        adler_ = libdeflate_adler32(1, filtered, bytes_);
         libdeflate_compressor* compressor = PngScratch::forThisThread().compressor();
         if (compressor == nullptr) {
             status_ = OutOfMemory;
             return;
         }
+        BYTE* piece = buffers_->compressed.data();
         std::size_t size = 0;
         if (first_) {
-            std::memcpy(piece_, zlibHeader, sizeof zlibHeader);
+            std::memcpy(piece, zlibHeader, sizeof zlibHeader);
             size = sizeof zlibHeader;
         }
         const std::size_t deflated =
-            libdeflate_deflate_compress(compressor, filtered_, bytes_, piece_ + size, bound_);
-        const std::size_t joined = last_ ? deflated : makeDeflatePiece(piece_ + size, deflated);
+            libdeflate_deflate_compress(compressor, filtered, bytes_, piece + size, bound_);
+        const std::size_t joined = last_ ? deflated : makeDeflatePiece(piece + size, deflated);
         if (deflated == 0 || joined == 0) {
             status_ = GenericError;
             return;
@@ -255,19 +350,22 @@ public:
         size_ = size + joined;
     }
 
-    BYTE* piece() const { return piece_; }
+    BYTE* piece() const { return buffers_->compressed.data(); }
     std::size_t size() const { return size_; }
+    std::size_t bytes() const { return bytes_; }
+    std::uint32_t adler() const { return adler_; }
     bool last() const { return last_; }
     Status status() const { return status_; }
 
 private:
-    const BYTE* filtered_ = nullptr;
+    Rows rows_;
+    PngScratch::Band* buffers_ = nullptr;
     std::size_t bytes_ = 0;
-    BYTE* piece_ = nullptr;
     std::size_t bound_ = 0;
     bool first_ = false;
     bool last_ = false;
     std::size_t size_ = 0;
+    std::uint32_t adler_ = 1;
     Status status_ = Ok;
 };
 
@@ -352,9 +450,24 @@ Status encodePng(const SourceImage& image, IStream* stream, const EncoderParamet
             return s;
         }
     }
-    FilteredRows rows(image, layout, rowBytes, scratch);
+    // With helpers and a viewed image, each band is filtered where it is
+    // compressed; otherwise this thread filters every band in turn.
+    const ViewedRows view(image, layout.lockFormat, threads > 1);
+    std::optional<FilteredRows> inOrder;
+    if (!view.viewed()) {
+        inOrder.emplace(image, layout, rowBytes, scratch);
+    }
     StreamSink sink(stream);
     std::uint32_t adler = 1;
+    bool headerWritten = false;
+    const auto writeHeaders = [&] {
+        writeHeader(sink, image, layout);
+        if (layout.colourType == colourPalette) {
+            writePalette(sink, palette);
+        }
+        writeDensity(sink, image);
+        headerWritten = true;
+    };
     BandsInFlight inFlight(slots, threads > 1 ? &HelperThreads::atLeast(threads) : nullptr);
     // Waits for a band's piece and writes it, the checksum behind the last.
     const auto writePiece = [&](std::size_t band) {
@@ -363,6 +476,10 @@ Status encodePng(const SourceImage& image, IStream* stream, const EncoderParamet
         if (job.status() != Ok) {
             return job.status();
         }
+        if (!headerWritten) {
+            writeHeaders();
+        }
+        adler = adlerJoined(adler, job.adler(), job.bytes());
         std::size_t size = job.size();
         if (job.last()) {
             putBigEndian32(job.piece() + size, adler);
@@ -379,23 +496,20 @@ Status encodePng(const SourceImage& image, IStream* stream, const EncoderParamet
         }
         PngScratch::Band& buffers = scratch.bands[band % slots];
         const UINT count = std::min(bandRows, image.height - y);
-        if (Status s = rows.next(count, buffers.filtered.data()); s != Ok) {
-            return s;
-        }
-        if (band == 0) {
-            // Nothing reaches the stream before the first band is read: a
-            // busy image fails with the stream untouched.
-            writeHeader(sink, image, layout);
-            if (layout.colourType == colourPalette) {
-                writePalette(sink, palette);
+        BandJob::Rows rows{&view, &layout, image.width, rowBytes, y, count};
+        if (inOrder) {
+            if (Status s = inOrder->next(count, buffers.filtered.data()); s != Ok) {
+                return s;
             }
-            writeDensity(sink, image);
+            rows.view = nullptr;
+            if (band == 0) {
+                // Nothing reaches the stream before the first band is read:
+                // a busy image fails with the stream untouched.
+                writeHeaders();
+            }
         }
-        const std::size_t bytes = (rowBytes + 1) * count;
-        adler = libdeflate_adler32(adler, buffers.filtered.data(), bytes);
         BandJob& job = inFlight.slot(band);
-        job.set(buffers.filtered.data(), bytes, buffers.compressed.data(), bound, band == 0,
-                band + 1 == bandCount);
+        job.set(rows, buffers, (rowBytes + 1) * count, bound, band == 0, band + 1 == bandCount);
         inFlight.start(job);
         y += count;
     }

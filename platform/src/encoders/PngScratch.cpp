@@ -30,7 +30,8 @@ bool PngScratch::reserve(std::size_t rowBytes, std::size_t bandCount, std::size_
         bands.resize(bandCount);
     }
     for (std::size_t i = 0; i < bandCount; ++i) {
-        if (!bands[i].filtered.reserve(filteredBytes) ||
+        if (!bands[i].rowA.reserve(rowBytes) || !bands[i].rowB.reserve(rowBytes) ||
+            !bands[i].filtered.reserve(filteredBytes) ||
             !bands[i].compressed.reserve(compressedBytes)) {
             return false;
         }
@@ -41,7 +42,8 @@ bool PngScratch::reserve(std::size_t rowBytes, std::size_t bandCount, std::size_
 void PngScratch::trim() {
     std::size_t held = rowA.capacity() + rowB.capacity();
     for (const Band& b : bands) {
-        held += b.filtered.capacity() + b.compressed.capacity();
+        held +=
+            b.rowA.capacity() + b.rowB.capacity() + b.filtered.capacity() + b.compressed.capacity();
     }
     if (held > retainedBytes) {
         rowA.release();

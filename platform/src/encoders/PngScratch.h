@@ -52,6 +52,9 @@ public:
     // One band on its way: its filtered rows and their compressed piece.
     // Several when helpers compress bands while the next ones are filtered.
     struct Band {
+        // Its two unfiltered rows where the band is filtered on its own.
+        ScratchBuffer rowA;
+        ScratchBuffer rowB;
         ScratchBuffer filtered;
         // Sized for libdeflate's bound of a band; only the pages the output
         // reaches are ever touched.

@@ -58,7 +58,11 @@ TEST_F(PngBandThreadsTest, BandsOnSeveralThreadsGiveTheBytesOfOneAndDecodeExactl
         ARGB (*content)(UINT, UINT);
     };
     const Case cases[] = {
+        // Stored in another layout than the rows are read in: filtered in
+        // order by the saving thread, compressed by the helpers.
         {"24bppRGB", PixelFormat24bppRGB, 301, 903, bandContent},
+        // Stored as read: each band filtered by the thread that compresses it.
+        {"32bppRGB", PixelFormat32bppRGB, 211, 633, bandContent},
         {"32bppARGB", PixelFormat32bppARGB, 173, 692, bandContentWithAlpha},
     };
     for (const Case& c : cases) {
