@@ -425,10 +425,10 @@ Status encodePng(const SourceImage& image, IStream* stream, const EncoderParamet
     const std::size_t bandCount = (std::size_t{image.height} + bandRows - 1) / bandRows;
     // Bands are cut by row count alone and each is compressed on its own, so
     // the bytes are the same whichever thread compresses which band. With
-    // helpers, twice their number of bands are in flight, so that one is
-    // filtered while the others compress.
+    // helpers, one band more than threads is in flight, so that every thread
+    // has a band while the oldest is written; each holds its buffers.
     const auto threads = static_cast<unsigned>(std::min<std::size_t>(encoderThreads(), bandCount));
-    const std::size_t slots = threads > 1 ? std::size_t{2} * threads : 1;
+    const std::size_t slots = threads > 1 ? std::size_t{threads} + 1 : 1;
 
     PngScratch& scratch = PngScratch::forThisThread();
     const PngScratch::Lease lease(scratch);
