@@ -16,6 +16,7 @@ target_sources(plenzo_platform_internal PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/src/imaging/encoders/EncoderParams.cpp
   ${CMAKE_CURRENT_LIST_DIR}/src/imaging/encoders/GifEncoder.cpp
   ${CMAKE_CURRENT_LIST_DIR}/src/imaging/encoders/HalftonePalette.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/src/imaging/encoders/HelperThreads.cpp
   ${CMAKE_CURRENT_LIST_DIR}/src/imaging/encoders/IndexRows.cpp
   ${CMAKE_CURRENT_LIST_DIR}/src/imaging/encoders/JpegEncoder.cpp
   ${CMAKE_CURRENT_LIST_DIR}/src/imaging/encoders/LockedRows.cpp

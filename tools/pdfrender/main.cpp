@@ -10,10 +10,14 @@
 
 #include <malloc.h>
 #include <signal.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -58,6 +62,16 @@ int main(int argc, char** argv) {
         std::fputs(PdfRender::usageText(), stdout);
         return PdfRender::ExitOk;
     }
+    // A page saved while other cores idle compresses its PNG bands on them:
+    // each of the pages drawn at once gets its share of the online cores, at
+    // most 4 (with -j 1; none beyond its own thread with the default of one
+    // worker per core). Past 4 the drawing of the page, on one thread, is
+    // what remains of its time, and each thread keeps about 0.6 MB of
+    // compressor and band buffers. The bytes written do not change with it.
+    // A count set in the environment by the caller is kept.
+    const long online = std::max(1L, sysconf(_SC_NPROCESSORS_ONLN));
+    const long jobs = options->jobs > 0 ? options->jobs : online;
+    setenv("PLENZO_ENCODER_THREADS", std::to_string(std::clamp(online / jobs, 1L, 4L)).c_str(), 0);
     Gdiplus::GdiplusStartupInput input;
     ULONG_PTR token = 0;
     if (Gdiplus::GdiplusStartup(&token, &input, nullptr) != Gdiplus::Ok) {

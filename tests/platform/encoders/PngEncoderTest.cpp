@@ -115,6 +115,38 @@ TEST_F(PngEncoderTest, EachPixelFormatDecodesExactlyWithItsColourTypeAndDepth) {
     }
 }
 
+// Rows are converted and filtered sixteen bytes or pixels at a time with a
+// scalar tail: every width from one pixel to a few vector steps, odd and
+// even, in every format, decodes to what the bitmap holds.
+TEST_F(PngEncoderTest, EveryWidthAroundTheVectorStepsDecodesExactly) {
+    const UINT widths[] = {1, 2, 3, 4, 5, 7, 8, 15, 16, 17, 31, 32, 33, 47, 48, 63, 64, 65, 97};
+    for (const PngCase& c : pngCases()) {
+        for (const UINT width : widths) {
+            SCOPED_TRACE(std::string(c.name) + " width " + std::to_string(width));
+            constexpr UINT height = 7;
+            TestBitmap bitmap(width, height, c.format);
+            if (!c.palette.empty()) {
+                bitmap.setPalette(c.palette);
+            }
+            bitmap.fill(c.stored);
+            const Bytes bytes = saved(bitmap.image(), u"image/png");
+            PngFile png;
+            ASSERT_TRUE(readPng(bytes.data(), bytes.size(), png));
+            ASSERT_EQ(png.width, width);
+            int wrong = 0;
+            for (UINT y = 0; y < height; ++y) {
+                for (UINT x = 0; x < width; ++x) {
+                    if (png.pixels.at(x, y) != c.expected(x, y) && wrong++ < 3) {
+                        ADD_FAILURE() << "pixel " << x << "," << y << ": " << std::hex
+                                      << png.pixels.at(x, y) << " != " << c.expected(x, y);
+                    }
+                }
+            }
+            EXPECT_EQ(wrong, 0);
+        }
+    }
+}
+
 TEST_F(PngEncoderTest, PaletteAndTransparencyChunksFollowThePalette) {
     TestBitmap bitmap(W, H, PixelFormat8bppIndexed);
     bitmap.setPalette(palette7);

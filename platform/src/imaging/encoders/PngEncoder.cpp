@@ -16,8 +16,10 @@
 // (see PngScratch.h), so that a document's pages do not fault in fresh memory
 // each time.
 
+#include "imaging/GpBitmap.h"
 #include "imaging/encoders/DeflatePiece.h"
 #include "imaging/encoders/FormatEncoders.h"
+#include "imaging/encoders/HelperThreads.h"
 #include "imaging/encoders/LockedRows.h"
 #include "imaging/encoders/PngRowFilter.h"
 #include "imaging/encoders/PngScratch.h"
@@ -30,6 +32,7 @@
 #include <array>
 #include <cstring>
 #include <limits>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -159,40 +162,60 @@ Status writeDensity(StreamSink& sink, const SourceImage& image) {
     return writeChunk(sink, "pHYs", phys.data(), phys.size());
 }
 
-// The image's rows in the stored layout, filtered, a band at a time.
+// One row in the stored layout: RGB or RGBA bytes from the lock's B,G,R(,x|A)
+// pixels, packed indices as they are.
+void storedRow(BYTE colourType, const BYTE* src, BYTE* dst, UINT width, std::size_t rowBytes) {
+    switch (colourType) {
+    case colourRgb:
+        bgrxToRgb(src, dst, width);
+        break;
+    case colourRgba:
+        bgraToRgba(src, dst, width);
+        break;
+    default:
+        // Copied, because the lock's band may be gone when the next row
+        // needs this one.
+        std::memcpy(dst, src, rowBytes);
+        break;
+    }
+}
+
+// Rows [y, y + count) of rows in the stored layout, filtered behind their
+// filter type bytes into out; current and previous are row buffers, and
+// previous holds row y - 1 in the stored layout unless y is 0. Returns false
+// when a row cannot be read.
+template <class RowAt>
+bool filterRows(RowAt&& rowAt, const PngLayout& layout, UINT width, std::size_t rowBytes, UINT y,
+                UINT count, BYTE*& current, BYTE*& previous, BYTE* out) {
+    const std::size_t bytesPerPixel = std::max(layout.bitsPerPixel / 8u, 1u);
+    for (const UINT end = y + count; y < end; ++y) {
+        const BYTE* src = rowAt(y);
+        if (src == nullptr) {
+            return false;
+        }
+        storedRow(layout.colourType, src, current, width, rowBytes);
+        filterPngRow(current, y == 0 ? nullptr : previous, rowBytes, bytesPerPixel, out);
+        out += rowBytes + 1;
+        std::swap(current, previous);
+    }
+    return true;
+}
+
+// The image's rows read in order through band locks, filtered a band at a
+// time on the saving thread.
 class FilteredRows {
 public:
     FilteredRows(const SourceImage& image, const PngLayout& layout, std::size_t rowBytes,
                  PngScratch& scratch)
         : rows_(image, layout.lockFormat), layout_(layout), width_(image.width),
-          rowBytes_(rowBytes), bytesPerPixel_(std::max(layout.bitsPerPixel / 8u, 1u)),
-          current_(scratch.rowA.data()), previous_(scratch.rowB.data()) {}
+          rowBytes_(rowBytes), current_(scratch.rowA.data()), previous_(scratch.rowB.data()) {}
 
     // Writes rows [next, next + count) behind their filter type bytes to out.
     Status next(UINT count, BYTE* out) {
-        for (const UINT end = y_ + count; y_ < end; ++y_) {
-            const BYTE* src = rows_.row(y_);
-            if (src == nullptr) {
-                return rows_.status();
-            }
-            switch (layout_.colourType) {
-            case colourRgb:
-                bgrxToRgb(src, current_, width_);
-                break;
-            case colourRgba:
-                bgraToRgba(src, current_, width_);
-                break;
-            default:
-                // Packed indices as the lock gives them; copied, because the
-                // lock's band may be gone when the next row needs this one.
-                std::memcpy(current_, src, rowBytes_);
-                break;
-            }
-            filterPngRow(current_, y_ == 0 ? nullptr : previous_, rowBytes_, bytesPerPixel_, out);
-            out += rowBytes_ + 1;
-            std::swap(current_, previous_);
-        }
-        return Ok;
+        const bool ok = filterRows([this](UINT y) { return rows_.row(y); }, layout_, width_,
+                                   rowBytes_, y_, count, current_, previous_, out);
+        y_ += count;
+        return ok ? Ok : rows_.status();
     }
 
 private:
@@ -200,11 +223,59 @@ private:
     PngLayout layout_;
     UINT width_;
     std::size_t rowBytes_;
-    std::size_t bytesPerPixel_;
     BYTE* current_;
     BYTE* previous_;
     UINT y_ = 0;
 };
+
+// The whole image locked once where the lock is a view of the bitmap's own
+// memory (its store is the lock format), so that any thread may read any
+// row while the lock is held; empty otherwise, where a lock would copy the
+// whole image.
+class ViewedRows {
+public:
+    ViewedRows(const SourceImage& image, PixelFormat lockFormat, bool wanted)
+        : bitmap_(image.bitmap) {
+        if (!wanted || detail::BitmapImpl::from(image.bitmap)->storeFormat() != lockFormat) {
+            return;
+        }
+        const Rect rect(0, 0, static_cast<INT>(image.width), static_cast<INT>(image.height));
+        locked_ = GdipBitmapLockBits(bitmap_, &rect, ImageLockModeRead, lockFormat, &data_) == Ok;
+    }
+    ~ViewedRows() {
+        if (locked_) {
+            GdipBitmapUnlockBits(bitmap_, &data_);
+        }
+    }
+    ViewedRows(const ViewedRows&) = delete;
+    ViewedRows& operator=(const ViewedRows&) = delete;
+
+    bool viewed() const { return locked_; }
+    const BYTE* row(UINT y) const {
+        return static_cast<const BYTE*>(data_.Scan0) +
+               static_cast<std::ptrdiff_t>(y) * static_cast<std::ptrdiff_t>(data_.Stride);
+    }
+
+private:
+    GpBitmap* bitmap_;
+    BitmapData data_{};
+    bool locked_ = false;
+};
+
+// Adler-32 of two parts joined, from the checksum of each (RFC 1950 §8.2:
+// the sums of the second part shift by the first part's byte sum).
+std::uint32_t adlerJoined(std::uint32_t first, std::uint32_t second, std::size_t secondBytes) {
+    constexpr std::uint32_t base = 65521;
+    const std::uint32_t n = static_cast<std::uint32_t>(secondBytes % base);
+    const std::uint32_t a1 = first & 0xFFFFu;
+    const std::uint32_t b1 = first >> 16;
+    const std::uint32_t a2 = second & 0xFFFFu;
+    const std::uint32_t b2 = second >> 16;
+    const std::uint32_t a = (a1 + a2 + base - 1) % base;
+    const std::uint32_t b = static_cast<std::uint32_t>(
+        (std::uint64_t{b1} + b2 + std::uint64_t{n} * ((a1 + base - 1) % base)) % base);
+    return b << 16 | a;
+}
 
 Status writeImageData(StreamSink& sink, const BYTE* data, std::size_t size) {
     for (std::size_t at = 0; at < size; at += idatBytes) {
@@ -215,6 +286,123 @@ Status writeImageData(StreamSink& sink, const BYTE* data, std::size_t size) {
     }
     return sink.status();
 }
+
+// One band's rows compressed into a piece of the zlib stream: the zlib
+// header before the first, the final block and room for the checksum in the
+// last, and the Adler-32 of the band's filtered bytes. Rows of a viewed
+// image are filtered here too; otherwise the saving thread has filtered
+// them already. Any thread may run it, with its own compressor.
+class BandJob final : public HelperJob {
+public:
+    struct Rows {
+        const ViewedRows* view = nullptr; // rows to filter here, or null
+        const PngLayout* layout = nullptr;
+        UINT width = 0;
+        std::size_t rowBytes = 0;
+        UINT y = 0;
+        UINT count = 0;
+    };
+
+    void set(const Rows& rows, PngScratch::Band& buffers, std::size_t bytes, std::size_t bound,
+             bool first, bool last) {
+        rows_ = rows;
+        buffers_ = &buffers;
+        bytes_ = bytes;
+        bound_ = bound;
+        first_ = first;
+        last_ = last;
+        size_ = 0;
+        status_ = Ok;
+    }
+
+    void run() override {
+        BYTE* filtered = buffers_->filtered.data();
+        if (rows_.view != nullptr) {
+            BYTE* current = buffers_->rowA.data();
+            BYTE* previous = buffers_->rowB.data();
+            const ViewedRows& view = *rows_.view;
+            if (rows_.y > 0) {
+                storedRow(rows_.layout->colourType, view.row(rows_.y - 1), previous, rows_.width,
+                          rows_.rowBytes);
+            }
+            filterRows([&view](UINT y) { return view.row(y); }, *rows_.layout, rows_.width,
+                       rows_.rowBytes, rows_.y, rows_.count, current, previous, filtered);
+        }
+        adler_ = libdeflate_adler32(1, filtered, bytes_);
+        libdeflate_compressor* compressor = PngScratch::forThisThread().compressor();
+        if (compressor == nullptr) {
+            status_ = OutOfMemory;
+            return;
+        }
+        BYTE* piece = buffers_->compressed.data();
+        std::size_t size = 0;
+        if (first_) {
+            std::memcpy(piece, zlibHeader, sizeof zlibHeader);
+            size = sizeof zlibHeader;
+        }
+        const std::size_t deflated =
+            libdeflate_deflate_compress(compressor, filtered, bytes_, piece + size, bound_);
+        const std::size_t joined = last_ ? deflated : makeDeflatePiece(piece + size, deflated);
+        if (deflated == 0 || joined == 0) {
+            status_ = GenericError;
+            return;
+        }
+        size_ = size + joined;
+    }
+
+    BYTE* piece() const { return buffers_->compressed.data(); }
+    std::size_t size() const { return size_; }
+    std::size_t bytes() const { return bytes_; }
+    std::uint32_t adler() const { return adler_; }
+    bool last() const { return last_; }
+    Status status() const { return status_; }
+
+private:
+    Rows rows_;
+    PngScratch::Band* buffers_ = nullptr;
+    std::size_t bytes_ = 0;
+    std::size_t bound_ = 0;
+    bool first_ = false;
+    bool last_ = false;
+    std::size_t size_ = 0;
+    std::uint32_t adler_ = 1;
+    Status status_ = Ok;
+};
+
+// The bands in flight: each slot's job, run at once without helpers or
+// queued to them; whatever way an encode ends, no queued job outlives the
+// buffers it works on.
+class BandsInFlight {
+public:
+    BandsInFlight(std::size_t slots, HelperThreads* helpers) : jobs_(slots), helpers_(helpers) {}
+    ~BandsInFlight() {
+        if (helpers_ != nullptr) {
+            for (BandJob& job : jobs_) {
+                helpers_->wait(job);
+            }
+        }
+    }
+    BandsInFlight(const BandsInFlight&) = delete;
+    BandsInFlight& operator=(const BandsInFlight&) = delete;
+
+    BandJob& slot(std::size_t band) { return jobs_[band % jobs_.size()]; }
+    void start(BandJob& job) {
+        if (helpers_ != nullptr) {
+            helpers_->submit(job);
+        } else {
+            job.run();
+        }
+    }
+    void finish(BandJob& job) {
+        if (helpers_ != nullptr) {
+            helpers_->wait(job);
+        }
+    }
+
+private:
+    std::vector<BandJob> jobs_;
+    HelperThreads* helpers_;
+};
 
 } // namespace
 
@@ -234,6 +422,13 @@ Status encodePng(const SourceImage& image, IStream* stream, const EncoderParamet
     const UINT bandRows =
         static_cast<UINT>(std::clamp<std::size_t>(bandBytes / (rowBytes + 1), 1, image.height));
     const std::size_t bandFilteredBytes = (rowBytes + 1) * bandRows;
+    const std::size_t bandCount = (std::size_t{image.height} + bandRows - 1) / bandRows;
+    // Bands are cut by row count alone and each is compressed on its own, so
+    // the bytes are the same whichever thread compresses which band. With
+    // helpers, one band more than threads is in flight, so that every thread
+    // has a band while the oldest is written; each holds its buffers.
+    const auto threads = static_cast<unsigned>(std::min<std::size_t>(encoderThreads(), bandCount));
+    const std::size_t slots = threads > 1 ? std::size_t{threads} + 1 : 1;
 
     PngScratch& scratch = PngScratch::forThisThread();
     const PngScratch::Lease lease(scratch);
@@ -244,7 +439,7 @@ Status encodePng(const SourceImage& image, IStream* stream, const EncoderParamet
     // A piece, behind the zlib header (first band) and before the checksum
     // (last band).
     const std::size_t bound = libdeflate_deflate_compress_bound(compressor, bandFilteredBytes);
-    if (!scratch.reserve(rowBytes, bandFilteredBytes,
+    if (!scratch.reserve(rowBytes, slots, bandFilteredBytes,
                          sizeof zlibHeader + bound + deflatePieceTail + adlerBytes)) {
         return OutOfMemory;
     }
@@ -255,51 +450,71 @@ Status encodePng(const SourceImage& image, IStream* stream, const EncoderParamet
             return s;
         }
     }
-    // Nothing reaches the stream before the first band is read: a busy
-    // image fails with the stream untouched.
-    FilteredRows rows(image, layout, rowBytes, scratch);
-    UINT count = std::min(bandRows, image.height);
-    if (Status s = rows.next(count, scratch.filtered.data()); s != Ok) {
-        return s;
+    // With helpers and a viewed image, each band is filtered where it is
+    // compressed; otherwise this thread filters every band in turn.
+    const ViewedRows view(image, layout.lockFormat, threads > 1);
+    std::optional<FilteredRows> inOrder;
+    if (!view.viewed()) {
+        inOrder.emplace(image, layout, rowBytes, scratch);
     }
     StreamSink sink(stream);
-    writeHeader(sink, image, layout);
-    if (layout.colourType == colourPalette) {
-        writePalette(sink, palette);
-    }
-    writeDensity(sink, image);
-
     std::uint32_t adler = 1;
-    for (UINT y = 0;;) {
-        const std::size_t bytes = (rowBytes + 1) * count;
-        const bool last = y + count == image.height;
-        BYTE* piece = scratch.compressed.data();
-        std::size_t size = 0;
-        if (y == 0) {
-            std::memcpy(piece, zlibHeader, sizeof zlibHeader);
-            size = sizeof zlibHeader;
+    bool headerWritten = false;
+    const auto writeHeaders = [&] {
+        writeHeader(sink, image, layout);
+        if (layout.colourType == colourPalette) {
+            writePalette(sink, palette);
         }
-        const std::size_t deflated = libdeflate_deflate_compress(
-            compressor, scratch.filtered.data(), bytes, piece + size, bound);
-        const std::size_t joined = last ? deflated : makeDeflatePiece(piece + size, deflated);
-        if (deflated == 0 || joined == 0) {
-            return GenericError;
+        writeDensity(sink, image);
+        headerWritten = true;
+    };
+    BandsInFlight inFlight(slots, threads > 1 ? &HelperThreads::atLeast(threads) : nullptr);
+    // Waits for a band's piece and writes it, the checksum behind the last.
+    const auto writePiece = [&](std::size_t band) {
+        BandJob& job = inFlight.slot(band);
+        inFlight.finish(job);
+        if (job.status() != Ok) {
+            return job.status();
         }
-        size += joined;
-        adler = libdeflate_adler32(adler, scratch.filtered.data(), bytes);
-        if (last) {
-            putBigEndian32(piece + size, adler);
+        if (!headerWritten) {
+            writeHeaders();
+        }
+        adler = adlerJoined(adler, job.adler(), job.bytes());
+        std::size_t size = job.size();
+        if (job.last()) {
+            putBigEndian32(job.piece() + size, adler);
             size += adlerBytes;
         }
-        if (Status s = writeImageData(sink, piece, size); s != Ok) {
-            return s;
+        return writeImageData(sink, job.piece(), size);
+    };
+    UINT y = 0;
+    for (std::size_t band = 0; band < bandCount; ++band) {
+        if (band >= slots) {
+            if (Status s = writePiece(band - slots); s != Ok) {
+                return s;
+            }
         }
-        if (last) {
-            break;
+        PngScratch::Band& buffers = scratch.bands[band % slots];
+        const UINT count = std::min(bandRows, image.height - y);
+        BandJob::Rows rows{&view, &layout, image.width, rowBytes, y, count};
+        if (inOrder) {
+            if (Status s = inOrder->next(count, buffers.filtered.data()); s != Ok) {
+                return s;
+            }
+            rows.view = nullptr;
+            if (band == 0) {
+                // Nothing reaches the stream before the first band is read:
+                // a busy image fails with the stream untouched.
+                writeHeaders();
+            }
         }
+        BandJob& job = inFlight.slot(band);
+        job.set(rows, buffers, (rowBytes + 1) * count, bound, band == 0, band + 1 == bandCount);
+        inFlight.start(job);
         y += count;
-        count = std::min(bandRows, image.height - y);
-        if (Status s = rows.next(count, scratch.filtered.data()); s != Ok) {
+    }
+    for (std::size_t band = bandCount > slots ? bandCount - slots : 0; band < bandCount; ++band) {
+        if (Status s = writePiece(band); s != Ok) {
             return s;
         }
     }

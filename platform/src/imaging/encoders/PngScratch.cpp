@@ -21,19 +21,34 @@ libdeflate_compressor* PngScratch::compressor() {
     return compressor_;
 }
 
-bool PngScratch::reserve(std::size_t rowBytes, std::size_t filteredBytes,
+bool PngScratch::reserve(std::size_t rowBytes, std::size_t bandCount, std::size_t filteredBytes,
                          std::size_t compressedBytes) {
-    return rowA.reserve(rowBytes) && rowB.reserve(rowBytes) && filtered.reserve(filteredBytes) &&
-           compressed.reserve(compressedBytes);
+    if (!rowA.reserve(rowBytes) || !rowB.reserve(rowBytes)) {
+        return false;
+    }
+    if (bands.size() < bandCount) {
+        bands.resize(bandCount);
+    }
+    for (std::size_t i = 0; i < bandCount; ++i) {
+        if (!bands[i].rowA.reserve(rowBytes) || !bands[i].rowB.reserve(rowBytes) ||
+            !bands[i].filtered.reserve(filteredBytes) ||
+            !bands[i].compressed.reserve(compressedBytes)) {
+            return false;
+        }
+    }
+    return true;
 }
 
 void PngScratch::trim() {
-    const std::size_t held =
-        rowA.capacity() + rowB.capacity() + filtered.capacity() + compressed.capacity();
+    std::size_t held = rowA.capacity() + rowB.capacity();
+    for (const Band& b : bands) {
+        held +=
+            b.rowA.capacity() + b.rowB.capacity() + b.filtered.capacity() + b.compressed.capacity();
+    }
     if (held > retainedBytes) {
-        for (ScratchBuffer* b : {&rowA, &rowB, &filtered, &compressed}) {
-            b->release();
-        }
+        rowA.release();
+        rowB.release();
+        bands.clear();
     }
 }
 

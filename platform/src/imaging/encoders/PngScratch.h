@@ -1,8 +1,8 @@
 #pragma once
 // The working memory of the PNG encoder, one per thread and kept from one
 // image to the next: the libdeflate compressor (its hash tables are some
-// hundreds of kilobytes), two unfiltered rows, a band of filtered rows and its
-// compressed piece. A document's pages are mostly of one size, so after the
+// hundreds of kilobytes), two unfiltered rows, bands of filtered rows and their
+// compressed pieces. A document's pages are mostly of one size, so after the
 // first page nothing is allocated or faulted in again. Buffers beyond
 // retainedBytes in all are released when the image is done, so that one
 // huge image does not pin its memory for the life of the thread.
@@ -10,6 +10,7 @@
 #include "imaging/encoders/ScratchBuffer.h"
 
 #include <cstddef>
+#include <vector>
 
 struct libdeflate_compressor;
 
@@ -31,9 +32,10 @@ public:
 
     // Made on first use; null when out of memory.
     libdeflate_compressor* compressor();
-    // Sizes the buffers (rows of rowBytes, filtered band, compressed piece);
-    // false when out of memory.
-    bool reserve(std::size_t rowBytes, std::size_t filteredBytes, std::size_t compressedBytes);
+    // Sizes the buffers (rows of rowBytes; bands slots of a filtered band
+    // and its compressed piece each); false when out of memory.
+    bool reserve(std::size_t rowBytes, std::size_t bands, std::size_t filteredBytes,
+                 std::size_t compressedBytes);
 
     // Releases oversized buffers when an encode ends, whatever its outcome.
     class Lease {
@@ -47,12 +49,21 @@ public:
         PngScratch& scratch_;
     };
 
+    // One band on its way: its filtered rows and their compressed piece.
+    // Several when helpers compress bands while the next ones are filtered.
+    struct Band {
+        // Its two unfiltered rows where the band is filtered on its own.
+        ScratchBuffer rowA;
+        ScratchBuffer rowB;
+        ScratchBuffer filtered;
+        // Sized for libdeflate's bound of a band; only the pages the output
+        // reaches are ever touched.
+        ScratchBuffer compressed;
+    };
+
     ScratchBuffer rowA;
     ScratchBuffer rowB;
-    ScratchBuffer filtered;
-    // Sized for libdeflate's bound of a band; only the pages the output
-    // reaches are ever touched.
-    ScratchBuffer compressed;
+    std::vector<Band> bands;
 
 private:
     void trim();
