@@ -12,7 +12,7 @@
 #include <thread>
 #include <vector>
 
-namespace encoder_test {
+namespace EncoderTests {
 namespace {
 
 using Gdiplus::Encoders::HelperThreads;
@@ -136,4 +136,4 @@ TEST_F(PngBandThreadsTest, SavesOnSeveralThreadsAtOnceEachWriteTheirOwnBytes) {
 }
 
 } // namespace
-} // namespace encoder_test
+} // namespace EncoderTests
