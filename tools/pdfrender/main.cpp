@@ -8,7 +8,6 @@
 #include "Core/Log.h"
 #include "platform/Gdiplus.h"
 
-#include <malloc.h>
 #include <signal.h>
 
 #include <cstdio>
@@ -35,15 +34,12 @@ private:
 } // namespace
 
 int main(int argc, char** argv) {
-    // Pages allocate and free page-sized buffers (the page bitmap, the
-    // encoder's copies, resampled pages). Served from the heap (glibc's
-    // largest fixed threshold, above a 300 dpi page of 24-bit pixels) and
-    // kept there when freed, each worker thread reuses its own arena's
-    // blocks from page to page; as fresh mappings, every page would fault
-    // its buffers in again and unmap them after, and with several threads
-    // each unmapping interrupts the others to flush their TLBs.
-    mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
-    mallopt(M_TRIM_THRESHOLD, 128 * 1024 * 1024);
+    // No mallopt: glibc's own mapping threshold rises to the size of each
+    // mapped block freed, so a worker's page-sized buffers come from its
+    // arena from the second page on while one-off large blocks (an image and
+    // its resampled copies) are given back when freed. A fixed threshold
+    // switches that off and kept those copies in the heap (README, "Pages on
+    // several threads").
     // A closed pipe on standard output is an output that cannot be written:
     // reported and exited with 2 like any other, not a silent death.
     signal(SIGPIPE, SIG_IGN);
