@@ -28,7 +28,8 @@ Core::SmartPtr<Bitmap> BitmapConversionAlgorithms::resample(Core::SmartPtr<Bitma
         Detail::resampleNearest(*source, *result);
         return result;
     }
-    const Detail::PixelPlane from = Detail::unpack(*source);
+    // Opaque 32-bit pixels are read in place: no working copy of the source.
+    const Detail::PixelPlane from = Detail::sourcePlane(*source);
     Detail::PixelPlane to(width, height);
     Detail::scale(from, to);
     Detail::pack(to, result->getBytesPerPixel(), result->getData().ptr());
