@@ -8,6 +8,7 @@
 #include "Core/Log.h"
 #include "platform/Gdiplus.h"
 
+#include <malloc.h>
 #include <signal.h>
 
 #include <cstdio>
@@ -31,15 +32,29 @@ private:
     bool show;
 };
 
+// One worker keeps glibc's dynamic mapping threshold: it rises to the size
+// of each mapped block freed, so the page buffers come from the heap from
+// the second page on, while one-off large blocks (an image and its resampled
+// copies) are mapped and given back, which keeps the peak low. With several
+// workers, every mapping, unmapping and heap growth takes the process-wide
+// memory-map lock that the page faults of all other workers wait on, so
+// blocks up to 32 MiB stay in the arenas, and a worker's arena is made
+// writable whole when it is created (a top pad of 64 MiB, the size of a
+// thread's heap) instead of page by page as it grows. Neither touches
+// memory: only what is used becomes resident.
+void configureAllocator(int jobs) {
+    if (jobs == 1) {
+        return;
+    }
+    constexpr int kMiB = 1024 * 1024;
+    mallopt(M_MMAP_THRESHOLD, 32 * kMiB);
+    mallopt(M_TRIM_THRESHOLD, 128 * kMiB);
+    mallopt(M_TOP_PAD, 64 * kMiB);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
-    // No mallopt: glibc's own mapping threshold rises to the size of each
-    // mapped block freed, so a worker's page-sized buffers come from its
-    // arena from the second page on while one-off large blocks (an image and
-    // its resampled copies) are given back when freed. A fixed threshold
-    // switches that off and kept those copies in the heap (README, "Pages on
-    // several threads").
     // A closed pipe on standard output is an output that cannot be written:
     // reported and exited with 2 like any other, not a silent death.
     signal(SIGPIPE, SIG_IGN);
@@ -54,6 +69,7 @@ int main(int argc, char** argv) {
         std::fputs(PdfRender::usageText(), stdout);
         return PdfRender::ExitOk;
     }
+    configureAllocator(options->jobs);
     Gdiplus::GdiplusStartupInput input;
     ULONG_PTR token = 0;
     if (Gdiplus::GdiplusStartup(&token, &input, nullptr) != Gdiplus::Ok) {
