@@ -28,7 +28,8 @@ Core::SmartPtr<Bitmap> BitmapConversionAlgorithms::resample(Core::SmartPtr<Bitma
         detail::resampleNearest(*source, *result);
         return result;
     }
-    const detail::PixelPlane from = detail::unpack(*source);
+    // Opaque 32-bit pixels are read in place: no working copy of the source.
+    const detail::PixelPlane from = detail::sourcePlane(*source);
     detail::PixelPlane to(width, height);
     detail::scale(from, to);
     detail::pack(to, result->getBytesPerPixel(), result->getData().ptr());

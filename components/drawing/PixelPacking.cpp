@@ -1,6 +1,8 @@
 #include "PixelPacking.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cstring>
 
 namespace Drawing::detail {
@@ -53,6 +55,32 @@ PixelPlane unpack(const Bitmap& bitmap) {
         }
     }
     return plane;
+}
+
+PixelPlane sourcePlane(const Bitmap& bitmap) {
+    const int width = bitmap.getWidth();
+    const int height = bitmap.getHeight();
+    const std::size_t stride = static_cast<std::size_t>(bitmap.getStride());
+    const std::uint8_t* data = bitmap.getData().ptr();
+    // B, G, R, 255 in memory is the little-endian word 0xFFRRGGBB: an opaque
+    // pixel premultiplied is itself.
+    const bool words = std::endian::native == std::endian::little &&
+                       bitmap.getBytesPerPixel() == 4 && stride % 4 == 0 &&
+                       reinterpret_cast<std::uintptr_t>(data) % alignof(std::uint32_t) == 0;
+    bool opaque = words;
+    for (int y = 0; opaque && y < height; ++y) {
+        const std::uint8_t* in = data + static_cast<std::size_t>(y) * stride;
+        std::uint8_t all = 0xFF;
+        for (int x = 0; x < width; ++x) {
+            all &= in[4 * x + 3];
+        }
+        opaque = all == 0xFF;
+    }
+    if (!opaque) {
+        return unpack(bitmap);
+    }
+    return PixelPlane::borrowing(width, height, static_cast<int>(stride),
+                                 reinterpret_cast<const std::uint32_t*>(data));
 }
 
 void pack(const PixelPlane& plane, int bytesPerPixel, std::uint8_t* target) {

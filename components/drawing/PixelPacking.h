@@ -19,6 +19,11 @@ namespace Drawing::detail {
 //      pixel that ends up fully transparent comes out as 0, 0, 0, 0.
 
 PixelPlane unpack(const Bitmap& bitmap);
+// The plane to scale bitmap from: its own rows, read in place, when they hold
+// the plane's values already (4 bytes per pixel, every pixel opaque, whole
+// words), else unpack's copy. Either way the same values; the bitmap must
+// outlive the plane.
+PixelPlane sourcePlane(const Bitmap& bitmap);
 // Writes plane into rows of bytesPerPixel * plane.width bytes at target.
 void pack(const PixelPlane& plane, int bytesPerPixel, std::uint8_t* target);
 

@@ -16,4 +16,11 @@ PixelPlane::PixelPlane(int planeWidth, int planeHeight)
     words.resize(*total / 4);
 }
 
+PixelPlane::PixelPlane(int planeWidth, int planeHeight, int rowStride, const std::uint32_t* pixels)
+    : width(planeWidth), height(planeHeight), stride(rowStride), borrowed(pixels) {}
+
+PixelPlane PixelPlane::borrowing(int width, int height, int stride, const std::uint32_t* pixels) {
+    return PixelPlane(width, height, stride, pixels);
+}
+
 } // namespace Drawing::detail

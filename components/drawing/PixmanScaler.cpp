@@ -32,8 +32,9 @@ int subsampleBits(double scaleFactor) {
 }
 
 // pixman reads and writes the plane in place; it never frees the storage.
+// A borrowed plane is only ever a source, which pixman reads.
 ImageHandle wrap(const PixelPlane& plane) {
-    auto* words = const_cast<std::uint32_t*>(plane.words.data());
+    auto* words = const_cast<std::uint32_t*>(plane.pixels());
     ImageHandle image(
         pixman_image_create_bits(PIXMAN_a8r8g8b8, plane.width, plane.height, words, plane.stride));
     if (!image) {

@@ -69,7 +69,7 @@ echo "== configure build/tsan"
 cmake -S . -B build/tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPLENZO_SANITIZE=thread \
   > build/tsan.configure.log 2>&1 || { cat build/tsan.configure.log; exit 1; }
 echo "== build build/tsan (threading tests)"
-cmake --build build/tsan -j "$jobs" --target pdfrender_threading_test platform_png_threads_test
+cmake --build build/tsan -j "$jobs" --target pdfrender_threading_test platform_png_threads_test fonts_freetype_library_test
 echo "== test build/tsan (threading tests)"
 TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
   ctest --test-dir build/tsan -L threading --output-on-failure -j "$jobs" --timeout 600

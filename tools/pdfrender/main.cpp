@@ -36,18 +36,29 @@ private:
     bool show;
 };
 
+// One worker keeps glibc's dynamic mapping threshold: it rises to the size
+// of each mapped block freed, so the page buffers come from the heap from
+// the second page on, while one-off large blocks (an image and its resampled
+// copies) are mapped and given back, which keeps the peak low. With several
+// workers, every mapping, unmapping and heap growth takes the process-wide
+// memory-map lock that the page faults of all other workers wait on, so
+// blocks up to 32 MiB stay in the arenas, and a worker's arena is made
+// writable whole when it is created (a top pad of 64 MiB, the size of a
+// thread's heap) instead of page by page as it grows. Neither touches
+// memory: only what is used becomes resident.
+void configureAllocator(int jobs) {
+    if (jobs == 1) {
+        return;
+    }
+    constexpr int kMiB = 1024 * 1024;
+    mallopt(M_MMAP_THRESHOLD, 32 * kMiB);
+    mallopt(M_TRIM_THRESHOLD, 128 * kMiB);
+    mallopt(M_TOP_PAD, 64 * kMiB);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
-    // Pages allocate and free page-sized buffers (the page bitmap, the
-    // encoder's copies, resampled pages). Served from the heap (glibc's
-    // largest fixed threshold, above a 300 dpi page of 24-bit pixels) and
-    // kept there when freed, each worker thread reuses its own arena's
-    // blocks from page to page; as fresh mappings, every page would fault
-    // its buffers in again and unmap them after, and with several threads
-    // each unmapping interrupts the others to flush their TLBs.
-    mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
-    mallopt(M_TRIM_THRESHOLD, 128 * 1024 * 1024);
     // A closed pipe on standard output is an output that cannot be written:
     // reported and exited with 2 like any other, not a silent death.
     signal(SIGPIPE, SIG_IGN);
@@ -72,6 +83,7 @@ int main(int argc, char** argv) {
     const long online = std::max(1L, sysconf(_SC_NPROCESSORS_ONLN));
     const long jobs = options->jobs > 0 ? options->jobs : online;
     setenv("PLENZO_ENCODER_THREADS", std::to_string(std::clamp(online / jobs, 1L, 4L)).c_str(), 0);
+    configureAllocator(options->jobs);
     Gdiplus::GdiplusStartupInput input;
     ULONG_PTR token = 0;
     if (Gdiplus::GdiplusStartup(&token, &input, nullptr) != Gdiplus::Ok) {
