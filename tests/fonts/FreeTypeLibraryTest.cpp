@@ -25,7 +25,7 @@ FreeTypeLibrary::FaceHandle openSans(const std::vector<std::uint8_t>& bytes) {
 }
 
 TEST(FreeTypeLibrary, ThreadsOpeningTogetherUseHandlesOfTheirOwn) {
-    const std::vector<std::uint8_t> bytes = FontsTest::readFile(FontsTest::dejaVuSans);
+    const std::vector<std::uint8_t> bytes = FontsTests::readFile(FontsTests::kDejaVuSans);
     constexpr int kThreads = 4; // fewer than the handles
     std::vector<FreeTypeLibrary::FaceHandle> faces(kThreads);
     std::vector<FT_Library> again(kThreads, nullptr);
@@ -57,7 +57,7 @@ TEST(FreeTypeLibrary, ThreadsOpeningTogetherUseHandlesOfTheirOwn) {
 TEST(FreeTypeLibrary, FacesOfManyThreadsOpenAndCloseOnOthers) {
     // More threads than handles: some share one, and each face is let go
     // by another thread than the one that opened it.
-    const std::vector<std::uint8_t> bytes = FontsTest::readFile(FontsTest::dejaVuSans);
+    const std::vector<std::uint8_t> bytes = FontsTests::readFile(FontsTests::kDejaVuSans);
     constexpr int kThreads = static_cast<int>(FreeTypeLibrary::kHandles) + 8;
     constexpr int kFacesEach = 3;
     std::vector<std::vector<FreeTypeLibrary::FaceHandle>> opened(kThreads);
