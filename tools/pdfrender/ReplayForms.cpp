@@ -138,8 +138,11 @@ bool ReplayOutputDev::startFragment(GfxState* state, Ref id, FormFrame& frame) {
 }
 
 void ReplayOutputDev::beginForm(Ref id) {
+    settleElement();
     FormFrame frame;
-    if (targets.empty() || muted > 0 || maskedPatternFill || id == Ref::INVALID()) {
+    // A page that blends is drawn without fragments: what is blended in a
+    // form must find the pixels under it, which a fragment cannot show.
+    if (targets.empty() || muted > 0 || maskedPatternFill || blendPage || id == Ref::INVALID()) {
         forms.push_back(frame);
         return;
     }
@@ -175,6 +178,7 @@ void ReplayOutputDev::beginForm(Ref id) {
 }
 
 void ReplayOutputDev::endForm(Ref) {
+    settleElement();
     if (forms.empty()) {
         return;
     }
@@ -219,24 +223,24 @@ void ReplayOutputDev::paintFragment(Core::SmartPtr<Drawing::IOutputContext> frag
 void ReplayOutputDev::beginTransparencyGroup(GfxState* state, const double* bbox,
                                              GfxColorSpace* blendingColorSpace, bool, bool knockout,
                                              bool forSoftMask) {
+    settleElement();
     Group group{forSoftMask, opacityFactor, nullptr, blendingColorSpace};
     const bool painting = muted == 0 && !targets.empty() && !maskedPatternFill;
     // Poppler has already reset the opacity for the group's content; the
     // group's own opacity is that of the state it was painted from.
     const SavedLevel* outer =
         painting && !target().levels.empty() ? &target().levels.back() : nullptr;
-    // A soft mask's content, and a group with an opacity of its own, are
+    // A soft mask's content, a group with an opacity of its own, a knockout
+    // group and a group blended as a whole onto pixels that can be read are
     // drawn offscreen and composited; anything else is painted directly.
-    if (painting && (forSoftMask || (outer != nullptr && outer->fillOpacity < 1.0))) {
+    const bool blended = outer != nullptr && outer->blendMode != gfxBlendNormal && painting &&
+                         target().raster != nullptr;
+    if (painting &&
+        (forSoftMask || knockout || blended || (outer != nullptr && outer->fillOpacity < 1.0))) {
         group.raster = pushRasterTarget(state, bbox);
     }
     if (group.raster) {
-        if (outer != nullptr && outer->blendMode != gfxBlendNormal) {
-            stats.count(Approximation::BlendMode);
-        }
-        if (knockout) {
-            stats.count(Approximation::KnockoutGroup);
-        }
+        target().knockout = knockout;
     } else if (forSoftMask) {
         ++muted;
     } else if (outer != nullptr) {
@@ -255,6 +259,7 @@ void ReplayOutputDev::beginTransparencyGroup(GfxState* state, const double* bbox
 }
 
 void ReplayOutputDev::endTransparencyGroup(GfxState*) {
+    settleElement();
     if (groups.empty()) {
         return;
     }
@@ -275,6 +280,7 @@ void ReplayOutputDev::endTransparencyGroup(GfxState*) {
 
 void ReplayOutputDev::setSoftMask(GfxState* state, const double* bbox, bool alpha,
                                   Function* transferFunc, GfxColor* backdropColor) {
+    settleElement();
     const Group group = lastGroup;
     lastGroup = Group{};
     if (!group.raster || !group.forSoftMask || targets.empty()) {
