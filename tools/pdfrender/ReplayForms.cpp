@@ -231,12 +231,14 @@ void ReplayOutputDev::beginTransparencyGroup(GfxState* state, const double* bbox
     const SavedLevel* outer =
         painting && !target().levels.empty() ? &target().levels.back() : nullptr;
     // A soft mask's content, a group with an opacity of its own, a knockout
-    // group and a group blended as a whole onto pixels that can be read are
-    // drawn offscreen and composited; anything else is painted directly.
+    // group, a group that is one element of a knockout group and a group
+    // blended as a whole onto pixels that can be read are drawn offscreen
+    // and composited; anything else is painted directly.
     const bool blended = outer != nullptr && outer->blendMode != gfxBlendNormal && painting &&
                          target().raster != nullptr;
-    if (painting &&
-        (forSoftMask || knockout || blended || (outer != nullptr && outer->fillOpacity < 1.0))) {
+    const bool element = painting && target().knockout;
+    if (painting && (forSoftMask || knockout || blended || element ||
+                     (outer != nullptr && outer->fillOpacity < 1.0))) {
         group.raster = pushRasterTarget(state, bbox);
     }
     if (group.raster) {

@@ -79,7 +79,10 @@ void ReplayOutputDev::compositeRaster(OffscreenRaster& raster, double opacity,
             }
         }
     }
-    if (!compositeOntoRaster(pixels, raster.box(), mode, opacity)) {
+    // A group's alpha holds the opacities of its elements; as an element of
+    // a knockout group, its shape is taken as wherever it paints at all.
+    const double shapeOpacity = target().knockout ? 1.0 / 255.0 : opacity;
+    if (!compositeOntoRaster(pixels, raster.box(), mode, shapeOpacity)) {
         drawDevicePixels(toStraightAlpha(pixels), raster.box());
     }
     ++stats.transparencyFallbacks;
