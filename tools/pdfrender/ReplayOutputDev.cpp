@@ -106,8 +106,8 @@ void ReplayOutputDev::finishPage(double widthUnits, double heightUnits) {
         }
         const std::shared_ptr<OffscreenRaster> page = target().raster;
         popTarget();
-        if (page) {
-            compositeRaster(*page, 1.0, nullptr);
+        if (page && syncClip()) {
+            drawDevicePixels(toStraightAlpha(page->premultiplied()), page->box());
         }
     }
     blendPage = false;
