@@ -228,7 +228,11 @@ void ReplayOutputDev::settleElement() {
 void ReplayOutputDev::startBlendPage(int pageNum, double width, double height) {
     blendPage = false;
     Page* page = doc->getPage(pageNum);
-    if (page == nullptr || !resourcesUseBlendModes(doc->getXRef(), page->getResourceDict())) {
+    if (page == nullptr) {
+        return;
+    }
+    const Object contents = page->getContents();
+    if (!contentUsesBlendModes(doc->getXRef(), contents, page->getResourceDict())) {
         return;
     }
     const std::optional<PixelBox> box = reachablePixels(

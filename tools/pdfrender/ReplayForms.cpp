@@ -221,8 +221,8 @@ void ReplayOutputDev::paintFragment(Core::SmartPtr<Drawing::IOutputContext> frag
 }
 
 void ReplayOutputDev::beginTransparencyGroup(GfxState* state, const double* bbox,
-                                             GfxColorSpace* blendingColorSpace, bool, bool knockout,
-                                             bool forSoftMask) {
+                                             GfxColorSpace* blendingColorSpace, bool isolated,
+                                             bool knockout, bool forSoftMask) {
     settleElement();
     Group group{forSoftMask, opacityFactor, nullptr, blendingColorSpace};
     const bool painting = muted == 0 && !targets.empty() && !maskedPatternFill;
@@ -231,13 +231,15 @@ void ReplayOutputDev::beginTransparencyGroup(GfxState* state, const double* bbox
     const SavedLevel* outer =
         painting && !target().levels.empty() ? &target().levels.back() : nullptr;
     // A soft mask's content, a group with an opacity of its own, a knockout
-    // group, a group that is one element of a knockout group and a group
-    // blended as a whole onto pixels that can be read are drawn offscreen
-    // and composited; anything else is painted directly.
+    // group, a group that is one element of a knockout group, a group
+    // blended as a whole onto pixels that can be read and, on a page that
+    // blends, an isolated group (what is blended inside it is blended with
+    // the group's own content only) are drawn offscreen and composited;
+    // anything else is painted directly.
     const bool blended = outer != nullptr && outer->blendMode != gfxBlendNormal && painting &&
                          target().raster != nullptr;
     const bool element = painting && target().knockout;
-    if (painting && (forSoftMask || knockout || blended || element ||
+    if (painting && (forSoftMask || knockout || blended || element || (isolated && blendPage) ||
                      (outer != nullptr && outer->fillOpacity < 1.0))) {
         group.raster = pushRasterTarget(state, bbox);
     }
