@@ -167,7 +167,22 @@ std::vector<GroupCase> groupCases() {
          {90, 110, 0x008080, "one green over the red: green over blue only"},
          {110, 100, 0x00BF40, "two greens over the red: their stack over blue only"},
          {150, 50, 0x008080, "one green alone"}}};
-    return {blendedGroup, knockout, nested};
+    // A blue backdrop; a knockout group of an opaque white square and, in
+    // its middle, a square at opacity 0: that one cuts a hole through the
+    // white down to the group's empty backdrop, and the blue shows.
+    GroupCase hole{
+        "knockout-hole",
+        handMadePdf("0 0 1 rg 0 0 200 200 re f q /K Do Q", "<< /XObject << /K 5 0 R >> >>",
+                    {formXObject("0 0 200 200",
+                                 "/Group << /S /Transparency /K true >> /Resources << "
+                                 "/ExtGState << /Z 6 0 R >> >>",
+                                 "1 1 1 rg 20 20 160 160 re f q /Z gs 1 0 0 rg 60 60 80 80 re f Q"),
+                     "<< /Type /ExtGState /ca 0 /CA 0 >>"}),
+        "knockout elements by raster fallback: 2\n",
+        {{40, 40, 0xFFFFFF, "the white square"},
+         {100, 100, 0x0000FF, "the hole: the backdrop"},
+         {10, 10, 0x0000FF, "outside the group"}}};
+    return {blendedGroup, knockout, nested, hole};
 }
 
 TEST(BlendModes, GroupsBlendAsAWholeAndKnockoutElementsReplaceEarlierOnes) {

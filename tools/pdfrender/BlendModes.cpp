@@ -172,20 +172,20 @@ std::vector<std::uint8_t> blendOnto(BlendMode mode, const std::vector<std::uint8
     return out;
 }
 
-std::vector<std::uint8_t> knockOut(const std::vector<std::uint8_t>& element,
-                                   const std::vector<std::uint8_t>& group, double opacity) {
+std::vector<std::uint8_t> knockOut(const std::vector<std::uint8_t>& shapeDrawn, double opacity,
+                                   const std::vector<std::uint8_t>& group) {
     std::vector<std::uint8_t> out(group);
     const double q = std::clamp(opacity, 0.0, 1.0);
-    const std::size_t n = std::min(element.size(), group.size());
+    const std::size_t n = std::min(shapeDrawn.size(), group.size());
     for (std::size_t i = 0; i + 3 < n; i += 4) {
-        const unsigned a = element[i + 3];
-        if (a == 0) {
+        const unsigned shape = shapeDrawn[i + 3];
+        if (shape == 0) {
             continue;
         }
-        const double keep = q > 0.0 ? 1.0 - std::min(1.0, a / 255.0 / q) : 0.0;
+        const double keep = 1.0 - shape / 255.0;
         for (int c = 0; c < 4; ++c) {
             out[i + c] = static_cast<std::uint8_t>(
-                std::min(255L, element[i + c] + std::lround(keep * group[i + c])));
+                std::min(255.0, std::round(q * shapeDrawn[i + c] + keep * group[i + c])));
         }
     }
     return out;

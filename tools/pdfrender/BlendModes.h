@@ -40,11 +40,11 @@ std::vector<std::uint8_t> blendOnto(BlendMode mode, const std::vector<std::uint8
 
 // An element of a knockout group put into the group: where its shape covers
 // a pixel it replaces what earlier elements left there instead of showing
-// it through its opacity. The shape is the element's alpha divided by its
-// opacity (the coverage it was drawn with); the result is E + (1 - shape) G
-// for the group so far G. All premultiplied B, G, R, A bytes.
-std::vector<std::uint8_t> knockOut(const std::vector<std::uint8_t>& element,
-                                   const std::vector<std::uint8_t>& group, double opacity);
+// it through its opacity: E + (1 - shape) G for the group so far G. The
+// element is given as drawn at full opacity (its alpha is its shape) and
+// its opacity; element and group premultiplied B, G, R, A bytes.
+std::vector<std::uint8_t> knockOut(const std::vector<std::uint8_t>& shapeDrawn, double opacity,
+                                   const std::vector<std::uint8_t>& group);
 
 // Where a pixel's weight is w (one byte per pixel), w of `inside` and
 // 1 - w of `outside`: the clip's coverage applied to a result computed for

@@ -75,7 +75,7 @@ OffscreenRaster* ReplayOutputDev::elementPool() {
 }
 
 bool ReplayOutputDev::compositeOntoRaster(const std::vector<std::uint8_t>& premultiplied,
-                                          const PixelBox& box, BlendMode mode, double opacity) {
+                                          const PixelBox& box, BlendMode mode) {
     Target& t = target();
     if (!t.knockout && mode == BlendMode::Normal) {
         return false;
@@ -100,8 +100,20 @@ bool ReplayOutputDev::compositeOntoRaster(const std::vector<std::uint8_t>& premu
     }
     const std::vector<std::uint8_t> weight = clipCoverage(*part);
     const std::vector<std::uint8_t> under = t.raster->premultiplied(*part);
-    const std::vector<std::uint8_t> result =
-        t.knockout ? knockOut(source, under, opacity) : blendOnto(mode, source, under);
+    std::vector<std::uint8_t> result;
+    if (t.knockout) {
+        // A group's alpha holds the opacities of its elements, not its
+        // shape: as an element of a knockout group it replaces what lies
+        // wherever it paints at all.
+        result = under;
+        for (std::size_t i = 0; i + 3 < source.size(); i += 4) {
+            if (source[i + 3] != 0) {
+                std::memcpy(&result[i], &source[i], 4);
+            }
+        }
+    } else {
+        result = blendOnto(mode, source, under);
+    }
     t.raster->write(*part, mixByCoverage(result, under, weight));
     countComposite(t.knockout, part->area());
     return true;
@@ -178,12 +190,21 @@ void ReplayOutputDev::startElement(GfxState* state) {
     pool->clear(*box);
     const double opacity =
         (paintingStroke ? state->getStrokeOpacity() : state->getFillOpacity()) * groupOpacity();
+    Target::Element element{*box, mode, parent.knockout, opacity, pool, nullptr, 1.0, 1.0};
+    if (element.knockout) {
+        // Drawn at full opacity, the element's alpha is its shape, even
+        // where its opacity is 0 (a knockout group's way to cut a hole).
+        element.state = state;
+        element.fillOpacity = state->getFillOpacity();
+        element.strokeOpacity = state->getStrokeOpacity();
+        state->setFillOpacity(1.0);
+        state->setStrokeOpacity(1.0);
+    }
     const Affine base = Affine::then(parent.base, surfaceToDevice());
     const std::vector<SavedLevel> levels = parent.levels;
     const std::optional<GfxRGB> uncolored = parent.uncolored;
     const int antialias = parent.antialias;
     const std::size_t meshLevel = parent.meshLevel;
-    const bool knockout = parent.knockout;
     Core::SmartPtr<Drawing::IOutputContext> context = pool->context();
     const int drawnAntialias =
         meshLevel != 0 ? static_cast<int>(Drawing::DrawingProperty::AntiAliasingOff) : antialias;
@@ -202,27 +223,39 @@ void ReplayOutputDev::startElement(GfxState* state) {
     t.clip = clip;
     t.clip.addBox(
         Box{box->x0 - 0.5, box->y0 - 0.5, box->x0 + box->width - 0.5, box->y0 + box->height - 0.5});
-    t.element = Target::Element{*box, mode, knockout, opacity, std::move(pool)};
+    t.element = element;
     syncClip();
 }
 
-void ReplayOutputDev::settleElement() {
+void ReplayOutputDev::settleElement(GfxState* state) {
     if (targets.size() < 2 || !target().element) {
         return;
     }
     const Target::Element element = *target().element;
-    GfxState* const state = currentState;
+    GfxState* const current = currentState;
     popTarget();
-    currentState = state;
+    currentState = current;
+    if (element.state != nullptr && element.state == state) {
+        state->setFillOpacity(element.fillOpacity);
+        state->setStrokeOpacity(element.strokeOpacity);
+    }
     Target& t = target();
     if (!t.raster) {
         return;
     }
     const std::vector<std::uint8_t> drawn = element.pool->premultiplied(element.box);
     const std::vector<std::uint8_t> under = t.raster->premultiplied(element.box);
-    t.raster->write(element.box, element.knockout ? knockOut(drawn, under, element.opacity)
+    t.raster->write(element.box, element.knockout ? knockOut(drawn, element.opacity, under)
                                                   : blendOnto(element.mode, drawn, under));
     countComposite(element.knockout, element.box.area());
+}
+
+void ReplayOutputDev::noteOpacity(GfxState* state) {
+    currentState = state;
+    if (!targets.empty() && target().element && target().element->state == state) {
+        target().element->fillOpacity = state->getFillOpacity();
+        target().element->strokeOpacity = state->getStrokeOpacity();
+    }
 }
 
 void ReplayOutputDev::startBlendPage(int pageNum, double width, double height) {

@@ -138,7 +138,7 @@ bool ReplayOutputDev::startFragment(GfxState* state, Ref id, FormFrame& frame) {
 }
 
 void ReplayOutputDev::beginForm(Ref id) {
-    settleElement();
+    settleElement(currentState);
     FormFrame frame;
     // A page that blends is drawn without fragments: what is blended in a
     // form must find the pixels under it, which a fragment cannot show.
@@ -178,7 +178,7 @@ void ReplayOutputDev::beginForm(Ref id) {
 }
 
 void ReplayOutputDev::endForm(Ref) {
-    settleElement();
+    settleElement(currentState);
     if (forms.empty()) {
         return;
     }
@@ -223,7 +223,7 @@ void ReplayOutputDev::paintFragment(Core::SmartPtr<Drawing::IOutputContext> frag
 void ReplayOutputDev::beginTransparencyGroup(GfxState* state, const double* bbox,
                                              GfxColorSpace* blendingColorSpace, bool isolated,
                                              bool knockout, bool forSoftMask) {
-    settleElement();
+    settleElement(state);
     Group group{forSoftMask, opacityFactor, nullptr, blendingColorSpace};
     const bool painting = muted == 0 && !targets.empty() && !maskedPatternFill;
     // Poppler has already reset the opacity for the group's content; the
@@ -262,8 +262,8 @@ void ReplayOutputDev::beginTransparencyGroup(GfxState* state, const double* bbox
     groups.push_back(group);
 }
 
-void ReplayOutputDev::endTransparencyGroup(GfxState*) {
-    settleElement();
+void ReplayOutputDev::endTransparencyGroup(GfxState* state) {
+    settleElement(state);
     if (groups.empty()) {
         return;
     }
@@ -284,7 +284,7 @@ void ReplayOutputDev::endTransparencyGroup(GfxState*) {
 
 void ReplayOutputDev::setSoftMask(GfxState* state, const double* bbox, bool alpha,
                                   Function* transferFunc, GfxColor* backdropColor) {
-    settleElement();
+    settleElement(state);
     const Group group = lastGroup;
     lastGroup = Group{};
     if (!group.raster || !group.forSoftMask || targets.empty()) {

@@ -95,7 +95,7 @@ void ReplayOutputDev::finishPage(double widthUnits, double heightUnits) {
         startContextPage(widthUnits, heightUnits);
     }
     pageStarted = false;
-    settleElement();
+    settleElement(nullptr);
     while (!softMasks.empty()) {
         finishSoftMask();
     }
@@ -116,7 +116,7 @@ void ReplayOutputDev::finishPage(double widthUnits, double heightUnits) {
 }
 
 void ReplayOutputDev::saveState(GfxState* state) {
-    settleElement();
+    settleElement(state);
     currentState = state;
     if (targets.empty()) {
         return;
@@ -127,7 +127,7 @@ void ReplayOutputDev::saveState(GfxState* state) {
 }
 
 void ReplayOutputDev::restoreState(GfxState* state) {
-    settleElement();
+    settleElement(state);
     currentState = state;
     if (targets.empty()) {
         return;
@@ -154,7 +154,7 @@ bool ReplayOutputDev::useShadedFills(int type) {
     if (type == 2 || type == 3) {
         return true;
     }
-    settleElement();
+    settleElement(currentState);
     if (muted == 0 && !targets.empty() && target().meshLevel == 0) {
         stats.count(Approximation::MeshShading);
         // Poppler fills the shading as many small polygons that share their
@@ -201,7 +201,7 @@ bool ReplayOutputDev::syncClip() {
 }
 
 bool ReplayOutputDev::beginPaint(GfxState* state) {
-    settleElement();
+    settleElement(state);
     currentState = state;
     if (!syncClip()) {
         return false;
@@ -364,7 +364,7 @@ void ReplayOutputDev::stroke(GfxState* state) {
 }
 
 void ReplayOutputDev::addClip(GfxState* state, bool evenOdd) {
-    settleElement();
+    settleElement(state);
     if (targets.empty()) {
         return;
     }
@@ -399,7 +399,7 @@ void ReplayOutputDev::eoClip(GfxState* state) {
 }
 
 void ReplayOutputDev::clipToStrokePath(GfxState* state) {
-    settleElement();
+    settleElement(state);
     if (targets.empty()) {
         return;
     }

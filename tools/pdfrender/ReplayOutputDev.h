@@ -82,14 +82,17 @@ public:
     void saveState(GfxState* state) override;
     void restoreState(GfxState* state) override;
     // Only remember the state: the replay reads every value when it paints.
-    void updateAll(GfxState* state) override { noteLineWidth(state); }
+    void updateAll(GfxState* state) override {
+        noteOpacity(state);
+        noteLineWidth(state);
+    }
     void updateCTM(GfxState* state, double, double, double, double, double, double) override {
         noteLineWidth(state);
     }
     void updateFillColor(GfxState* state) override { currentState = state; }
     void updateStrokeColor(GfxState* state) override { currentState = state; }
-    void updateFillOpacity(GfxState* state) override { currentState = state; }
-    void updateStrokeOpacity(GfxState* state) override { currentState = state; }
+    void updateFillOpacity(GfxState* state) override { noteOpacity(state); }
+    void updateStrokeOpacity(GfxState* state) override { noteOpacity(state); }
     void updateLineWidth(GfxState* state) override { noteLineWidth(state); }
 
     // ----- paths
@@ -183,8 +186,13 @@ private:
             PixelBox box; // in the parent's device pixels and the pool's
             BlendMode mode = BlendMode::Normal;
             bool knockout = false;
-            double opacity = 1.0; // the element's own, for its shape
+            double opacity = 1.0; // the element's own
             std::shared_ptr<OffscreenRaster> pool;
+            // A knockout element is drawn at full opacity: the state it
+            // was drawn with, and the opacities to put back into it.
+            GfxState* state = nullptr;
+            double fillOpacity = 1.0;
+            double strokeOpacity = 1.0;
         };
         std::optional<Element> element;
     };
@@ -287,7 +295,7 @@ private:
     // when that is not how they are composited (Normal onto a plain target,
     // or a target whose pixels cannot be read).
     bool compositeOntoRaster(const std::vector<std::uint8_t>& premultiplied, const PixelBox& box,
-                             BlendMode mode, double opacity);
+                             BlendMode mode);
     // The coverage of the current target's clip over a box of its pixels,
     // one byte per pixel, as the library clips.
     std::vector<std::uint8_t> clipCoverage(const PixelBox& box);
@@ -301,8 +309,15 @@ private:
     // is blended onto a raster, or is an element of a knockout group, it is
     // drawn into a raster of its own that the next event composites.
     void startElement(GfxState* state);
-    // Composites the element being drawn, if any, onto its target.
-    void settleElement();
+    // Composites the element being drawn, if any, onto its target. state:
+    // the state Poppler paints with now, or null when it may be gone; an
+    // element of a knockout group is drawn at full opacity (its coverage is
+    // its shape) and the opacities it had are put back into its state when
+    // that is still the state painted with.
+    void settleElement(GfxState* state);
+    // Poppler changed an opacity of the state: an element's opacity put
+    // back later must be the new one.
+    void noteOpacity(GfxState* state);
     // Device bounds of what the object about to paint can cover: its path
     // with room for a stroke, or Poppler's clip bounds when it has none.
     Box paintBounds(GfxState* state);

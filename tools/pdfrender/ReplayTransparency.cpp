@@ -79,10 +79,7 @@ void ReplayOutputDev::compositeRaster(OffscreenRaster& raster, double opacity,
             }
         }
     }
-    // A group's alpha holds the opacities of its elements; as an element of
-    // a knockout group, its shape is taken as wherever it paints at all.
-    const double shapeOpacity = target().knockout ? 1.0 / 255.0 : opacity;
-    if (!compositeOntoRaster(pixels, raster.box(), mode, shapeOpacity)) {
+    if (!compositeOntoRaster(pixels, raster.box(), mode)) {
         drawDevicePixels(toStraightAlpha(pixels), raster.box());
     }
     ++stats.transparencyFallbacks;
@@ -90,7 +87,7 @@ void ReplayOutputDev::compositeRaster(OffscreenRaster& raster, double opacity,
 }
 
 void ReplayOutputDev::paintTransparencyGroup(GfxState* state, const double*) {
-    settleElement();
+    settleElement(state);
     const Group group = lastGroup;
     lastGroup = Group{};
     if (!group.raster || group.forSoftMask || targets.empty()) {
@@ -150,7 +147,7 @@ void ReplayOutputDev::maskContent(GfxState* state, const double*, OffscreenRaste
 }
 
 void ReplayOutputDev::finishSoftMask() {
-    settleElement();
+    settleElement(nullptr);
     if (softMasks.empty()) {
         return;
     }
@@ -164,7 +161,7 @@ void ReplayOutputDev::finishSoftMask() {
 }
 
 void ReplayOutputDev::clearSoftMask(GfxState* state) {
-    settleElement();
+    settleElement(state);
     currentState = state;
     if (!softMasks.empty() && softMasks.back().targetDepth == targets.size() &&
         target().levels.size() == softMasks.back().level) {
