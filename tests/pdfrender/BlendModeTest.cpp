@@ -7,6 +7,8 @@
 #include "CairoReference.h"
 #include "HandMadePdf.h"
 #include "RenderFixture.h"
+#include "support/CupsTestServer.h"
+#include "support/GhostscriptPages.h"
 
 #include <cstdlib>
 
@@ -35,13 +37,14 @@ const BlendCase kBlendCases[] = {
 };
 constexpr int kModes = static_cast<int>(std::size(kBlendCases));
 
-// Cell i of an 8 x 4 grid of 25 pt cells: the centre of its 17 pt square,
-// in page pixels at 72 dpi (y down), and the square's content.
+// Cell i of an 8 x 4 grid of 20 pt cells in the lower right of the page
+// (where a printer's margins leave it): the centre of its 14 pt square, in
+// page pixels at 72 dpi (y down).
 int cellX(int i) {
-    return (i % 8) * 25 + 12;
+    return 40 + (i % 8) * 20 + 10;
 }
 int cellY(int i) {
-    return (i / 8) * 25 + 12;
+    return 100 + (i / 8) * 20 + 10;
 }
 
 std::string blendTablePdf() {
@@ -52,8 +55,8 @@ std::string blendTablePdf() {
         const int mode = i / 2;
         const bool translucent = i % 2 == 1;
         content += "q /S" + std::to_string(i) + " gs 0.9 0.2 0.1 rg " +
-                   std::to_string((i % 8) * 25 + 4) + " " +
-                   std::to_string(200 - ((i / 8) * 25 + 4) - 17) + " 17 17 re f Q\n";
+                   std::to_string(cellX(i) - 7) + " " + std::to_string(200 - cellY(i) - 7) +
+                   " 14 14 re f Q\n";
         states += "/S" + std::to_string(i) + " " + std::to_string(5 + i) + " 0 R ";
         objects.push_back(std::string("<< /Type /ExtGState /BM /") + kBlendCases[mode].mode +
                           (translucent ? " /ca 0.6" : "") + " >>");
@@ -99,6 +102,56 @@ TEST(BlendModes, EachModeGivesTheColourOfItsBlendFunctionOverTheBackdrop) {
     }
     // The backdrop between the squares is untouched.
     EXPECT_TRUE(near(*ours, 2, 2, 0x3399CC, 2));
+}
+
+// The printer's page has no pixels to read: the page is drawn into a raster
+// at the printer's resolution and blended there, as on a raster page.
+// Ghostscript, an independent interpreter, reads the printed page back.
+class BlendPrint : public ::testing::Test {
+protected:
+    void SetUp() override { server = TestSupport::cupsTestServerForTest(); }
+    TestSupport::CupsTestServer* server = nullptr;
+};
+
+TEST_F(BlendPrint, PrintedPagesBlendAsRasterPagesDo) {
+    if (!TestSupport::ghostscriptInstalled()) {
+        GTEST_SKIP() << "Ghostscript is not installed";
+    }
+    const std::string folder = scratchFolder("blend-print");
+    writeBytes(folder + "/in.pdf", blendTablePdf());
+    const std::string job = folder + "/job.ps";
+    const ToolResult run = runTool({"-print", "-printer", TestSupport::CupsTestServer::PrinterQueue,
+                                    "-verbose", "-print-to-file", job, folder + "/in.pdf"});
+    ASSERT_TRUE(run.exited && run.exitCode == 0) << run.output;
+    EXPECT_NE(run.output.find("blend modes by raster fallback: 30\n"), std::string::npos)
+        << run.output;
+    const TestSupport::ProcessResult gs = TestSupport::runProcess(
+        {"/usr/bin/gs", "-q", "-dNOPAUSE", "-dBATCH", "-dSAFER", "-sDEVICE=png16m", "-r72",
+         "-sOutputFile=" + folder + "/gs.png", job});
+    ASSERT_TRUE(gs.exited && gs.exitCode == 0) << gs.output;
+    const std::optional<Raster> sheet = readPng(folder + "/gs.png");
+    ASSERT_TRUE(sheet);
+    // The page lands where the printer puts it, its top left corner cut by
+    // the margins: its bottom right corner is the last pixel of the
+    // backdrop's colour.
+    int right = -1, bottom = -1;
+    for (int y = 0; y < sheet->height; ++y) {
+        for (int x = 0; x < sheet->width; ++x) {
+            if (pixelIs(*sheet, x, y, 0x3399CC, 4)) {
+                right = std::max(right, x);
+                bottom = std::max(bottom, y);
+            }
+        }
+    }
+    ASSERT_GE(bottom, 0) << "no backdrop on the printed sheet";
+    const int left = right + 1 - 200;
+    const int top = bottom + 1 - 200;
+    for (int i = 0; i < 2 * kModes; ++i) {
+        const BlendCase& c = kBlendCases[i / 2];
+        EXPECT_TRUE(
+            near(*sheet, left + cellX(i), top + cellY(i), i % 2 == 0 ? c.opaque : c.translucent, 4))
+            << c.mode << (i % 2 == 0 ? " opaque" : " at opacity 0.6");
+    }
 }
 
 struct GroupProbe {
