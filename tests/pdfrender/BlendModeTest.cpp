@@ -154,6 +154,43 @@ TEST_F(BlendPrint, PrintedPagesBlendAsRasterPagesDo) {
     }
 }
 
+TEST(BlendModes, OnlyPagesThatSetABlendingStateAreDrawnIntoARaster) {
+    // Both pages' resources hold a state that multiplies (documents share
+    // one dictionary of states between their pages); only the second sets it.
+    const std::string resources = "<< /ExtGState << /M 5 0 R >> >>";
+    const std::vector<std::string> state = {"<< /Type /ExtGState /BM /Multiply >>"};
+    const struct {
+        const char* name;
+        std::string pdf;
+        bool blends;
+    } cases[] = {
+        {"unused", handMadePdf("1 0 0 rg 20 20 100 100 re f", resources, state), false},
+        {"used",
+         handMadePdf("1 0 0 rg 20 20 100 100 re f /M gs 0 0 1 rg 60 60 100 100 re f", resources,
+                     state),
+         true},
+    };
+    for (const auto& c : cases) {
+        const std::string folder = scratchFolder(std::string("blend-page-") + c.name);
+        writeBytes(folder + "/in.pdf", c.pdf);
+        const ToolResult run =
+            runTool({"-r", "72", "-verbose", "-singlefile", folder + "/in.pdf", folder + "/page"});
+        ASSERT_TRUE(run.exited && run.exitCode == 0) << run.output;
+        EXPECT_EQ(run.output.find("pages drawn into a raster for blend modes: 1\n") !=
+                      std::string::npos,
+                  c.blends)
+            << c.name << ":\n"
+            << run.output;
+        const std::optional<Raster> page = readPng(folder + "/page.png");
+        ASSERT_TRUE(page) << c.name;
+        // Blue multiplied over red is black; over white, blue.
+        EXPECT_TRUE(pixelIs(*page, 100, 100, c.blends ? 0x000000 : 0xFF0000, 3)) << c.name;
+        if (c.blends) {
+            EXPECT_TRUE(pixelIs(*page, 150, 50, 0x0000FF, 3)) << c.name;
+        }
+    }
+}
+
 struct GroupProbe {
     int x, y; // page pixels at 72 dpi, y down
     std::uint32_t rgb;

@@ -2,11 +2,12 @@
 // a blend mode other than Normal onto a raster target (a group's, a soft
 // mask's content, or the page itself when the page blends), and every
 // element of a knockout group, is drawn by the library into a raster of its
-// own, cut to its box. When the next thing happens the client composites it:
-// blended over the target's pixels (PDF's blend functions and the result
-// alpha of the basic compositing formula), or, in a knockout group, replacing
-// what earlier elements left under its shape. The result is drawn onto the
-// target as an image, under the target's clip.
+// own, cut to its box and under the target's clip. When the next thing
+// happens the client composites it into the target's pixels: blended over
+// them (PDF's blend functions and the result alpha of the basic compositing
+// formula), or, in a knockout group, replacing what earlier elements left
+// under its shape. A group blended or knocked out as a whole is weighted by
+// the coverage of the target's clip instead.
 #include "ReplayOutputDev.h"
 
 #include "BlendModeUse.h"
@@ -272,6 +273,7 @@ void ReplayOutputDev::startBlendPage(int pageNum, double width, double height) {
         Box{0.0, 0.0, width * settings.pixelsPerUnitX, height * settings.pixelsPerUnitY});
     if (box && pushRasterBox(*box, settings.antialias)) {
         blendPage = true;
+        ++stats.blendPages;
     }
 }
 

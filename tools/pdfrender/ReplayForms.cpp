@@ -7,9 +7,10 @@
 // fragment's hash key) are kept once.
 //
 // Transparency groups have no counterpart in the interface. A group with an
-// opacity of its own and the content of a soft mask are drawn into an
-// offscreen raster and composited (ReplayTransparency.cpp); other groups are
-// painted directly.
+// opacity of its own, the content of a soft mask, a knockout group and a
+// group that blends are drawn into an offscreen raster and composited
+// (ReplayTransparency.cpp, ReplayBlending.cpp); other groups are painted
+// directly.
 #include "ReplayOutputDev.h"
 
 #include "Core/Exception.h"

@@ -58,6 +58,7 @@ void ReplayStats::add(const ReplayStats& other) {
     blendPixels += other.blendPixels;
     knockoutElements += other.knockoutElements;
     knockoutPixels += other.knockoutPixels;
+    blendPages += other.blendPages;
     nonzeroWork += other.nonzeroWork;
 }
 
@@ -100,6 +101,7 @@ std::string ReplayStats::report() const {
     line("blend mode raster fallback pixels", blendPixels);
     line("knockout elements by raster fallback", knockoutElements);
     line("knockout raster fallback pixels", knockoutPixels);
+    line("pages drawn into a raster for blend modes", blendPages);
     line("nonzero test work", nonzeroWork);
     return text;
 }

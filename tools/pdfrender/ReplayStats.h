@@ -62,6 +62,7 @@ public:
     std::int64_t blendPixels = 0;
     std::int64_t knockoutElements = 0;
     std::int64_t knockoutPixels = 0;
+    std::int64_t blendPages = 0; // pages drawn into a raster for their blend modes
     // Work counted by the nonzero tests (vertices, grid cells, edge pairs).
     std::int64_t nonzeroWork = 0;
 
