@@ -84,7 +84,10 @@ TEST(CommandLine, VerboseReportsWhatTheInterfaceApproximated) {
         {"-verbose", "-r", "18", testSetPdf("transparency"), scratchFolder("verbose") + "/t"});
     ASSERT_TRUE(run.exited && run.exitCode == 0) << run.output;
     EXPECT_NE(run.output.find("1 page(s)"), std::string::npos) << run.output;
-    EXPECT_NE(run.output.find("blend modes painted as Normal"), std::string::npos) << run.output;
+    // The blended object is blended over the pixels under it.
+    EXPECT_NE(run.output.find("blend modes by raster fallback: 1"), std::string::npos)
+        << run.output;
+    EXPECT_EQ(run.output.find("blend modes painted as Normal"), std::string::npos) << run.output;
     // The group with an opacity of its own is composited from a raster.
     EXPECT_NE(run.output.find("transparency by raster fallback: 1"), std::string::npos)
         << run.output;

@@ -89,15 +89,24 @@ void OffscreenRaster::fillWinding(const std::vector<Polygon>& devicePolygons, st
 }
 
 std::vector<std::uint8_t> OffscreenRaster::premultiplied() {
-    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(pixelBox.area()) * 4);
-    Gdiplus::Rect rect(0, 0, pixelBox.width, pixelBox.height);
+    return premultiplied(PixelBox{0, 0, pixelBox.width, pixelBox.height});
+}
+
+std::vector<std::uint8_t> OffscreenRaster::premultiplied(const PixelBox& part) {
+    std::vector<std::uint8_t> pixels(
+        static_cast<std::size_t>(std::max<std::int64_t>(part.area(), 0)) * 4);
+    if (part.width <= 0 || part.height <= 0 || part.x0 < 0 || part.y0 < 0 ||
+        part.x0 + part.width > pixelBox.width || part.y0 + part.height > pixelBox.height) {
+        return pixels;
+    }
+    Gdiplus::Rect rect(part.x0, part.y0, part.width, part.height);
     Gdiplus::BitmapData data{};
     if (bitmap->LockBits(&rect, Gdiplus::ImageLockModeRead, Gdiplus::PixelFormat32bppPARGB,
                          &data) != Gdiplus::Ok) {
         return pixels;
     }
-    const std::size_t row = static_cast<std::size_t>(pixelBox.width) * 4;
-    for (int y = 0; y < pixelBox.height; ++y) {
+    const std::size_t row = static_cast<std::size_t>(part.width) * 4;
+    for (int y = 0; y < part.height; ++y) {
         std::memcpy(pixels.data() + row * y,
                     static_cast<const std::uint8_t*>(data.Scan0) +
                         static_cast<std::ptrdiff_t>(data.Stride) * y,
@@ -105,6 +114,32 @@ std::vector<std::uint8_t> OffscreenRaster::premultiplied() {
     }
     bitmap->UnlockBits(&data);
     return pixels;
+}
+
+void OffscreenRaster::clear(const PixelBox& part) {
+    write(part, std::vector<std::uint8_t>(
+                    static_cast<std::size_t>(std::max<std::int64_t>(part.area(), 0)) * 4, 0));
+}
+
+void OffscreenRaster::write(const PixelBox& part, const std::vector<std::uint8_t>& premultiplied) {
+    if (part.width <= 0 || part.height <= 0 || part.x0 < 0 || part.y0 < 0 ||
+        part.x0 + part.width > pixelBox.width || part.y0 + part.height > pixelBox.height ||
+        premultiplied.size() != static_cast<std::size_t>(part.area()) * 4) {
+        return;
+    }
+    Gdiplus::Rect rect(part.x0, part.y0, part.width, part.height);
+    Gdiplus::BitmapData data{};
+    if (bitmap->LockBits(&rect, Gdiplus::ImageLockModeWrite, Gdiplus::PixelFormat32bppPARGB,
+                         &data) != Gdiplus::Ok) {
+        return;
+    }
+    const std::size_t row = static_cast<std::size_t>(part.width) * 4;
+    for (int y = 0; y < part.height; ++y) {
+        std::memcpy(static_cast<std::uint8_t*>(data.Scan0) +
+                        static_cast<std::ptrdiff_t>(data.Stride) * y,
+                    premultiplied.data() + row * y, row);
+    }
+    bitmap->UnlockBits(&data);
 }
 
 Core::ByteArray toStraightAlpha(const std::vector<std::uint8_t>& premultiplied) {

@@ -59,6 +59,12 @@ public:
 
     // The pixels as B, G, R, A bytes, premultiplied, top row first.
     std::vector<std::uint8_t> premultiplied();
+    // Those of a part of the raster (in its own pixels, inside it).
+    std::vector<std::uint8_t> premultiplied(const PixelBox& part);
+    // Makes a part of the raster transparent again.
+    void clear(const PixelBox& part);
+    // Replaces a part of the raster by premultiplied B, G, R, A bytes.
+    void write(const PixelBox& part, const std::vector<std::uint8_t>& premultiplied);
 
 private:
     OffscreenRaster() = default;

@@ -7,9 +7,10 @@
 // fragment's hash key) are kept once.
 //
 // Transparency groups have no counterpart in the interface. A group with an
-// opacity of its own and the content of a soft mask are drawn into an
-// offscreen raster and composited (ReplayTransparency.cpp); other groups are
-// painted directly.
+// opacity of its own, the content of a soft mask, a knockout group and a
+// group that blends are drawn into an offscreen raster and composited
+// (ReplayTransparency.cpp, ReplayBlending.cpp); other groups are painted
+// directly.
 #include "ReplayOutputDev.h"
 
 #include "Core/Exception.h"
@@ -138,8 +139,11 @@ bool ReplayOutputDev::startFragment(GfxState* state, Ref id, FormFrame& frame) {
 }
 
 void ReplayOutputDev::beginForm(Ref id) {
+    settleElement(currentState);
     FormFrame frame;
-    if (targets.empty() || muted > 0 || maskedPatternFill || id == Ref::INVALID()) {
+    // A page that blends is drawn without fragments: what is blended in a
+    // form must find the pixels under it, which a fragment cannot show.
+    if (targets.empty() || muted > 0 || maskedPatternFill || blendPage || id == Ref::INVALID()) {
         forms.push_back(frame);
         return;
     }
@@ -175,6 +179,7 @@ void ReplayOutputDev::beginForm(Ref id) {
 }
 
 void ReplayOutputDev::endForm(Ref) {
+    settleElement(currentState);
     if (forms.empty()) {
         return;
     }
@@ -217,26 +222,30 @@ void ReplayOutputDev::paintFragment(Core::SmartPtr<Drawing::IOutputContext> frag
 }
 
 void ReplayOutputDev::beginTransparencyGroup(GfxState* state, const double* bbox,
-                                             GfxColorSpace* blendingColorSpace, bool, bool knockout,
-                                             bool forSoftMask) {
+                                             GfxColorSpace* blendingColorSpace, bool isolated,
+                                             bool knockout, bool forSoftMask) {
+    settleElement(state);
     Group group{forSoftMask, opacityFactor, nullptr, blendingColorSpace};
     const bool painting = muted == 0 && !targets.empty() && !maskedPatternFill;
     // Poppler has already reset the opacity for the group's content; the
     // group's own opacity is that of the state it was painted from.
     const SavedLevel* outer =
         painting && !target().levels.empty() ? &target().levels.back() : nullptr;
-    // A soft mask's content, and a group with an opacity of its own, are
-    // drawn offscreen and composited; anything else is painted directly.
-    if (painting && (forSoftMask || (outer != nullptr && outer->fillOpacity < 1.0))) {
+    // A soft mask's content, a group with an opacity of its own, a knockout
+    // group, a group that is one element of a knockout group, a group
+    // blended as a whole onto pixels that can be read and, on a page that
+    // blends, an isolated group (what is blended inside it is blended with
+    // the group's own content only) are drawn offscreen and composited;
+    // anything else is painted directly.
+    const bool blended = outer != nullptr && outer->blendMode != gfxBlendNormal && painting &&
+                         target().raster != nullptr;
+    const bool element = painting && target().knockout;
+    if (painting && (forSoftMask || knockout || blended || element || (isolated && blendPage) ||
+                     (outer != nullptr && outer->fillOpacity < 1.0))) {
         group.raster = pushRasterTarget(state, bbox);
     }
     if (group.raster) {
-        if (outer != nullptr && outer->blendMode != gfxBlendNormal) {
-            stats.count(Approximation::BlendMode);
-        }
-        if (knockout) {
-            stats.count(Approximation::KnockoutGroup);
-        }
+        target().knockout = knockout;
     } else if (forSoftMask) {
         ++muted;
     } else if (outer != nullptr) {
@@ -254,7 +263,8 @@ void ReplayOutputDev::beginTransparencyGroup(GfxState* state, const double* bbox
     groups.push_back(group);
 }
 
-void ReplayOutputDev::endTransparencyGroup(GfxState*) {
+void ReplayOutputDev::endTransparencyGroup(GfxState* state) {
+    settleElement(state);
     if (groups.empty()) {
         return;
     }
@@ -275,6 +285,7 @@ void ReplayOutputDev::endTransparencyGroup(GfxState*) {
 
 void ReplayOutputDev::setSoftMask(GfxState* state, const double* bbox, bool alpha,
                                   Function* transferFunc, GfxColor* backdropColor) {
+    settleElement(state);
     const Group group = lastGroup;
     lastGroup = Group{};
     if (!group.raster || !group.forSoftMask || targets.empty()) {

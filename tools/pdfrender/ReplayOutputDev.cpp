@@ -45,7 +45,7 @@ void ReplayOutputDev::popTarget() {
     currentState = nullptr;
 }
 
-void ReplayOutputDev::startPage(int, GfxState* state, XRef*) {
+void ReplayOutputDev::startPage(int pageNum, GfxState* state, XRef*) {
     targets.clear();
     groups.clear();
     forms.clear();
@@ -68,6 +68,7 @@ void ReplayOutputDev::startPage(int, GfxState* state, XRef*) {
     pushTarget(pageContext, halfPixelBack, settings.pixelsPerUnitX, settings.pixelsPerUnitY, width,
                height);
     target().antialias = settings.antialias;
+    startBlendPage(pageNum, width, height);
     noteLineWidth(state);
 }
 
@@ -94,14 +95,28 @@ void ReplayOutputDev::finishPage(double widthUnits, double heightUnits) {
         startContextPage(widthUnits, heightUnits);
     }
     pageStarted = false;
+    settleElement(nullptr);
     while (!softMasks.empty()) {
         finishSoftMask();
     }
+    if (blendPage && targets.size() >= 2) {
+        // The page was drawn into a raster for its blend modes.
+        while (targets.size() > 2) {
+            popTarget();
+        }
+        const std::shared_ptr<OffscreenRaster> page = target().raster;
+        popTarget();
+        if (page && syncClip()) {
+            drawDevicePixels(toStraightAlpha(page->premultiplied()), page->box());
+        }
+    }
+    blendPage = false;
     targets.clear();
     pageContext->endPage();
 }
 
 void ReplayOutputDev::saveState(GfxState* state) {
+    settleElement(state);
     currentState = state;
     if (targets.empty()) {
         return;
@@ -112,6 +127,7 @@ void ReplayOutputDev::saveState(GfxState* state) {
 }
 
 void ReplayOutputDev::restoreState(GfxState* state) {
+    settleElement(state);
     currentState = state;
     if (targets.empty()) {
         return;
@@ -143,6 +159,7 @@ bool ReplayOutputDev::useShadedFills(int type) {
     if (type == 2 || type == 3) {
         return true;
     }
+    settleElement(currentState);
     if (muted == 0 && !targets.empty() && target().meshLevel == 0) {
         stats.count(Approximation::MeshShading);
         // Clipped by an outline, the mesh is drawn into a raster, so that
@@ -195,16 +212,15 @@ bool ReplayOutputDev::syncClip() {
 }
 
 bool ReplayOutputDev::beginPaint(GfxState* state) {
+    settleElement(state);
     currentState = state;
     if (!syncClip()) {
         return false;
     }
-    if (state->getBlendMode() != gfxBlendNormal) {
-        stats.count(Approximation::BlendMode);
-    }
     if (state->getFillOverprint() || state->getStrokeOverprint()) {
         stats.count(Approximation::Overprint);
     }
+    startElement(state);
     return true;
 }
 
@@ -290,7 +306,10 @@ void ReplayOutputDev::eoFill(GfxState* state) {
 }
 
 void ReplayOutputDev::stroke(GfxState* state) {
-    if (!beginPaint(state)) {
+    paintingStroke = true;
+    const bool painting = beginPaint(state);
+    paintingStroke = false;
+    if (!painting) {
         return;
     }
     Core::SmartPtr<Drawing::Path> path = toModelPath(state->getPath());
@@ -356,6 +375,7 @@ void ReplayOutputDev::stroke(GfxState* state) {
 }
 
 void ReplayOutputDev::addClip(GfxState* state, bool evenOdd) {
+    settleElement(state);
     if (targets.empty()) {
         return;
     }
@@ -390,6 +410,7 @@ void ReplayOutputDev::eoClip(GfxState* state) {
 }
 
 void ReplayOutputDev::clipToStrokePath(GfxState* state) {
+    settleElement(state);
     if (targets.empty()) {
         return;
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Affine.h"
+#include "BlendModes.h"
 #include "ClipStack.h"
 #include "FontRegistry.h"
 #include "ImageDecoding.h"
@@ -51,6 +52,13 @@ struct ReplaySettings {
 // Offscreen drawing (pattern tiles, form fragments) pushes a target: another
 // context with its own clip stack and the map from Poppler's device space of
 // the content being drawn into that context's surface.
+// Poppler's blend mode number as ours.
+inline BlendMode toBlendMode(int popplerMode) {
+    return popplerMode >= 0 && popplerMode <= static_cast<int>(BlendMode::Luminosity)
+               ? static_cast<BlendMode>(popplerMode)
+               : BlendMode::Normal;
+}
+
 class ReplayOutputDev : public OutputDev {
 public:
     ReplayOutputDev(PDFDoc* doc, Core::SmartPtr<Drawing::IOutputContext> pageContext,
@@ -75,14 +83,17 @@ public:
     void saveState(GfxState* state) override;
     void restoreState(GfxState* state) override;
     // Only remember the state: the replay reads every value when it paints.
-    void updateAll(GfxState* state) override { noteLineWidth(state); }
+    void updateAll(GfxState* state) override {
+        noteOpacity(state);
+        noteLineWidth(state);
+    }
     void updateCTM(GfxState* state, double, double, double, double, double, double) override {
         noteLineWidth(state);
     }
     void updateFillColor(GfxState* state) override { currentState = state; }
     void updateStrokeColor(GfxState* state) override { currentState = state; }
-    void updateFillOpacity(GfxState* state) override { currentState = state; }
-    void updateStrokeOpacity(GfxState* state) override { currentState = state; }
+    void updateFillOpacity(GfxState* state) override { noteOpacity(state); }
+    void updateStrokeOpacity(GfxState* state) override { noteOpacity(state); }
     void updateLineWidth(GfxState* state) override { noteLineWidth(state); }
 
     // ----- paths
@@ -167,6 +178,28 @@ private:
         // that target's clip outlines as anti-aliased coverage.
         std::shared_ptr<OffscreenRaster> meshRaster;
         std::vector<SavedLevel> levels;
+        // The raster this target draws into, when it is one: its pixels are
+        // the backdrop of what is blended onto it (ReplayBlending.cpp).
+        std::shared_ptr<OffscreenRaster> raster;
+        bool knockout = false; // a knockout group's raster
+        // A raster of this target's size that each blended or knocked-out
+        // element is drawn into, made when the first one is met.
+        std::shared_ptr<OffscreenRaster> elementPool;
+        // This target draws one such element into its parent's pool; it is
+        // composited onto the parent when the next thing happens.
+        struct Element {
+            PixelBox box; // in the parent's device pixels and the pool's
+            BlendMode mode = BlendMode::Normal;
+            bool knockout = false;
+            double opacity = 1.0; // the element's own
+            std::shared_ptr<OffscreenRaster> pool;
+            // A knockout element is drawn at full opacity: the state it
+            // was drawn with, and the opacities to put back into it.
+            GfxState* state = nullptr;
+            double fillOpacity = 1.0;
+            double strokeOpacity = 1.0;
+        };
+        std::optional<Element> element;
     };
     struct Group {
         bool forSoftMask = false;
@@ -264,7 +297,8 @@ private:
     // Composites a raster onto the current target, its alpha multiplied by
     // opacity and, when given, by one coverage byte per pixel.
     void compositeRaster(OffscreenRaster& raster, double opacity,
-                         const std::vector<std::uint8_t>* coverage);
+                         const std::vector<std::uint8_t>* coverage,
+                         BlendMode mode = BlendMode::Normal);
     // Turns a soft mask group's raster into coverage and starts drawing what
     // follows into a raster of its own, composited through it.
     void maskContent(GfxState* state, const double* bbox, OffscreenRaster& maskGroup, bool alpha,
@@ -272,6 +306,45 @@ private:
                      GfxColorSpace* blendingColorSpace);
     // Ends the innermost soft mask: its content is composited.
     void finishSoftMask();
+    // Pushes a target that draws into a new raster of a box of the current
+    // target's device pixels, with the current target's levels; null when
+    // the raster cannot be made.
+    std::shared_ptr<OffscreenRaster> pushRasterBox(const PixelBox& box, int antialias);
+    // Composites premultiplied pixels of a box of the current target's
+    // device pixels onto its raster, blended for a blend mode other than
+    // Normal, by shape into a knockout group, under the target's clip; false
+    // when that is not how they are composited (Normal onto a plain target,
+    // or a target whose pixels cannot be read).
+    bool compositeOntoRaster(const std::vector<std::uint8_t>& premultiplied, const PixelBox& box,
+                             BlendMode mode);
+    // The coverage of the current target's clip over a box of its pixels,
+    // one byte per pixel, as the library clips.
+    std::vector<std::uint8_t> clipCoverage(const PixelBox& box);
+    // The current target's element raster, made on first use; null when it
+    // has no raster of its own or the raster cannot be made.
+    OffscreenRaster* elementPool();
+    void countComposite(bool knockout, std::int64_t pixels);
+
+    // Blend modes and knockout groups by raster fallback (ReplayBlending.cpp).
+    // Called as an object starts to paint (after the clip was sent): when it
+    // is blended onto a raster, or is an element of a knockout group, it is
+    // drawn into a raster of its own that the next event composites.
+    void startElement(GfxState* state);
+    // Composites the element being drawn, if any, onto its target. state:
+    // the state Poppler paints with now, or null when it may be gone; an
+    // element of a knockout group is drawn at full opacity (its coverage is
+    // its shape) and the opacities it had are put back into its state when
+    // that is still the state painted with.
+    void settleElement(GfxState* state);
+    // Poppler changed an opacity of the state: an element's opacity put
+    // back later must be the new one.
+    void noteOpacity(GfxState* state);
+    // Device bounds of what the object about to paint can cover: its path
+    // with room for a stroke, or Poppler's clip bounds when it has none.
+    Box paintBounds(GfxState* state);
+    // For a page that blends: draws the whole page into a raster, so that
+    // the pixels under a blended object can be read.
+    void startBlendPage(int pageNum, double width, double height);
 
     // Draws pixels whose (0, 0) .. (w, h) image square maps to the page by
     // imageToUser then the CTM. Oversized images are reduced to about their
@@ -338,6 +411,8 @@ private:
     std::map<std::string, Core::SmartPtr<Drawing::IOutputContext>> fragmentsByPixels;
     std::int64_t fragmentPixels = 0;
     bool maskedPatternFill = false; // an image mask asked for a pattern fill
+    bool blendPage = false;         // the page is drawn into a raster, for its blend modes
+    bool paintingStroke = false;    // the object being painted is a stroke (its opacity is CA)
     Group lastGroup;                // the group ended last, until painted or used as a mask
     std::vector<SoftMaskFrame> softMasks;
 };

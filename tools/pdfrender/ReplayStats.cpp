@@ -54,6 +54,11 @@ void ReplayStats::add(const ReplayStats& other) {
     rasterFillPixels += other.rasterFillPixels;
     transparencyFallbacks += other.transparencyFallbacks;
     transparencyPixels += other.transparencyPixels;
+    blendFallbacks += other.blendFallbacks;
+    blendPixels += other.blendPixels;
+    knockoutElements += other.knockoutElements;
+    knockoutPixels += other.knockoutPixels;
+    blendPages += other.blendPages;
     nonzeroWork += other.nonzeroWork;
 }
 
@@ -92,6 +97,11 @@ std::string ReplayStats::report() const {
     line("nonzero raster fallback pixels", rasterFillPixels);
     line("transparency by raster fallback", transparencyFallbacks);
     line("transparency raster fallback pixels", transparencyPixels);
+    line("blend modes by raster fallback", blendFallbacks);
+    line("blend mode raster fallback pixels", blendPixels);
+    line("knockout elements by raster fallback", knockoutElements);
+    line("knockout raster fallback pixels", knockoutPixels);
+    line("pages drawn into a raster for blend modes", blendPages);
     line("nonzero test work", nonzeroWork);
     return text;
 }

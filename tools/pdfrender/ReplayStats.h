@@ -56,6 +56,13 @@ public:
     // Transparency groups and soft masks composited from an offscreen raster.
     std::int64_t transparencyFallbacks = 0;
     std::int64_t transparencyPixels = 0;
+    // Objects blended over the pixels under them, and elements of knockout
+    // groups composited by their shape, and the pixels of their boxes.
+    std::int64_t blendFallbacks = 0;
+    std::int64_t blendPixels = 0;
+    std::int64_t knockoutElements = 0;
+    std::int64_t knockoutPixels = 0;
+    std::int64_t blendPages = 0; // pages drawn into a raster for their blend modes
     // Work counted by the nonzero tests (vertices, grid cells, edge pairs).
     std::int64_t nonzeroWork = 0;
 

@@ -33,32 +33,38 @@ std::shared_ptr<OffscreenRaster> ReplayOutputDev::pushRasterTarget(GfxState* sta
     if (!box) {
         return nullptr;
     }
-    std::shared_ptr<OffscreenRaster> raster(OffscreenRaster::create(*box));
+    const Target& parent = target();
+    return pushRasterBox(*box, parent.meshLevel == 0 ? parent.antialias : settings.antialias);
+}
+
+std::shared_ptr<OffscreenRaster> ReplayOutputDev::pushRasterBox(const PixelBox& box,
+                                                                int antialias) {
+    std::shared_ptr<OffscreenRaster> raster(OffscreenRaster::create(box));
     if (!raster) {
         return nullptr;
     }
     const Target& parent = target();
     const Affine base = Affine::then(Affine::then(parent.base, surfaceToDevice()),
-                                     Affine::translate(-box->x0, -box->y0));
+                                     Affine::translate(-box.x0, -box.y0));
     // Poppler's state is mirrored per target: the raster starts with the
     // levels of its parent, and paints as its parent would.
     const std::vector<SavedLevel> levels = parent.levels;
     const std::optional<GfxRGB> uncolored = parent.uncolored;
-    const int antialias = parent.meshLevel == 0 ? parent.antialias : settings.antialias;
     Core::SmartPtr<Drawing::IOutputContext> context = raster->context();
     if (antialias != Drawing::DrawingProperty::AntiAliasingDefault) {
         context->setProperty(
             Drawing::DrawingProperty{Drawing::DrawingProperty::AntiAliasing, antialias});
     }
-    pushTarget(context, base, 1.0, 1.0, box->width, box->height);
+    pushTarget(context, base, 1.0, 1.0, box.width, box.height);
     target().levels = levels;
     target().uncolored = uncolored;
     target().antialias = antialias;
+    target().raster = raster;
     return raster;
 }
 
 void ReplayOutputDev::compositeRaster(OffscreenRaster& raster, double opacity,
-                                      const std::vector<std::uint8_t>* coverage) {
+                                      const std::vector<std::uint8_t>* coverage, BlendMode mode) {
     if (!syncClip()) {
         return;
     }
@@ -73,22 +79,23 @@ void ReplayOutputDev::compositeRaster(OffscreenRaster& raster, double opacity,
             }
         }
     }
-    drawDevicePixels(toStraightAlpha(pixels), raster.box());
+    if (!compositeOntoRaster(pixels, raster.box(), mode)) {
+        drawDevicePixels(toStraightAlpha(pixels), raster.box());
+    }
     ++stats.transparencyFallbacks;
     stats.transparencyPixels += raster.box().area();
 }
 
 void ReplayOutputDev::paintTransparencyGroup(GfxState* state, const double*) {
+    settleElement(state);
     const Group group = lastGroup;
     lastGroup = Group{};
     if (!group.raster || group.forSoftMask || targets.empty()) {
         return;
     }
     currentState = state;
-    if (state->getBlendMode() != gfxBlendNormal) {
-        stats.count(Approximation::BlendMode);
-    }
-    compositeRaster(*group.raster, state->getFillOpacity() * groupOpacity(), nullptr);
+    compositeRaster(*group.raster, state->getFillOpacity() * groupOpacity(), nullptr,
+                    toBlendMode(state->getBlendMode()));
 }
 
 void ReplayOutputDev::maskContent(GfxState* state, const double*, OffscreenRaster& maskGroup,
@@ -128,33 +135,19 @@ void ReplayOutputDev::maskContent(GfxState* state, const double*, OffscreenRaste
     }
     // What is painted from now until the state is restored goes into a
     // raster of the mask's box: outside it the mask is the backdrop's.
-    std::shared_ptr<OffscreenRaster> content(OffscreenRaster::create(box));
-    if (!content) {
+    const std::size_t level = target().levels.size();
+    frame.content = pushRasterBox(box, target().antialias);
+    if (!frame.content) {
         stats.count(Approximation::SoftMask);
         return;
     }
-    const Target& parent = target();
-    const Affine base = Affine::then(Affine::then(parent.base, surfaceToDevice()),
-                                     Affine::translate(-box.x0, -box.y0));
-    const std::vector<SavedLevel> levels = parent.levels;
-    const std::optional<GfxRGB> uncolored = parent.uncolored;
-    const int antialias = parent.antialias;
-    Core::SmartPtr<Drawing::IOutputContext> context = content->context();
-    if (antialias != Drawing::DrawingProperty::AntiAliasingDefault) {
-        context->setProperty(
-            Drawing::DrawingProperty{Drawing::DrawingProperty::AntiAliasing, antialias});
-    }
-    pushTarget(context, base, 1.0, 1.0, box.width, box.height);
-    target().levels = levels;
-    target().uncolored = uncolored;
-    target().antialias = antialias;
-    frame.content = std::move(content);
-    frame.level = levels.size();
+    frame.level = level;
     frame.targetDepth = targets.size();
     softMasks.push_back(std::move(frame));
 }
 
 void ReplayOutputDev::finishSoftMask() {
+    settleElement(nullptr);
     if (softMasks.empty()) {
         return;
     }
@@ -168,6 +161,7 @@ void ReplayOutputDev::finishSoftMask() {
 }
 
 void ReplayOutputDev::clearSoftMask(GfxState* state) {
+    settleElement(state);
     currentState = state;
     if (!softMasks.empty() && softMasks.back().targetDepth == targets.size() &&
         target().levels.size() == softMasks.back().level) {
