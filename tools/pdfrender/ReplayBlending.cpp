@@ -41,7 +41,7 @@ std::optional<PixelBox> intersect(const PixelBox& p, const PixelBox& q) {
 
 } // namespace
 
-std::vector<std::uint8_t> ReplayOutputDev::clipCoverage(const PixelBox& box) {
+std::vector<std::uint8_t> ReplayOutputDev::clipWeights(const PixelBox& box) {
     Target& t = target();
     std::vector<std::uint8_t> weight(static_cast<std::size_t>(box.area()), 0);
     OffscreenRaster* pool = elementPool();
@@ -99,7 +99,7 @@ bool ReplayOutputDev::compositeOntoRaster(const std::vector<std::uint8_t>& premu
                                  4;
         std::memcpy(source.data() + row * y, premultiplied.data() + from, row);
     }
-    const std::vector<std::uint8_t> weight = clipCoverage(*part);
+    const std::vector<std::uint8_t> weight = clipWeights(*part);
     const std::vector<std::uint8_t> under = t.raster->premultiplied(*part);
     std::vector<std::uint8_t> result;
     if (t.knockout) {

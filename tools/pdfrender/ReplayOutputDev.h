@@ -319,7 +319,7 @@ private:
                              BlendMode mode);
     // The coverage of the current target's clip over a box of its pixels,
     // one byte per pixel, as the library clips.
-    std::vector<std::uint8_t> clipCoverage(const PixelBox& box);
+    std::vector<std::uint8_t> clipWeights(const PixelBox& box);
     // The current target's element raster, made on first use; null when it
     // has no raster of its own or the raster cannot be made.
     OffscreenRaster* elementPool();
