@@ -31,34 +31,86 @@ Vec2 mid(Vec2 a, Vec2 b) {
     return {(a.x + b.x) / 2.0, (a.y + b.y) / 2.0};
 }
 
+// How far from focus.centre a cubic's hull may come, at least (0 when the
+// centre may lie inside it): the nearest of the segments between its points.
+double nearestReach(const FanFocus& focus, const Vec2 (&d)[4]) {
+    const Vec2 c = focus.centre;
+    auto side = [&](Vec2 a, Vec2 b) {
+        return (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
+    };
+    for (int i = 0; i < 4; ++i) {
+        // The hull is the union of the triangles of three of its points.
+        const Vec2 a = d[(i + 1) % 4], b = d[(i + 2) % 4], e = d[(i + 3) % 4];
+        const double s0 = side(a, b), s1 = side(b, e), s2 = side(e, a);
+        if ((s0 >= 0.0 && s1 >= 0.0 && s2 >= 0.0) || (s0 <= 0.0 && s1 <= 0.0 && s2 <= 0.0)) {
+            return 0.0;
+        }
+    }
+    double nearest = INFINITY;
+    for (int i = 0; i < 4; ++i) {
+        for (int j = i + 1; j < 4; ++j) {
+            const double ex = d[j].x - d[i].x, ey = d[j].y - d[i].y;
+            const double len2 = ex * ex + ey * ey;
+            const double t =
+                len2 > 0.0
+                    ? std::clamp(((c.x - d[i].x) * ex + (c.y - d[i].y) * ey) / len2, 0.0, 1.0)
+                    : 0.0;
+            nearest = std::min(nearest, std::hypot(d[i].x + t * ex - c.x, d[i].y + t * ey - c.y));
+        }
+    }
+    return nearest;
+}
+
+// The tolerance for a cubic of device points d: tolerance where the fan is
+// seen (or everywhere without a focus), relaxed for pieces clear of its box.
+double toleranceFor(const FanFocus* focus, const Vec2 (&d)[4], double tolerance) {
+    if (focus == nullptr) {
+        return tolerance;
+    }
+    const bool clear = std::all_of(d, d + 4, [&](Vec2 p) { return p.x < focus->x0; }) ||
+                       std::all_of(d, d + 4, [&](Vec2 p) { return p.x > focus->x1; }) ||
+                       std::all_of(d, d + 4, [&](Vec2 p) { return p.y < focus->y0; }) ||
+                       std::all_of(d, d + 4, [&](Vec2 p) { return p.y > focus->y1; });
+    if (!clear) {
+        return tolerance;
+    }
+    const Vec2 c = focus->centre;
+    const double farthest = std::max(std::hypot(std::max(c.x - focus->x0, focus->x1 - c.x),
+                                                std::max(c.y - focus->y0, focus->y1 - c.y)),
+                                     1.0);
+    const double reach = nearestReach(*focus, d);
+    return std::max(tolerance, kFanRampError * reach * reach / farthest);
+}
+
 // Appends the cubic p0..p3 (path coordinates) without p0, halved until its
 // control points lie within tolerance of the chord once mapped by toDevice.
-void addCubic(std::vector<Vec2>& figure, const Affine& toDevice, double tolerance, Vec2 p0, Vec2 p1,
-              Vec2 p2, Vec2 p3, int depth = 0) {
+void addCubic(std::vector<Vec2>& figure, const Affine& toDevice, double tolerance,
+              const FanFocus* focus, Vec2 p0, Vec2 p1, Vec2 p2, Vec2 p3, int depth = 0) {
     auto device = [&](Vec2 p) {
         toDevice.apply(p.x, p.y);
         return p;
     };
-    const Vec2 a = device(p0), b = device(p1), c = device(p2), d = device(p3);
-    const double cx = d.x - a.x, cy = d.y - a.y;
+    const Vec2 d[4] = {device(p0), device(p1), device(p2), device(p3)};
+    const Vec2 a = d[0], b = d[1], c = d[2], e = d[3];
+    const double cx = e.x - a.x, cy = e.y - a.y;
     const double len = std::hypot(cx, cy);
     auto off = [&](Vec2 q) {
         return len > 0.0 ? std::fabs(cx * (q.y - a.y) - cy * (q.x - a.x)) / len
                          : std::hypot(q.x - a.x, q.y - a.y);
     };
     // 40 halvings take any finite curve below a pixel of the surfaces drawn on.
-    if (depth >= 40 || !(std::max(off(b), off(c)) > tolerance)) {
+    if (depth >= 40 || !(std::max(off(b), off(c)) > toleranceFor(focus, d, tolerance))) {
         addVertex(figure, p3);
         return;
     }
     const Vec2 q0 = mid(p0, p1), q1 = mid(p1, p2), q2 = mid(p2, p3);
     const Vec2 r0 = mid(q0, q1), r1 = mid(q1, q2), m = mid(r0, r1);
-    addCubic(figure, toDevice, tolerance, p0, q0, r0, m, depth + 1);
-    addCubic(figure, toDevice, tolerance, m, r1, q2, p3, depth + 1);
+    addCubic(figure, toDevice, tolerance, focus, p0, q0, r0, m, depth + 1);
+    addCubic(figure, toDevice, tolerance, focus, m, r1, q2, p3, depth + 1);
 }
 
 std::vector<std::vector<Vec2>> flattenInDouble(const PathData& path, const Affine& toDevice,
-                                               double tolerance) {
+                                               double tolerance, const FanFocus* focus) {
     std::vector<std::vector<Vec2>> figures;
     auto at = [&](size_t i) {
         return Vec2{static_cast<double>(path.points[i].X), static_cast<double>(path.points[i].Y)};
@@ -68,8 +120,8 @@ std::vector<std::vector<Vec2>> flattenInDouble(const PathData& path, const Affin
         if (type == PathPointTypeStart || figures.empty()) {
             figures.push_back({at(i)});
         } else if (type == PathPointTypeBezier && i + 2 < path.points.size()) {
-            addCubic(figures.back(), toDevice, tolerance, figures.back().back(), at(i), at(i + 1),
-                     at(i + 2));
+            addCubic(figures.back(), toDevice, tolerance, focus, figures.back().back(), at(i),
+                     at(i + 1), at(i + 2));
             i += 2;
         } else {
             addVertex(figures.back(), at(i));
@@ -92,7 +144,7 @@ std::vector<std::vector<Vec2>> flattenFigures(const PathData& path, const Affine
                                               double tolerance) {
     std::vector<std::vector<Vec2>> figures;
     if (!withinFixedPoint(path, toDevice)) {
-        figures = flattenInDouble(path, toDevice, tolerance);
+        figures = flattenInDouble(path, toDevice, tolerance, nullptr);
         dropClosingVertices(figures);
         return figures;
     }
@@ -126,6 +178,25 @@ std::vector<std::vector<Vec2>> flattenFigures(const PathData& path, const Affine
             break;
         }
     }
+    dropClosingVertices(figures);
+    return figures;
+}
+
+std::vector<std::vector<Vec2>> flattenFigures(const PathData& path, const Affine& toDevice,
+                                              double tolerance, const FanFocus& focus) {
+    // A boundary near the box has few vertices at any tolerance: Cairo
+    // flattens it, on its own grid. One reaching far beyond the box is
+    // flattened here, finely only where it is seen.
+    const double w = focus.x1 - focus.x0, h = focus.y1 - focus.y0;
+    const bool near = std::all_of(path.points.begin(), path.points.end(), [&](const PointF& p) {
+        double x = p.X, y = p.Y;
+        toDevice.apply(x, y);
+        return x >= focus.x0 - w && x <= focus.x1 + w && y >= focus.y0 - h && y <= focus.y1 + h;
+    });
+    if (near) {
+        return flattenFigures(path, toDevice, tolerance);
+    }
+    std::vector<std::vector<Vec2>> figures = flattenInDouble(path, toDevice, tolerance, &focus);
     dropClosingVertices(figures);
     return figures;
 }

@@ -217,7 +217,7 @@ void scanTriangle(const Pixels& px, const FanTriangle& t, const std::vector<std:
 } // namespace
 
 PathGradientFan::PathGradientFan(const PathGradientSettings& s, const Affine& worldToDevice,
-                                 cairo_antialias_t edge)
+                                 cairo_antialias_t edge, const std::optional<PixelBox>& seen)
     : ramp_(rampOf(s.blend())), fillRule_(cairoFillRule(s.boundary.fillMode)), edge_(edge) {
     const RectF bounds = worldToDevice.applyBounds(s.boundary.bounds());
     originX_ = wholePixel(bounds.X);
@@ -225,7 +225,21 @@ PathGradientFan::PathGradientFan(const PathGradientSettings& s, const Affine& wo
     const Affine toFan = worldToDevice * Affine::translation(-originX_, -originY_);
     double cx = s.centre.X, cy = s.centre.Y;
     toFan.apply(cx, cy);
-    for (auto polygon : flattenFigures(s.boundary, toFan, kTolerance)) {
+    std::vector<std::vector<Vec2>> polygons;
+    if (seen) {
+        // The seen pixels in the fan's space, with the outset and a pixel of
+        // the mask's anti-aliasing around them.
+        const double grow = kOutset + 1.0;
+        const FanFocus focus{static_cast<double>(seen->x) - originX_ - grow,
+                             static_cast<double>(seen->y) - originY_ - grow,
+                             static_cast<double>(seen->x) + seen->width - originX_ + grow,
+                             static_cast<double>(seen->y) + seen->height - originY_ + grow,
+                             {cx, cy}};
+        polygons = flattenFigures(s.boundary, toFan, kTolerance, focus);
+    } else {
+        polygons = flattenFigures(s.boundary, toFan, kTolerance);
+    }
+    for (auto& polygon : polygons) {
         if (polygon.size() < 3) {
             continue;
         }
@@ -238,6 +252,10 @@ PathGradientFan::PathGradientFan(const PathGradientSettings& s, const Affine& wo
 }
 
 PathGradientFan::~PathGradientFan() = default;
+
+size_t PathGradientFan::triangleCount() const {
+    return triangles_.size();
+}
 
 SurfacePtr PathGradientFan::paint(const PixelBox& box) const {
     if (!outlineOk_) {
