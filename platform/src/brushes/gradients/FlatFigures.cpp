@@ -46,7 +46,7 @@ double nearestReach(const FanFocus& focus, const Vec2 (&d)[4]) {
             return 0.0;
         }
     }
-    double nearest = INFINITY;
+    double nearest2 = INFINITY;
     for (int i = 0; i < 4; ++i) {
         for (int j = i + 1; j < 4; ++j) {
             const double ex = d[j].x - d[i].x, ey = d[j].y - d[i].y;
@@ -55,10 +55,11 @@ double nearestReach(const FanFocus& focus, const Vec2 (&d)[4]) {
                 len2 > 0.0
                     ? std::clamp(((c.x - d[i].x) * ex + (c.y - d[i].y) * ey) / len2, 0.0, 1.0)
                     : 0.0;
-            nearest = std::min(nearest, std::hypot(d[i].x + t * ex - c.x, d[i].y + t * ey - c.y));
+            const double dx = d[i].x + t * ex - c.x, dy = d[i].y + t * ey - c.y;
+            nearest2 = std::min(nearest2, dx * dx + dy * dy);
         }
     }
-    return nearest;
+    return std::sqrt(nearest2);
 }
 
 // The tolerance for a cubic of device points d: tolerance where the fan is
@@ -99,7 +100,10 @@ void addCubic(std::vector<Vec2>& figure, const Affine& toDevice, double toleranc
                          : std::hypot(q.x - a.x, q.y - a.y);
     };
     // 40 halvings take any finite curve below a pixel of the surfaces drawn on.
-    if (depth >= 40 || !(std::max(off(b), off(c)) > toleranceFor(focus, d, tolerance))) {
+    // The relaxed tolerance is never below tolerance: it is worked out only
+    // for pieces that the plain one would halve.
+    const double offMost = std::max(off(b), off(c));
+    if (depth >= 40 || !(offMost > tolerance) || !(offMost > toleranceFor(focus, d, tolerance))) {
         addVertex(figure, p3);
         return;
     }

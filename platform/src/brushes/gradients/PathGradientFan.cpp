@@ -40,9 +40,11 @@ std::uint32_t premultiplied(const GradientBlend::Rgba& c) {
 // Cairo ARGB32 pixels by u = 1 − t (0 at the centre, 1 on the boundary).
 // Channels are interpolated straight and then premultiplied.
 std::vector<std::uint32_t> rampOf(const GradientBlend& blend) {
+    // Sample i of the ramp is the blend at t = 1 − i / kRampSteps.
+    const std::vector<GradientBlend::Rgba> byT = blend.samples(kRampSteps);
     std::vector<std::uint32_t> ramp(kRampSteps + 1);
     for (int i = 0; i <= kRampSteps; ++i) {
-        ramp[static_cast<size_t>(i)] = premultiplied(blend.at(1.0 - i / double{kRampSteps}));
+        ramp[static_cast<size_t>(i)] = premultiplied(byT[static_cast<size_t>(kRampSteps - i)]);
     }
     return ramp;
 }
