@@ -39,7 +39,7 @@ std::uint32_t premultiplied(const GradientBlend::Rgba& c) {
 
 // Cairo ARGB32 pixels by u = 1 − t (0 at the centre, 1 on the boundary).
 // Channels are interpolated straight and then premultiplied.
-std::vector<std::uint32_t> rampOf(const GradientBlend& blend) {
+std::vector<std::uint32_t> sampledRamp(const GradientBlend& blend) {
     // Sample i of the ramp is the blend at t = 1 − i / kRampSteps.
     const std::vector<GradientBlend::Rgba> byT = blend.samples(kRampSteps);
     std::vector<std::uint32_t> ramp(kRampSteps + 1);
@@ -47,6 +47,22 @@ std::vector<std::uint32_t> rampOf(const GradientBlend& blend) {
         ramp[static_cast<size_t>(i)] = premultiplied(byT[static_cast<size_t>(kRampSteps - i)]);
     }
     return ramp;
+}
+
+// The ramp depends on the blend alone: fills that make a brush of the same
+// blend each time (a document's radial gradients) sample it once. One ramp
+// per thread, so that threads never wait on each other.
+std::vector<std::uint32_t> rampOf(const GradientBlend& blend) {
+    struct Last {
+        std::vector<ARGB> colors;
+        std::vector<REAL> positions;
+        std::vector<std::uint32_t> ramp;
+    };
+    thread_local Last last;
+    if (last.ramp.empty() || last.colors != blend.colors() || last.positions != blend.positions()) {
+        last = {blend.colors(), blend.positions(), sampledRamp(blend)};
+    }
+    return last.ramp;
 }
 
 // An affine function of the point: ux·x + uy·y + u0.
