@@ -303,4 +303,22 @@ TEST(StrokeWorkTest, StrokesOfOnePageShareItsDashPieces) {
     GdiplusShutdown(token);
 }
 
+TEST(StrokeWorkTest, CurvesUnderAPenWiderThanTheSurfaceAreFlattenedWithinABudget) {
+    // A circle of radius 10^9 pixels under a pen of 4·10^9: the pen reaches
+    // past the surface from every point of it, so no piece is cut away, and
+    // a tenth of a pixel over its whole length takes half a million points.
+    // The outline keeps to the budget and the surface, well inside the pen,
+    // is covered.
+    Surface s(64, 20);
+    PathData circle;
+    detail::addEllipseFigure(circle, -1e9f, -1e9f, 2e9f, 2e9f);
+    StrokeStyle wide;
+    wide.width = 4e9;
+    const StrokeWork work = s.stroke(circle, wide);
+    EXPECT_TRUE(work.wide);
+    EXPECT_LE(work.outlinePoints, (size_t{1} << 16) + 16); // and each curve's end
+    EXPECT_EQ(s.alpha(0, 0), 255);
+    EXPECT_EQ(s.alpha(63, 19), 255);
+}
+
 } // namespace

@@ -557,10 +557,16 @@ double dashCoverage(const StrokeStyle& style) {
     return period > 0.0 ? std::min(1.0, on / period) : 1.0;
 }
 
+// Points the curves of one cut outline are flattened into at most. A pen
+// reaching beyond the whole surface keeps curves of any size in the box; past
+// this many points, the remaining pieces are their chords.
+constexpr size_t kMaxCutCurvePoints = size_t{1} << 16;
+
 // Flattens the cubic p0..p3 (stroke space) to within 0.1 device pixels into
-// out (p0 excluded); parts wholly outside the box become their chord.
+// out (p0 excluded); parts wholly outside the box become their chord, and so
+// do all pieces once budget points have been emitted.
 void flattenCubic(const Affine& toDevice, const CullBox& box, Vec p0, Vec p1, Vec p2, Vec p3,
-                  std::vector<Vec>& out, int depth = 0) {
+                  std::vector<Vec>& out, size_t& budget, int depth = 0) {
     const Vec d[4] = {mapped(toDevice, p0), mapped(toDevice, p1), mapped(toDevice, p2),
                       mapped(toDevice, p3)};
     auto offChord = [&](Vec q) {
@@ -568,15 +574,16 @@ void flattenCubic(const Affine& toDevice, const CullBox& box, Vec p0, Vec p1, Ve
         const double len = length(chord);
         return len > 0.0 ? std::fabs(cross(chord, q - d[0])) / len : length(q - d[0]);
     };
-    if (depth >= 40 || box.outsideOneEdge(d, 4) ||
+    if (depth >= 40 || budget == 0 || box.outsideOneEdge(d, 4) ||
         std::max(offChord(d[1]), offChord(d[2])) <= 0.1) {
         out.push_back(p3);
+        budget -= budget > 0 ? 1 : 0;
         return;
     }
     const Vec a = (p0 + p1) * 0.5, b = (p1 + p2) * 0.5, c = (p2 + p3) * 0.5;
     const Vec e = (a + b) * 0.5, f = (b + c) * 0.5, m = (e + f) * 0.5;
-    flattenCubic(toDevice, box, p0, a, e, m, out, depth + 1);
-    flattenCubic(toDevice, box, m, f, c, p3, out, depth + 1);
+    flattenCubic(toDevice, box, p0, a, e, m, out, budget, depth + 1);
+    flattenCubic(toDevice, box, m, f, c, p3, out, budget, depth + 1);
 }
 
 // The figures of path (stroke space) flattened and cut at the box: the parts
@@ -585,6 +592,7 @@ void flattenCubic(const Affine& toDevice, const CullBox& box, Vec p0, Vec p1, Ve
 std::vector<Polyline> cutFigures(const PathData& path, const Affine& toDevice, const CullBox& box) {
     std::vector<Polyline> out;
     const size_t n = path.points.size();
+    size_t curveBudget = kMaxCutCurvePoints;
     size_t start = 0;
     while (start < n) {
         size_t end = start + 1;
@@ -595,7 +603,8 @@ std::vector<Polyline> cutFigures(const PathData& path, const Affine& toDevice, c
         std::vector<Vec> flat{pt(start)};
         for (size_t i = start + 1; i < end; ++i) {
             if ((path.types[i] & PathPointTypePathTypeMask) == PathPointTypeBezier && i + 2 < end) {
-                flattenCubic(toDevice, box, flat.back(), pt(i), pt(i + 1), pt(i + 2), flat);
+                flattenCubic(toDevice, box, flat.back(), pt(i), pt(i + 1), pt(i + 2), flat,
+                             curveBudget);
                 i += 2;
             } else {
                 flat.push_back(pt(i));
@@ -853,6 +862,9 @@ StrokeWork strokeOutline(cairo_t* cr, const PathData& path, const StrokeStyle& s
             coverage = dashCoverage(style);
             work.solidDashes = true;
         }
+    }
+    for (const Polyline& f : figures) {
+        work.outlinePoints += f.points.size();
     }
     // The outline's device box, and what of it the stroke can paint: the
     // clip within the surface, grown by the pen's reach.

@@ -61,6 +61,7 @@ size_t dashPiecesPerPage(int width, int height);
 struct StrokeWork {
     size_t dashPieces = 0;    // dash pieces emitted
     size_t pieceBudget = 0;   // dash pieces the stroke was allowed (dashed strokes)
+    size_t outlinePoints = 0; // points of the flattened (and cut) outline
     bool solidDashes = false; // some or all of the pattern drawn solid at its coverage
     bool cut = false;         // the outline was cut to the surface (out of Cairo's range)
     bool wide = false;        // the pen's area built as a device outline and filled
