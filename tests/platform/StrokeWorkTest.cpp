@@ -2,7 +2,10 @@
 // patterns over the piece budget and for outlines far beyond the surface.
 // The stroker is compiled in directly (the library exports only the flat API).
 
+#include "graphics/GpGraphics.h"
 #include "pens/StrokeGeometry.h"
+#include "platform/GdiplusFlat.h"
+#include "platform/GdiplusInit.h"
 
 #include <gtest/gtest.h>
 
@@ -93,7 +96,10 @@ TEST(StrokeWorkTest, PiecesOfOneStrokeAreCapped) {
                     i == 0 ? PathPointTypeStart : PathPointTypeLine);
     }
     const StrokeWork work = s.stroke(zigzag, dashed(1.0, 0.5, 0.5));
-    EXPECT_EQ(work.dashPieces, detail::kMaxDashPieces);
+    // As many pieces as the stroke's pixels allow: its box (10..110 grown by
+    // the mitres' reach of 7.5) within the surface.
+    EXPECT_EQ(work.pieceBudget, detail::dashPiecesFor(115.0 * 115.0));
+    EXPECT_EQ(work.dashPieces, work.pieceBudget);
     EXPECT_TRUE(work.solidDashes);
     // The part past the budget still shows (the last strokes, near y 109).
     EXPECT_GT(s.alpha(60, 109), 0);
@@ -136,7 +142,7 @@ TEST(StrokeWorkTest, PensReachingPastTheMarginFillTheirOwnArea) {
     Surface u(64, 20);
     const StrokeWork dashes = u.stroke(line(-1e12f, 10.0f, 1e12f, 10.0f), dashed(1e6, 2e-6, 2e-6));
     EXPECT_TRUE(dashes.wide);
-    EXPECT_EQ(dashes.dashPieces, detail::kMaxDashPieces);
+    EXPECT_EQ(dashes.dashPieces, detail::dashPiecesFor(64.0 * 20.0));
     EXPECT_TRUE(dashes.solidDashes);
     EXPECT_NEAR(u.alpha(30, 10), 128, 1);
 }
@@ -209,6 +215,110 @@ TEST(StrokeWorkTest, TranslucentStrokesGroupOnlyTheirDeviceBox) {
         }
         EXPECT_GT((b[2] - b[0]) * (b[3] - b[1]), 0) << k.name;
     }
+}
+
+TEST(StrokeWorkTest, DashPiecesOutsideWhatShowsAreNotBuilt) {
+    // A dashed line 60,000 pixels long across a 64-pixel surface, within
+    // Cairo's range: only the pieces near the surface are built, and they are
+    // the pieces of the same line cut short just outside it (its pattern
+    // starts at a whole number of periods from there).
+    Surface s(64, 20), t(64, 20);
+    const StrokeWork work = s.stroke(line(-3e4f, 10.0f, 3e4f, 10.0f), dashed(2.0, 1.0, 1.0));
+    EXPECT_FALSE(work.cut);
+    EXPECT_GT(work.dashPieces, 10u);
+    EXPECT_LT(work.dashPieces, 40u);
+    t.stroke(line(-20.0f, 10.0f, 84.0f, 10.0f), dashed(2.0, 1.0, 1.0));
+    EXPECT_EQ(s.bytes(), t.bytes());
+    EXPECT_EQ(s.alpha(1, 10), 255); // the dash from x = 0 to 2
+    EXPECT_EQ(s.alpha(3, 10), 0);
+
+    // Within a clip of ten columns: the pieces near those.
+    Surface u(64, 20), v(64, 20);
+    for (Surface* c : {&u, &v}) {
+        cairo_rectangle(c->cr, 20.0, 0.0, 10.0, 20.0);
+        cairo_clip(c->cr);
+    }
+    StrokeStyle round = dashed(2.0, 1.0, 1.0);
+    round.dashCap = DashCapRound;
+    const StrokeWork clipped = u.stroke(line(-3e4f, 10.0f, 3e4f, 10.0f), round);
+    EXPECT_LT(clipped.dashPieces, 8u);
+    v.stroke(line(-20.0f, 10.0f, 84.0f, 10.0f), round);
+    EXPECT_EQ(u.bytes(), v.bytes());
+}
+
+TEST(StrokeWorkTest, PiledDashesDrawTheCoverageOfTheirPixels) {
+    // 2,048 triangles piled within 25 pixels, dashed with round caps a pen
+    // width apart: 60,000 pieces asked for over 700 pixels. As many are
+    // built as the pixels allow; the rest shows at the pattern's coverage,
+    // which round caps on dashes a width apart make whole.
+    Surface s(64, 64);
+    PathData pile;
+    for (int i = 0; i < 2048; ++i) {
+        const float x = static_cast<float>(i % 97) * 0.01f, y = static_cast<float>(i % 89) * 0.01f;
+        pile.push(x, y, PathPointTypeStart);
+        pile.push(x + 20.0f, y + 3.0f, PathPointTypeLine);
+        pile.push(x + 5.0f, y + 20.0f, PathPointTypeLine | PathPointTypeCloseSubpath);
+    }
+    StrokeStyle style = dashed(2.0, 0.5, 0.5);
+    style.dashCap = DashCapRound;
+    const StrokeWork work = s.stroke(pile, style);
+    EXPECT_LE(work.pieceBudget, detail::dashPiecesFor(30.0 * 30.0));
+    EXPECT_EQ(work.dashPieces, work.pieceBudget);
+    EXPECT_TRUE(work.solidDashes);
+    EXPECT_EQ(s.alpha(10, 2), 255); // on the first edges, (0, 0) to (20, 3)
+    EXPECT_EQ(s.alpha(3, 12), 255); // on (0, 0) to (5, 20)
+    EXPECT_EQ(s.alpha(8, 8), 0);    // inside the triangles, off every edge
+    EXPECT_EQ(s.alpha(40, 40), 0);
+}
+
+TEST(StrokeWorkTest, StrokesOfOnePageShareItsDashPieces) {
+    // The same dashed line drawn again and again on one Graphics: the page's
+    // pieces run out and the later strokes show the pattern's coverage.
+    ULONG_PTR token = 0;
+    GdiplusStartupInput input;
+    ASSERT_EQ(GdiplusStartup(&token, &input, nullptr), Ok);
+    GpBitmap* bitmap = nullptr;
+    ASSERT_EQ(GdipCreateBitmapFromScan0(64, 64, 0, PixelFormat32bppARGB, nullptr, &bitmap), Ok);
+    GpGraphics* graphics = nullptr;
+    ASSERT_EQ(GdipGetImageGraphicsContext(bitmap, &graphics), Ok);
+    GpPen* pen = nullptr;
+    ASSERT_EQ(GdipCreatePen1(0xFF000000, 1.0f, UnitPixel, &pen), Ok);
+    const REAL dashes[] = {1.0f, 1.0f};
+    ASSERT_EQ(GdipSetPenDashArray(pen, dashes, 2), Ok);
+    const size_t page = detail::dashPiecesPerPage(64, 64);
+    size_t before = 0;
+    int strokes = 0;
+    for (; strokes < 1000 && graphics->dashPiecesDrawn < page; ++strokes) {
+        ASSERT_EQ(GdipDrawLine(graphics, pen, 0.0f, 32.0f, 64.0f, 32.0f), Ok);
+        ASSERT_GT(graphics->dashPiecesDrawn, before); // 32 pieces a line
+        before = graphics->dashPiecesDrawn;
+    }
+    EXPECT_EQ(graphics->dashPiecesDrawn, page);
+    EXPECT_EQ(strokes, static_cast<int>((page + 31) / 32));
+    ASSERT_EQ(GdipDrawLine(graphics, pen, 0.0f, 32.0f, 64.0f, 32.0f), Ok);
+    EXPECT_EQ(graphics->dashPiecesDrawn, page);
+    GdipDeletePen(pen);
+    GdipDeleteGraphics(graphics);
+    GdipDisposeImage(bitmap);
+    GdiplusShutdown(token);
+}
+
+TEST(StrokeWorkTest, CurvesUnderAPenWiderThanTheSurfaceAreFlattenedWithinABudget) {
+    // A circle of radius 10^9 pixels under a pen of 4·10^9: the pen reaches
+    // past the surface from every point of it, so no piece is cut away, and
+    // a tenth of a pixel over its whole length takes half a million points.
+    // The outline keeps to the budget and the surface, well inside the pen,
+    // is covered.
+    Surface s(64, 20);
+    PathData circle;
+    detail::addEllipseFigure(circle, -1e9f, -1e9f, 2e9f, 2e9f);
+    StrokeStyle wide;
+    wide.width = 4e9;
+    const StrokeWork work = s.stroke(circle, wide);
+    EXPECT_TRUE(work.wide);
+    EXPECT_LE(work.outlinePoints, (size_t{1} << 16) + 16); // and each curve's end
+    EXPECT_EQ(s.alpha(0, 0), 255);
+    EXPECT_EQ(s.alpha(63, 19), 255);
 }
 
 } // namespace

@@ -27,8 +27,74 @@ void dropClosingVertices(std::vector<std::vector<Vec2>>& figures) {
     }
 }
 
+// How far from focus.centre a cubic's hull may come, at least (0 when the
+// centre may lie inside it): the nearest of the segments between its points.
+double nearestReach(const FanFocus& focus, const Vec2* d) {
+    const Vec2 c = focus.centre;
+    auto side = [&](Vec2 a, Vec2 b) {
+        return (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
+    };
+    for (int i = 0; i < 4; ++i) {
+        // The hull is the union of the triangles of three of its points.
+        const Vec2 a = d[(i + 1) % 4], b = d[(i + 2) % 4], e = d[(i + 3) % 4];
+        const double s0 = side(a, b), s1 = side(b, e), s2 = side(e, a);
+        if ((s0 >= 0.0 && s1 >= 0.0 && s2 >= 0.0) || (s0 <= 0.0 && s1 <= 0.0 && s2 <= 0.0)) {
+            return 0.0;
+        }
+    }
+    double nearest2 = INFINITY;
+    for (int i = 0; i < 4; ++i) {
+        for (int j = i + 1; j < 4; ++j) {
+            const double ex = d[j].x - d[i].x, ey = d[j].y - d[i].y;
+            const double len2 = ex * ex + ey * ey;
+            const double t =
+                len2 > 0.0
+                    ? std::clamp(((c.x - d[i].x) * ex + (c.y - d[i].y) * ey) / len2, 0.0, 1.0)
+                    : 0.0;
+            const double dx = d[i].x + t * ex - c.x, dy = d[i].y + t * ey - c.y;
+            nearest2 = std::min(nearest2, dx * dx + dy * dy);
+        }
+    }
+    return std::sqrt(nearest2);
+}
+
+// The tolerance for a cubic of device points d: tolerance where the fan is
+// seen (or everywhere without a focus), relaxed for pieces clear of its box.
+double toleranceFor(const FanFocus* focus, const Vec2* d, double tolerance) {
+    if (focus == nullptr) {
+        return tolerance;
+    }
+    const bool clear = std::all_of(d, d + 4, [&](Vec2 p) { return p.x < focus->x0; }) ||
+                       std::all_of(d, d + 4, [&](Vec2 p) { return p.x > focus->x1; }) ||
+                       std::all_of(d, d + 4, [&](Vec2 p) { return p.y < focus->y0; }) ||
+                       std::all_of(d, d + 4, [&](Vec2 p) { return p.y > focus->y1; });
+    if (!clear) {
+        return tolerance;
+    }
+    const Vec2 c = focus->centre;
+    const double farthest = std::max(std::hypot(std::max(c.x - focus->x0, focus->x1 - c.x),
+                                                std::max(c.y - focus->y0, focus->y1 - c.y)),
+                                     1.0);
+    const double reach = nearestReach(*focus, d);
+    return std::max(tolerance, kFanRampError * reach * reach / farthest);
+}
+
+// Whether the cubic of device points d is close enough to its chord for the
+// fan: its control points within toleranceFor of it.
+bool chordServesFan(const FanFocus& focus, const Vec2* d, double tolerance) {
+    const double cx = d[3].x - d[0].x, cy = d[3].y - d[0].y;
+    const double len = std::hypot(cx, cy);
+    auto off = [&](Vec2 q) {
+        return len > 0.0 ? std::fabs(cx * (q.y - d[0].y) - cy * (q.x - d[0].x)) / len
+                         : std::hypot(q.x - d[0].x, q.y - d[0].y);
+    };
+    // The relaxed tolerance is never below tolerance, and a chord error that
+    // is not a number ends the halving as the plain test does.
+    return !(std::max(off(d[1]), off(d[2])) > toleranceFor(&focus, d, tolerance));
+}
+
 std::vector<std::vector<Vec2>> flattenInDouble(const PathData& path, const Affine& toDevice,
-                                               double tolerance) {
+                                               double tolerance, const FanFocus* focus) {
     std::vector<std::vector<Vec2>> figures;
     auto at = [&](size_t i) {
         return Vec2{static_cast<double>(path.points[i].X), static_cast<double>(path.points[i].Y)};
@@ -41,7 +107,10 @@ std::vector<std::vector<Vec2>> flattenInDouble(const PathData& path, const Affin
             std::vector<Vec2>& figure = figures.back();
             flattenCubic(
                 toDevice, tolerance, figure.back(), at(i), at(i + 1), at(i + 2),
-                [&](Vec2 p) { addVertex(figure, p); }, [](const Vec2*) { return false; });
+                [&](Vec2 p) { addVertex(figure, p); },
+                [&](const Vec2* d) {
+                    return focus != nullptr && chordServesFan(*focus, d, tolerance);
+                });
             i += 2;
         } else {
             addVertex(figures.back(), at(i));
@@ -64,7 +133,7 @@ std::vector<std::vector<Vec2>> flattenFigures(const PathData& path, const Affine
                                               double tolerance) {
     std::vector<std::vector<Vec2>> figures;
     if (!withinFixedPoint(path, toDevice)) {
-        figures = flattenInDouble(path, toDevice, tolerance);
+        figures = flattenInDouble(path, toDevice, tolerance, nullptr);
         dropClosingVertices(figures);
         return figures;
     }
@@ -87,6 +156,25 @@ std::vector<std::vector<Vec2>> flattenFigures(const PathData& path, const Affine
             }
         },
         [] {});
+    dropClosingVertices(figures);
+    return figures;
+}
+
+std::vector<std::vector<Vec2>> flattenFigures(const PathData& path, const Affine& toDevice,
+                                              double tolerance, const FanFocus& focus) {
+    // A boundary near the box has few vertices at any tolerance: Cairo
+    // flattens it, on its own grid. One reaching far beyond the box is
+    // flattened here, finely only where it is seen.
+    const double w = focus.x1 - focus.x0, h = focus.y1 - focus.y0;
+    const bool near = std::all_of(path.points.begin(), path.points.end(), [&](const PointF& p) {
+        double x = p.X, y = p.Y;
+        toDevice.apply(x, y);
+        return x >= focus.x0 - w && x <= focus.x1 + w && y >= focus.y0 - h && y <= focus.y1 + h;
+    });
+    if (near) {
+        return flattenFigures(path, toDevice, tolerance);
+    }
+    std::vector<std::vector<Vec2>> figures = flattenInDouble(path, toDevice, tolerance, &focus);
     dropClosingVertices(figures);
     return figures;
 }

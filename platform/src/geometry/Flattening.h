@@ -33,6 +33,23 @@ bool withinFixedPoint(const PathData& path, const Affine& toDevice);
 std::vector<std::vector<Vec2>> flattenFigures(const PathData& path, const Affine& toDevice,
                                               double tolerance);
 
+// The pixels a fan of triangles from centre over a boundary is seen in:
+// box [x0, x1] × [y0, y1] in toDevice units. A boundary piece away from the
+// box brings colour into it only along rays from the centre, where a chord
+// that strays δ from its curve at distance R from the centre moves the ramp
+// by about δ·D/R² (D: the box's farthest point from the centre); such pieces
+// are flattened to the tolerance that keeps this under kFanRampError.
+struct FanFocus {
+    double x0, y0, x1, y1;
+    Vec2 centre;
+};
+inline constexpr double kFanRampError = 1.0 / 16384.0;
+
+// As above, with tolerance kept where the fan is seen and relaxed away from
+// it: the vertices grow with the box, not with the boundary's size.
+std::vector<std::vector<Vec2>> flattenFigures(const PathData& path, const Affine& toDevice,
+                                              double tolerance, const FanFocus& focus);
+
 // Halvings of one curve before it is taken as its chord: 40 take any finite
 // curve below a pixel of the surfaces drawn on.
 inline constexpr int kMaxFlattenDepth = 40;

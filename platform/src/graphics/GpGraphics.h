@@ -83,6 +83,9 @@ public:
     HDC dc() const { return dc_; }
 
     detail::GraphicsSettings state;
+    // Dash pieces the strokes on this Graphics have emitted (they share one
+    // budget, see dashPiecesPerPage).
+    size_t dashPiecesDrawn = 0;
 
     GraphicsState save();
     void restore(GraphicsState id);

@@ -10,6 +10,7 @@
 #include "pens/StrokeGeometry.h"
 #include "platform/GdiplusFlat.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace Gdiplus {
@@ -75,7 +76,13 @@ Status strokePath(GpGraphics* graphics, GpPen* pen, const PathData& path) {
     // drawn opaque and faded once.
     style.opacity = (pen->color >> 24) / 255.0;
     detail::setSourceArgb(cr, pen->color | 0xFF000000u);
-    detail::strokeOutline(cr, strokeSpacePath, style, graphics->width(), graphics->height());
+    const size_t page = detail::dashPiecesPerPage(graphics->width(), graphics->height());
+    style.pieceBudget = graphics->dashPiecesDrawn < page
+                            ? std::min(detail::kMaxDashPieces, page - graphics->dashPiecesDrawn)
+                            : 0;
+    const detail::StrokeWork work =
+        detail::strokeOutline(cr, strokeSpacePath, style, graphics->width(), graphics->height());
+    graphics->dashPiecesDrawn += work.dashPieces;
     return Ok;
 }
 

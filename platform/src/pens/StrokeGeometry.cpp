@@ -383,12 +383,67 @@ private:
     size_t i_ = 1;
 };
 
+// Device-space box beyond which no part of a stroke can show.
+struct CullBox {
+    double x0, y0, x1, y1;
+    bool outsideOneEdge(const Vec* pts, size_t n) const {
+        auto all = [&](auto pred) { return std::all_of(pts, pts + n, pred); };
+        return all([&](Vec p) { return p.x <= x0; }) || all([&](Vec p) { return p.x >= x1; }) ||
+               all([&](Vec p) { return p.y <= y0; }) || all([&](Vec p) { return p.y >= y1; });
+    }
+    // The parameter interval of a → b inside the box (Liang–Barsky); false
+    // when none.
+    bool clip(Vec a, Vec b, double& t0, double& t1) const {
+        t0 = 0.0;
+        t1 = 1.0;
+        const Vec d = b - a;
+        auto edge = [&](double p, double q) {
+            if (p == 0.0) {
+                return q >= 0.0;
+            }
+            const double r = q / p;
+            if (p < 0.0) {
+                t0 = std::max(t0, r);
+            } else {
+                t1 = std::min(t1, r);
+            }
+            return t0 <= t1;
+        };
+        return edge(-d.x, a.x - x0) && edge(d.x, x1 - a.x) && edge(-d.y, a.y - y0) &&
+               edge(d.y, y1 - a.y);
+    }
+};
+
+// The stretches of arc length along m whose points lie in visible (device
+// space), merged and in order.
+std::vector<std::pair<double, double>> visibleStretches(const Measured& m, const Affine& toDevice,
+                                                        const CullBox& visible) {
+    std::vector<std::pair<double, double>> out;
+    for (size_t i = 1; i < m.pts.size(); ++i) {
+        double t0 = 0.0, t1 = 1.0;
+        if (!visible.clip(mapped(toDevice, m.pts[i - 1]), mapped(toDevice, m.pts[i]), t0, t1)) {
+            continue;
+        }
+        const double seg = m.at[i] - m.at[i - 1];
+        const double a = m.at[i - 1] + seg * t0, b = m.at[i - 1] + seg * t1;
+        if (!out.empty() && a <= out.back().second) {
+            out.back().second = std::max(out.back().second, b);
+        } else {
+            out.emplace_back(a, b);
+        }
+    }
+    return out;
+}
+
 // Appends the dash pieces of figures and their extras to cr's path; returns
-// the number of pieces. Past kMaxDashPieces the rest of the outline goes to
-// rest instead, to be drawn solid.
+// the number of pieces. Only pieces that reach into visible (device space:
+// what the stroke can paint, grown by the pen's reach) are built; the
+// pattern is stepped over the rest. Past budget pieces the rest of the
+// visible outline goes to rest instead, to be drawn solid.
 template <class AddPiece>
 size_t strokeDashed(AddPiece&& addPiece, const std::vector<Polyline>& figures,
-                    const StrokeStyle& style, Extras& extras, std::vector<Polyline>& rest) {
+                    const StrokeStyle& style, Extras& extras, std::vector<Polyline>& rest,
+                    const Affine& toDevice, const CullBox& visible, size_t budget) {
     const double h = style.width / 2.0;
     const bool shortenDashEnds = style.dashCap != DashCapFlat;
     double period = 0.0;
@@ -401,29 +456,65 @@ size_t strokeDashed(AddPiece&& addPiece, const std::vector<Polyline>& figures,
         if (m.total <= 0.0) {
             continue;
         }
-        if (pieces >= kMaxDashPieces) {
-            rest.push_back(f);
+        const std::vector<std::pair<double, double>> stretches =
+            visibleStretches(m, toDevice, visible);
+        if (stretches.empty()) {
             continue;
         }
         Walker walk(m);
+        if (pieces >= budget) {
+            for (const auto& [a, b] : stretches) {
+                Polyline part;
+                part.points = walk.slice(a, b);
+                rest.push_back(std::move(part));
+            }
+            continue;
+        }
         // The pattern restarts at every figure, shifted by the offset.
-        size_t index = 0;
-        double phase = std::fmod(style.dashOffset + f.arcStart, period);
-        if (phase < 0.0) {
-            phase += period;
-        }
-        while (phase >= style.dashes[index]) {
-            phase -= style.dashes[index];
-            index = (index + 1) % style.dashes.size();
-        }
+        const double shift = style.dashOffset + f.arcStart;
+        // The dash that holds arc length s: its index and where it starts.
+        auto dashAt = [&](double s, size_t& index, double& start) {
+            double phase = std::fmod(shift + s, period);
+            if (phase < 0.0) {
+                phase += period;
+            }
+            index = 0;
+            while (index + 1 < style.dashes.size() && phase >= style.dashes[index]) {
+                phase -= style.dashes[index];
+                ++index;
+            }
+            start = s - phase;
+        };
         const bool cutStart = f.arcStart > 0.0;
+        size_t index = 0;
+        double start = 0.0; // at or before 0: the dash begins before the figure
+        dashAt(0.0, index, start);
         double s = 0.0;
-        double left = style.dashes[index] - phase;
+        double left = style.dashes[index] + start;
+        size_t stretch = 0;
+        size_t jumped = stretches.size(); // the stretch last jumped to
         while (s < m.total) {
-            if (pieces >= kMaxDashPieces) {
-                Polyline tail;
-                tail.points = walk.slice(s, m.total);
-                rest.push_back(std::move(tail));
+            while (stretch < stretches.size() && s >= stretches[stretch].second) {
+                ++stretch;
+            }
+            if (stretch == stretches.size()) {
+                break; // nothing of the figure shows beyond s
+            }
+            if (s + left < stretches[stretch].first && jumped != stretch) {
+                // Over the hidden stretch to the dash holding the start of
+                // the visible one, whole (it may begin before the stretch).
+                jumped = stretch;
+                dashAt(stretches[stretch].first, index, start);
+                const double end = start + style.dashes[index];
+                s = std::max(s, start);
+                left = std::max(end - s, 0.0);
+            }
+            if (pieces >= budget) {
+                for (size_t k = stretch; k < stretches.size(); ++k) {
+                    Polyline tail;
+                    tail.points = walk.slice(std::max(s, stretches[k].first), stretches[k].second);
+                    rest.push_back(std::move(tail));
+                }
                 break;
             }
             const double e = std::min(m.total, s + left);
@@ -470,36 +561,10 @@ double dashCoverage(const StrokeStyle& style) {
     return period > 0.0 ? std::min(1.0, on / period) : 1.0;
 }
 
-// Device-space box beyond which no part of a stroke can show.
-struct CullBox {
-    double x0, y0, x1, y1;
-    bool outsideOneEdge(const Vec* pts, size_t n) const {
-        auto all = [&](auto pred) { return std::all_of(pts, pts + n, pred); };
-        return all([&](Vec p) { return p.x <= x0; }) || all([&](Vec p) { return p.x >= x1; }) ||
-               all([&](Vec p) { return p.y <= y0; }) || all([&](Vec p) { return p.y >= y1; });
-    }
-    // The parameter interval of a → b inside the box (Liang–Barsky); false
-    // when none.
-    bool clip(Vec a, Vec b, double& t0, double& t1) const {
-        t0 = 0.0;
-        t1 = 1.0;
-        const Vec d = b - a;
-        auto edge = [&](double p, double q) {
-            if (p == 0.0) {
-                return q >= 0.0;
-            }
-            const double r = q / p;
-            if (p < 0.0) {
-                t0 = std::max(t0, r);
-            } else {
-                t1 = std::min(t1, r);
-            }
-            return t0 <= t1;
-        };
-        return edge(-d.x, a.x - x0) && edge(d.x, x1 - a.x) && edge(-d.y, a.y - y0) &&
-               edge(d.y, y1 - a.y);
-    }
-};
+// Points the curves of one cut outline are flattened into at most. A pen
+// reaching beyond the whole surface keeps curves of any size in the box; past
+// this many points, the remaining pieces are their chords.
+constexpr size_t kMaxCutCurvePoints = size_t{1} << 16;
 
 // Chord error of curves flattened by the stroker itself, in device pixels.
 constexpr double kCurveTolerance = 0.1;
@@ -510,6 +575,7 @@ constexpr double kCurveTolerance = 0.1;
 std::vector<Polyline> cutFigures(const PathData& path, const Affine& toDevice, const CullBox& box) {
     std::vector<Polyline> out;
     const size_t n = path.points.size();
+    size_t curveBudget = kMaxCutCurvePoints;
     size_t start = 0;
     while (start < n) {
         size_t end = start + 1;
@@ -520,11 +586,17 @@ std::vector<Polyline> cutFigures(const PathData& path, const Affine& toDevice, c
         std::vector<Vec> flat{pt(start)};
         for (size_t i = start + 1; i < end; ++i) {
             if ((path.types[i] & PathPointTypePathTypeMask) == PathPointTypeBezier && i + 2 < end) {
-                // Parts wholly outside the box become their chord.
+                // Parts wholly outside the box become their chord, and so do
+                // all pieces once the budget of points has been emitted.
                 flattenCubic(
                     toDevice, kCurveTolerance, flat.back(), pt(i), pt(i + 1), pt(i + 2),
-                    [&](Vec p) { flat.push_back(p); },
-                    [&](const Vec* device) { return box.outsideOneEdge(device, 4); });
+                    [&](Vec p) {
+                        flat.push_back(p);
+                        curveBudget -= curveBudget > 0 ? 1 : 0;
+                    },
+                    [&](const Vec* device) {
+                        return curveBudget == 0 || box.outsideOneEdge(device, 4);
+                    });
                 i += 2;
             } else {
                 flat.push_back(pt(i));
@@ -659,7 +731,8 @@ void fillDeviceArea(cairo_t* cr, const DeviceOutline& area, int width, int heigh
 // dash pieces emitted; pieces past the budget are drawn solid at the
 // pattern's coverage.
 size_t strokeWide(cairo_t* cr, const std::vector<Polyline>& figures, const StrokeStyle& style,
-                  const Affine& toDevice, bool dashed, int width, int height, bool& solidRest) {
+                  const Affine& toDevice, bool dashed, const CullBox& visible, size_t budget,
+                  int width, int height, bool& solidRest) {
     DeviceOutline area;
     DeviceShapes sink(toDevice, area);
     Extras extras(sink, style);
@@ -673,7 +746,7 @@ size_t strokeWide(cairo_t* cr, const std::vector<Polyline>& figures, const Strok
     } else {
         pieces = strokeDashed(
             [&](const std::vector<Vec>& piece) { addPenArea(sink, piece, false, style); }, figures,
-            style, extras, rest);
+            style, extras, rest, toDevice, visible, budget);
     }
     fillDeviceArea(cr, area, width, height);
     solidRest = !rest.empty();
@@ -695,6 +768,18 @@ size_t strokeWide(cairo_t* cr, const std::vector<Polyline>& figures, const Strok
 }
 
 } // namespace
+
+size_t dashPiecesFor(double pixels) {
+    const double pieces = pixels / kPixelsPerDashPiece;
+    return pieces < static_cast<double>(kMaxDashPieces)
+               ? std::max(kMinDashPieces, static_cast<size_t>(pieces))
+               : kMaxDashPieces;
+}
+
+size_t dashPiecesPerPage(int width, int height) {
+    const double pixels = static_cast<double>(std::max(width, 0)) * std::max(height, 0);
+    return std::max(kMinPageDashPieces, static_cast<size_t>(pixels / kPixelsPerDashPiece));
+}
 
 StrokeWork strokeOutline(cairo_t* cr, const PathData& path, const StrokeStyle& style, int width,
                          int height) {
@@ -762,6 +847,44 @@ StrokeWork strokeOutline(cairo_t* cr, const PathData& path, const StrokeStyle& s
             work.solidDashes = true;
         }
     }
+    for (const Polyline& f : figures) {
+        work.outlinePoints += f.points.size();
+    }
+    // The outline's device box, and what of it the stroke can paint: the
+    // clip within the surface, grown by the pen's reach.
+    CullBox outlineBox{INFINITY, INFINITY, -INFINITY, -INFINITY};
+    for (const Polyline& f : figures) {
+        for (const Vec& p : f.points) {
+            const Vec d = mapped(toDevice, p);
+            outlineBox.x0 = std::min(outlineBox.x0, d.x);
+            outlineBox.y0 = std::min(outlineBox.y0, d.y);
+            outlineBox.x1 = std::max(outlineBox.x1, d.x);
+            outlineBox.y1 = std::max(outlineBox.y1, d.y);
+        }
+    }
+    CullBox visible{0.0, 0.0, static_cast<double>(width), static_cast<double>(height)};
+    {
+        cairo_matrix_t user;
+        cairo_get_matrix(cr, &user);
+        cairo_identity_matrix(cr);
+        double cx0 = 0.0, cy0 = 0.0, cx1 = 0.0, cy1 = 0.0;
+        cairo_clip_extents(cr, &cx0, &cy0, &cx1, &cy1);
+        cairo_set_matrix(cr, &user);
+        visible = {std::max(visible.x0, cx0), std::max(visible.y0, cy0), std::min(visible.x1, cx1),
+                   std::min(visible.y1, cy1)};
+    }
+    if (dashed) {
+        // Dash pieces for the pixels they can reach: one per kPixelsPerDashPiece
+        // of the outline's box within what shows. Denser patterns draw their
+        // coverage past that.
+        const double w = std::min(outlineBox.x1 + reach, visible.x1) -
+                         std::max(outlineBox.x0 - reach, visible.x0);
+        const double ht = std::min(outlineBox.y1 + reach, visible.y1) -
+                          std::max(outlineBox.y0 - reach, visible.y0);
+        const double pixels = w > 0.0 && ht > 0.0 ? w * ht : 0.0;
+        work.pieceBudget = std::min(style.pieceBudget, dashPiecesFor(pixels));
+    }
+    visible = {visible.x0 - reach, visible.y0 - reach, visible.x1 + reach, visible.y1 + reach};
     const PatternPtr source(cairo_pattern_reference(cairo_get_source(cr)));
     const double fade = coverage * style.opacity;
     if (fade < 1.0) {
@@ -770,16 +893,7 @@ StrokeWork strokeOutline(cairo_t* cr, const PathData& path, const StrokeStyle& s
         if (style.boundGroup) {
             // The group needs to hold only what the stroke can paint: a
             // pixel-aligned clip leaves the edges' coverage as it is.
-            double x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
-            for (const Polyline& f : figures) {
-                for (const Vec& p : f.points) {
-                    const Vec d = mapped(toDevice, p);
-                    x0 = std::min(x0, d.x);
-                    y0 = std::min(y0, d.y);
-                    x1 = std::max(x1, d.x);
-                    y1 = std::max(y1, d.y);
-                }
-            }
+            const auto [x0, y0, x1, y1] = outlineBox;
             auto edge = [](double v, double lo, double hi) { return std::clamp(v, lo, hi); };
             const int bx0 = static_cast<int>(std::floor(edge(x0 - reach, 0.0, width)));
             const int by0 = static_cast<int>(std::floor(edge(y0 - reach, 0.0, height)));
@@ -800,8 +914,8 @@ StrokeWork strokeOutline(cairo_t* cr, const PathData& path, const StrokeStyle& s
     std::vector<Polyline> rest;
     if (wide) {
         bool solidRest = false;
-        work.dashPieces =
-            strokeWide(cr, figures, style, toDevice, dashed, width, height, solidRest);
+        work.dashPieces = strokeWide(cr, figures, style, toDevice, dashed, visible,
+                                     work.pieceBudget, width, height, solidRest);
         work.solidDashes = work.solidDashes || solidRest;
     } else {
         // Extras go into a second path filled after the stroke.
@@ -826,7 +940,7 @@ StrokeWork strokeOutline(cairo_t* cr, const PathData& path, const StrokeStyle& s
             // stroke the pieces, then fill the extras.
             work.dashPieces = strokeDashed(
                 [&](const std::vector<Vec>& piece) { appendPolyline(cr, piece, false); }, figures,
-                style, extras, rest);
+                style, extras, rest, toDevice, visible, work.pieceBudget);
             CairoPathPtr mixed(cairo_copy_path(cr));
             // Split: open sub-paths are dash pieces (stroked), closed ones extras.
             cairo_new_path(cr);

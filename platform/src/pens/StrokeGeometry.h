@@ -34,15 +34,34 @@ struct StrokeStyle {
     // pen's reach: width, caps, mitres); false makes it cover the whole clip,
     // a reference for tests.
     bool boundGroup = true;
+    // Dash pieces this stroke may emit at most (what the page has left);
+    // the pixels the stroke reaches may allow fewer (dashPiecesFor).
+    size_t pieceBudget = 100000;
 };
 
 // Dash pieces one stroke emits at most; the rest of its outline is drawn solid
 // with the coverage of the pattern.
 inline constexpr size_t kMaxDashPieces = 100000;
+// Dash pieces a stroke may emit for the device pixels it can reach (its
+// outline's box grown by the pen's reach, within the clip and the surface):
+// one per kPixelsPerDashPiece of them, at least kMinDashPieces and at most
+// kMaxDashPieces. More pieces than that pile up over the same pixels, where
+// a rasteriser's work grows with their overlap and only their coverage shows.
+inline constexpr double kPixelsPerDashPiece = 4.0;
+inline constexpr size_t kMinDashPieces = 1024;
+size_t dashPiecesFor(double pixels);
+// Dash pieces all the strokes of one page (a Graphics) emit together: one per
+// kPixelsPerDashPiece of the page, at least kMinPageDashPieces. Strokes past
+// it draw their dashes at the pattern's coverage, so that repeating a dashed
+// stroke costs the page no more pieces than its pixels can show.
+inline constexpr size_t kMinPageDashPieces = 16384;
+size_t dashPiecesPerPage(int width, int height);
 
 // What one stroke did, for tests and counters.
 struct StrokeWork {
     size_t dashPieces = 0;    // dash pieces emitted
+    size_t pieceBudget = 0;   // dash pieces the stroke was allowed (dashed strokes)
+    size_t outlinePoints = 0; // points of the flattened (and cut) outline
     bool solidDashes = false; // some or all of the pattern drawn solid at its coverage
     bool cut = false;         // the outline was cut to the surface (out of Cairo's range)
     bool wide = false;        // the pen's area built as a device outline and filled

@@ -68,6 +68,9 @@ TEST(GradientBlendTest, EveryStretchTakesTheFirstPairCoveringIt) {
         pos.back() = 1.0f;
         const auto blend = GradientBlend::fromPreset(colors.data(), pos.data(), n);
         ASSERT_TRUE(blend.has_value());
+        // The grid's samples in one walk are the same colours, bit for bit.
+        const std::vector<GradientBlend::Rgba> walked = blend->samples(64);
+        ASSERT_EQ(walked.size(), 65u);
         for (int j = 0; j <= 64; ++j) {
             const double t = j / 64.0;
             const auto want = firstPairAt(colors, pos, t);
@@ -76,6 +79,9 @@ TEST(GradientBlendTest, EveryStretchTakesTheFirstPairCoveringIt) {
             ASSERT_NEAR(got.g, want.g, 1e-12) << "trial " << trial << " t " << t;
             ASSERT_NEAR(got.b, want.b, 1e-12) << "trial " << trial << " t " << t;
             ASSERT_NEAR(got.a, want.a, 1e-12) << "trial " << trial << " t " << t;
+            const auto& w = walked[static_cast<size_t>(j)];
+            ASSERT_TRUE(w.r == got.r && w.g == got.g && w.b == got.b && w.a == got.a)
+                << "trial " << trial << " t " << t;
         }
     }
 }

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -156,6 +157,106 @@ TEST(PathGradientFanTest, ABoxAwayFromTheBoundaryIsTransparentAndImpossibleBoxes
     EXPECT_NEAR(static_cast<double>((px >> 16) & 0xFF), 0x20 * 0xC0 / 255.0, 1.0);
     // Larger than any image Cairo makes: no image, no crash.
     EXPECT_EQ(fan.paint({0, 0, 40000, 40000}), nullptr);
+}
+
+// Largest difference of one channel between the two images of box, and how
+// many pixels differ at all.
+struct Difference {
+    int largest = 0;
+    int pixels = 0;
+};
+Difference compare(cairo_surface_t* a, cairo_surface_t* b, const PixelBox& box) {
+    cairo_surface_flush(a);
+    cairo_surface_flush(b);
+    Difference d;
+    for (int j = 0; j < box.height; ++j) {
+        const unsigned char* pa =
+            cairo_image_surface_get_data(a) + j * cairo_image_surface_get_stride(a);
+        const unsigned char* pb =
+            cairo_image_surface_get_data(b) + j * cairo_image_surface_get_stride(b);
+        for (int i = 0; i < box.width; ++i) {
+            int largest = 0;
+            for (int k = 0; k < 4; ++k) {
+                largest = std::max(largest, std::abs(pa[4 * i + k] - pb[4 * i + k]));
+            }
+            d.largest = std::max(d.largest, largest);
+            d.pixels += largest > 0 ? 1 : 0;
+        }
+    }
+    return d;
+}
+
+// A circle of radius r around (cx, cy) (device pixels, identity mapping) with
+// a ramp of hard-edged bands every 1/200 of the way to the centre: an error
+// of the ramp shows as bands moved.
+PathGradientSettings bandedCircle(float cx, float cy, float r) {
+    PathGradientSettings s;
+    detail::addEllipseFigure(s.boundary, cx - r, cy - r, 2.0f * r, 2.0f * r);
+    s.centre = PointF(cx, cy);
+    std::vector<ARGB> colors;
+    std::vector<REAL> positions;
+    for (int i = 0; i <= 200; ++i) {
+        colors.push_back(i % 2 == 0 ? 0xFF000000 : 0xFFFFFFFF);
+        positions.push_back(static_cast<REAL>(i) / 200.0f);
+    }
+    s.preset =
+        detail::GradientBlend::fromPreset(colors.data(), positions.data(), INT(colors.size()));
+    return s;
+}
+
+TEST(PathGradientFanTest, ABoundaryFarLargerThanThePixelsSeenIsFlattenedByThePixels) {
+    // Circles of 10^4 pixels seen through a 256-pixel box: the fan made for
+    // that box alone paints it as the fan of the whole boundary does, with
+    // a fraction of the triangles.
+    const PixelBox box{0, 0, 256, 256};
+    struct Case {
+        const char* name;
+        float cx, cy;
+    };
+    const Case cases[] = {
+        {"centre_in_the_box", 128.0f, 100.0f},
+        {"centre_left_of_the_box", -5000.0f, 128.0f},
+        {"boundary_through_the_box", -9900.0f, 140.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const PathGradientSettings s = bandedCircle(c.cx, c.cy, 10000.0f);
+        const PathGradientFan whole(s, Affine(), CAIRO_ANTIALIAS_GRAY);
+        const PathGradientFan seen(s, Affine(), CAIRO_ANTIALIAS_GRAY, box);
+        EXPECT_GT(whole.triangleCount(), 1000u);
+        EXPECT_LT(seen.triangleCount() * 3, whole.triangleCount());
+        const detail::SurfacePtr expected = whole.paint(box);
+        const detail::SurfacePtr actual = seen.paint(box);
+        ASSERT_NE(expected, nullptr);
+        ASSERT_NE(actual, nullptr);
+        const Difference d = compare(expected.get(), actual.get(), box);
+        // One ramp sample apart at most (black to white in 1/200 of the ramp
+        // is 13 levels per sample of 1/4096), and only where a band's edge
+        // runs.
+        EXPECT_LE(d.largest, 13);
+        EXPECT_LT(d.pixels, box.width * box.height / 8);
+    }
+
+    // A circle of 2^26 pixels whose centre is far off the page (a radial
+    // gradient's covering ellipse): flattened to a fixed fraction of its
+    // radius where it is not seen, its fan for the page is a few hundred
+    // triangles whatever its size (a quarter of a million for the whole
+    // circle), and the page, 2^10 pixels inside the circle, is covered.
+    const PathGradientSettings huge = bandedCircle(-0x1p26f, 128.0f, 0x1p26f + 0x1p10f);
+    const PathGradientFan seen(huge, Affine(), CAIRO_ANTIALIAS_GRAY, box);
+    EXPECT_LT(seen.triangleCount(), 1000u);
+    const detail::SurfacePtr page = seen.paint(box);
+    ASSERT_NE(page, nullptr);
+    cairo_surface_flush(page.get());
+    int transparent = 0;
+    for (int j = 0; j < box.height; ++j) {
+        const unsigned char* row = cairo_image_surface_get_data(page.get()) +
+                                   j * cairo_image_surface_get_stride(page.get());
+        for (int i = 0; i < box.width; ++i) {
+            transparent += row[4 * i + 3] == 0 ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(transparent, 0);
 }
 
 } // namespace

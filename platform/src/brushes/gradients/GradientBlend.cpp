@@ -122,6 +122,20 @@ GradientBlend::Rgba GradientBlend::at(double t) const {
     return inPair(breaks_[k] == t ? pointPair_[k] : cellPair_[k], t);
 }
 
+std::vector<GradientBlend::Rgba> GradientBlend::samples(int steps) const {
+    std::vector<Rgba> out;
+    out.reserve(static_cast<size_t>(std::max(steps, 0)) + 1);
+    size_t k = 0; // the last break at or before t, as at() finds it
+    for (int i = 0; i <= steps; ++i) {
+        const double t = steps > 0 ? i / static_cast<double>(steps) : 0.0;
+        while (k + 1 < breaks_.size() && breaks_[k + 1] <= t) {
+            ++k;
+        }
+        out.push_back(inPair(breaks_[k] == t ? pointPair_[k] : cellPair_[k], t));
+    }
+    return out;
+}
+
 void GradientBlend::addStopsTo(cairo_pattern_t* gradient, Direction direction) const {
     // Between two neighbouring distinct positions a single pair decides the
     // colour (the first covering it); two stops per such interval reproduce it

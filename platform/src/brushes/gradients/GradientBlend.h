@@ -45,6 +45,9 @@ public:
     };
     // Colour at t in [0, 1] by the rule above.
     Rgba at(double t) const;
+    // The colours at t = i / steps for i = 0 … steps, as at() gives them, in
+    // one walk over the positions.
+    std::vector<Rgba> samples(int steps) const;
 
     // Adds the ramp to a Cairo gradient as non-decreasing stops, offset =
     // position, or offset = 1 − position when reversed. Cairo (pixman)

@@ -96,6 +96,21 @@ std::optional<PixelBox> frameOf(cairo_t* cr, const Affine& worldToDevice,
                     static_cast<int>(area.x2 - area.x1), static_cast<int>(area.y2 - area.y1)};
 }
 
+// The device pixels the fan is made for: the whole target image, whatever
+// the clip, so that a fill painted in strips through clips gets the fan it
+// gets in one piece. Targets without pixels of their own (vector surfaces)
+// keep the frame itself.
+PixelBox seenPixels(cairo_t* cr, const PixelBox& frame) {
+    cairo_surface_t* target = cairo_get_target(cr);
+    if (cairo_surface_get_type(target) != CAIRO_SURFACE_TYPE_IMAGE) {
+        return frame;
+    }
+    double ox = 0.0, oy = 0.0;
+    cairo_surface_get_device_offset(target, &ox, &oy);
+    return PixelBox{static_cast<int>(std::floor(-ox)), static_cast<int>(std::floor(-oy)),
+                    cairo_image_surface_get_width(target), cairo_image_surface_get_height(target)};
+}
+
 void setClearSource(cairo_t* cr) {
     cairo_set_source_rgba(cr, 0.0, 0.0, 0.0, 0.0);
 }
@@ -168,7 +183,8 @@ void PathGradientImpl::applySource(cairo_t* cr, const SourceContext&) const {
         setClearSource(cr);
         return;
     }
-    const PathGradientFan fan(settings, worldToDevice, cairo_get_antialias(cr));
+    const PathGradientFan fan(settings, worldToDevice, cairo_get_antialias(cr),
+                              seenPixels(cr, *box));
     installImage(cr, fan, *box);
 }
 
@@ -181,7 +197,8 @@ void PathGradientImpl::paint(cairo_t* cr, const SourceContext&,
         operation(cr);
         return;
     }
-    const PathGradientFan fan(settings, worldToDevice, cairo_get_antialias(cr));
+    const PathGradientFan fan(settings, worldToDevice, cairo_get_antialias(cr),
+                              seenPixels(cr, *box));
     const int rows = bandRows(box->width);
     if (box->height <= rows || !rastersTo(cr)) {
         installImage(cr, fan, *box);

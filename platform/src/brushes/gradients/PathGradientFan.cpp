@@ -39,12 +39,30 @@ std::uint32_t premultiplied(const GradientBlend::Rgba& c) {
 
 // Cairo ARGB32 pixels by u = 1 − t (0 at the centre, 1 on the boundary).
 // Channels are interpolated straight and then premultiplied.
-std::vector<std::uint32_t> rampOf(const GradientBlend& blend) {
+std::vector<std::uint32_t> sampledRamp(const GradientBlend& blend) {
+    // Sample i of the ramp is the blend at t = 1 − i / kRampSteps.
+    const std::vector<GradientBlend::Rgba> byT = blend.samples(kRampSteps);
     std::vector<std::uint32_t> ramp(kRampSteps + 1);
     for (int i = 0; i <= kRampSteps; ++i) {
-        ramp[static_cast<size_t>(i)] = premultiplied(blend.at(1.0 - i / double{kRampSteps}));
+        ramp[static_cast<size_t>(i)] = premultiplied(byT[static_cast<size_t>(kRampSteps - i)]);
     }
     return ramp;
+}
+
+// The ramp depends on the blend alone: fills that make a brush of the same
+// blend each time (a document's radial gradients) sample it once. One ramp
+// per thread, so that threads never wait on each other.
+std::vector<std::uint32_t> rampOf(const GradientBlend& blend) {
+    struct Last {
+        std::vector<ARGB> colors;
+        std::vector<REAL> positions;
+        std::vector<std::uint32_t> ramp;
+    };
+    thread_local Last last;
+    if (last.ramp.empty() || last.colors != blend.colors() || last.positions != blend.positions()) {
+        last = {blend.colors(), blend.positions(), sampledRamp(blend)};
+    }
+    return last.ramp;
 }
 
 // An affine function of the point: ux·x + uy·y + u0.
@@ -217,7 +235,7 @@ void scanTriangle(const Pixels& px, const FanTriangle& t, const std::vector<std:
 } // namespace
 
 PathGradientFan::PathGradientFan(const PathGradientSettings& s, const Affine& worldToDevice,
-                                 cairo_antialias_t edge)
+                                 cairo_antialias_t edge, const std::optional<PixelBox>& seen)
     : ramp_(rampOf(s.blend())), fillRule_(cairoFillRule(s.boundary.fillMode)), edge_(edge) {
     const RectF bounds = worldToDevice.applyBounds(s.boundary.bounds());
     originX_ = wholePixel(bounds.X);
@@ -225,7 +243,21 @@ PathGradientFan::PathGradientFan(const PathGradientSettings& s, const Affine& wo
     const Affine toFan = worldToDevice * Affine::translation(-originX_, -originY_);
     double cx = s.centre.X, cy = s.centre.Y;
     toFan.apply(cx, cy);
-    for (auto polygon : flattenFigures(s.boundary, toFan, kTolerance)) {
+    std::vector<std::vector<Vec2>> polygons;
+    if (seen) {
+        // The seen pixels in the fan's space, with the outset and a pixel of
+        // the mask's anti-aliasing around them.
+        const double grow = kOutset + 1.0;
+        const FanFocus focus{static_cast<double>(seen->x) - originX_ - grow,
+                             static_cast<double>(seen->y) - originY_ - grow,
+                             static_cast<double>(seen->x) + seen->width - originX_ + grow,
+                             static_cast<double>(seen->y) + seen->height - originY_ + grow,
+                             {cx, cy}};
+        polygons = flattenFigures(s.boundary, toFan, kTolerance, focus);
+    } else {
+        polygons = flattenFigures(s.boundary, toFan, kTolerance);
+    }
+    for (auto& polygon : polygons) {
         if (polygon.size() < 3) {
             continue;
         }
@@ -238,6 +270,10 @@ PathGradientFan::PathGradientFan(const PathGradientSettings& s, const Affine& wo
 }
 
 PathGradientFan::~PathGradientFan() = default;
+
+size_t PathGradientFan::triangleCount() const {
+    return triangles_.size();
+}
 
 SurfacePtr PathGradientFan::paint(const PixelBox& box) const {
     if (!outlineOk_) {

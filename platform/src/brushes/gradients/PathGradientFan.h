@@ -17,6 +17,7 @@
 #include "geometry/DeviceRange.h"
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace Gdiplus::detail {
@@ -36,9 +37,12 @@ public:
     // at half-integers (Cairo's convention) and must be invertible. edge is
     // the boundary's edge quality. A boundary that is not star-shaped around
     // the centre paints its overlapping fan triangles in boundary order, the
-    // later on top.
+    // later on top. With seen, only boxes within it are painted: the boundary
+    // is flattened finely where it is near those pixels and coarsely where it
+    // only sends rays into them (see FanFocus), so that a boundary far larger
+    // than the page costs vertices by the page, not by its own size.
     PathGradientFan(const PathGradientSettings& s, const Affine& worldToDevice,
-                    cairo_antialias_t edge);
+                    cairo_antialias_t edge, const std::optional<PixelBox>& seen = std::nullopt);
     PathGradientFan(const PathGradientFan&) = delete;
     PathGradientFan& operator=(const PathGradientFan&) = delete;
     ~PathGradientFan();
@@ -48,6 +52,9 @@ public:
     // transparent outside the boundary; null when there is no memory for it.
     // box lies within Cairo's coordinate range (|x|, |y| < 2^23).
     SurfacePtr paint(const PixelBox& box) const;
+
+    // Triangles of the fan, for tests that count the work.
+    size_t triangleCount() const;
 
 private:
     // Device pixel (originX_, originY_) is pixel (0, 0) of the fan's space.
