@@ -31,6 +31,8 @@ class RadialGradientBrush;
 
 namespace Drawing::GDIPLUS {
 
+class GlyphCoverageText;
+
 using Core::AutoPtr;
 using Core::SmartPtr;
 
@@ -164,6 +166,16 @@ private:
     std::shared_ptr<const Gdiplus::Region> clipRegion;
     Core::Vector<SmartPtr<Drawing::Path>> clipRegionPaths;
     Drawing::SizeF clipRegionPage;
+
+    // Glyph coverage kept for the FreeType route, made on first use. Copies
+    // start without one: a cache belongs to one context and its thread.
+    struct GlyphCoverageSlot {
+        GlyphCoverageSlot() = default;
+        GlyphCoverageSlot(const GlyphCoverageSlot&) {}
+        GlyphCoverageSlot& operator=(const GlyphCoverageSlot&) { return *this; }
+        ~GlyphCoverageSlot() = default;
+        std::shared_ptr<GlyphCoverageText> text;
+    } glyphCoverage;
 
     Gdiplus::Color convertColor(SmartPtr<Drawing::Color> color, float opacity);
     // The brush for the current fill, built on first use for the bounds of the
