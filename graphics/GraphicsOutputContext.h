@@ -156,6 +156,11 @@ protected:
     AutoPtr<Gdiplus::Font> gFont;
     AutoPtr<Gdiplus::Pen> gStroke;
     Drawing::ImageCache* imageCache = nullptr; // not owned; handed on, never read
+    // Whether the FreeType route may composite upright glyphs from kept
+    // coverage instead of drawing them back through drawPath. Contexts that
+    // own their pages set it; a context on a caller's Graphics (and a class
+    // derived from it to watch its drawing calls) sees every glyph as a path.
+    bool glyphsFromCoverage = false;
 
 private:
     // The page rectangle intersected with the clip paths, built on the first

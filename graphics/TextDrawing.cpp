@@ -195,7 +195,8 @@ void GraphicsOutputContext::drawWithFreeType(const Core::String& text,
     gStroke = AutoPtr<Gdiplus::Pen>();
     // Upright or quarter-turned glyphs in an opaque colour come from kept
     // coverage: each outline is scan converted once per size and phase.
-    if (quarterTurn && fill && fill->getBrushType() == Drawing::Brush::Solid) {
+    if (glyphsFromCoverage && quarterTurn && fill &&
+        fill->getBrushType() == Drawing::Brush::Solid) {
         const AutoPtr<Gdiplus::Brush> brush = getGBrush(Drawing::RectF());
         if (!brush.isUsable()) {
             return;
