@@ -216,6 +216,33 @@ void composite(cairo_surface_t* target, const Coverage& c, int originX, int orig
                                        static_cast<int>(x1 - x0), static_cast<int>(y1 - y0));
 }
 
+// What a fill needs of the Graphics and the brush, or false when it cannot
+// draw with them.
+struct FillPlan {
+    cairo_surface_t* target = nullptr;
+    std::uint32_t argb = 0;
+    detail::Affine toCairo;
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0; // the pixels it may change
+};
+
+bool planFill(const Graphics& graphics, const Brush& brush, FillPlan& plan) {
+    GpGraphics* g = graphics.GetNativeGraphics();
+    if (g == nullptr || !opaqueSolid(brush, plan.argb) || g->target().isLocked()) {
+        return false;
+    }
+    if (g->state.compositing != CompositingModeSourceOver &&
+        g->state.compositing != CompositingModeSourceCopy) {
+        return false;
+    }
+    plan.target = imageTarget(*g);
+    if (plan.target == nullptr ||
+        !drawableBox(*g, plan.target, plan.x0, plan.y0, plan.x1, plan.y1)) {
+        return false;
+    }
+    plan.toCairo = g->worldToCairo();
+    return plan.toCairo.isInvertible();
+}
+
 } // namespace
 
 struct GlyphCoverageCache::Store {
@@ -230,32 +257,21 @@ GlyphCoverageCache::GlyphCoverageCache(std::size_t maxBytes)
 GlyphCoverageCache::~GlyphCoverageCache() = default;
 
 bool GlyphCoverageCache::canFill(const Graphics& graphics, const Brush& brush) {
-    GpGraphics* g = graphics.GetNativeGraphics();
-    std::uint32_t argb = 0;
-    if (g == nullptr || !opaqueSolid(brush, argb) || g->target().isLocked()) {
-        return false;
-    }
-    if (g->state.compositing != CompositingModeSourceOver &&
-        g->state.compositing != CompositingModeSourceCopy) {
-        return false;
-    }
-    cairo_surface_t* target = imageTarget(*g);
-    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-    return target != nullptr && drawableBox(*g, target, x0, y0, x1, y1) &&
-           g->worldToCairo().isInvertible();
+    FillPlan plan;
+    return planFill(graphics, brush, plan);
 }
 
 Status GlyphCoverageCache::fill(Graphics& graphics, const Brush& brush, const GlyphCoverageKey& key,
                                 REAL originX, REAL originY,
                                 const std::function<bool(GraphicsPath&)>& outline) {
     return detail::apiCall([&]() -> Status {
-        if (!canFill(graphics, brush) || !std::isfinite(originX) || !std::isfinite(originY)) {
+        FillPlan plan;
+        if (!planFill(graphics, brush, plan) || !std::isfinite(originX) ||
+            !std::isfinite(originY)) {
             return NotImplemented;
         }
         GpGraphics& g = *graphics.GetNativeGraphics();
-        std::uint32_t argb = 0;
-        opaqueSolid(brush, argb);
-        const detail::Affine toCairo = g.worldToCairo();
+        const detail::Affine& toCairo = plan.toCairo;
         double dx = originX, dy = originY;
         toCairo.apply(dx, dy);
         if (!(std::fabs(dx) < 1e9) || !(std::fabs(dy) < 1e9)) {
@@ -307,12 +323,9 @@ Status GlyphCoverageCache::fill(Graphics& graphics, const Brush& brush, const Gl
         if (coverage.alpha.empty()) {
             return Ok;
         }
-        cairo_surface_t* target = imageTarget(g);
-        int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-        drawableBox(g, target, x0, y0, x1, y1);
         g.target().beginDraw();
-        composite(target, coverage, static_cast<int>(wholeX), static_cast<int>(wholeY), argb, x0,
-                  y0, x1, y1);
+        composite(plan.target, coverage, static_cast<int>(wholeX), static_cast<int>(wholeY),
+                  plan.argb, plan.x0, plan.y0, plan.x1, plan.y1);
         g.target().endDraw();
         return Ok;
     });
