@@ -7,6 +7,7 @@
 #include "platform/GlyphCoverageCache.h"
 
 #include <cstdlib>
+#include <utility>
 #include <vector>
 
 namespace platform_test {
@@ -162,10 +163,11 @@ TEST_F(GlyphCoverageTest, ARectangleClipKeepsThePixelsOutsideIt) {
     auto whole = smoothCanvas(PixelFormat32bppRGB);
     ASSERT_EQ(fill(cache, *whole, o, kRed, grow), Ok);
 
-    // Pixel centres are at whole coordinates: the clip [10, 29.5) × [0, 25)
-    // holds columns 10 to 29 and rows 0 to 24.
+    // Pixel centres are at whole coordinates: the clip [25, 29.5) × [12, 25)
+    // holds columns 25 to 29 and rows 12 to 24, and cuts the glyph on all
+    // four sides.
     auto clipped = smoothCanvas(PixelFormat32bppRGB);
-    ASSERT_EQ(clipped->graphics->SetClip(RectF(10.0f, 0.0f, 19.5f, 25.0f)), Ok);
+    ASSERT_EQ(clipped->graphics->SetClip(RectF(25.0f, 12.0f, 4.5f, 13.0f)), Ok);
     SolidBrush brush{Color(kRed)};
     ASSERT_TRUE(GlyphCoverageCache::canFill(*clipped->graphics, brush));
     ASSERT_EQ(fill(cache, *clipped, o, kRed, grow), Ok);
@@ -173,12 +175,17 @@ TEST_F(GlyphCoverageTest, ARectangleClipKeepsThePixelsOutsideIt) {
 
     for (INT y = 0; y < kH; ++y) {
         for (INT x = 0; x < kW; ++x) {
-            const bool inside = x >= 10 && x <= 29 && y <= 24;
+            const bool inside = x >= 25 && x <= 29 && y >= 12 && y <= 24;
             ASSERT_EQ(clipped->at(x, y), inside ? whole->at(x, y) : kWhite) << x << ", " << y;
         }
     }
-    EXPECT_NE(whole->at(37, 20), kWhite);
-    EXPECT_EQ(clipped->at(37, 20), kWhite);
+    EXPECT_EQ(clipped->at(26, 13), kRed);
+    // Ink of the whole glyph just outside each side of the clip.
+    for (const auto& [x, y] :
+         {std::pair{24, 20}, std::pair{30, 13}, std::pair{27, 11}, std::pair{26, 26}}) {
+        EXPECT_NE(whole->at(x, y), kWhite) << x << ", " << y;
+        EXPECT_EQ(clipped->at(x, y), kWhite) << x << ", " << y;
+    }
 }
 
 TEST_F(GlyphCoverageTest, WhatItCannotDrawIsLeftUntouched) {
