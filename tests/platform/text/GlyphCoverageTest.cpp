@@ -188,6 +188,51 @@ TEST_F(GlyphCoverageTest, ARectangleClipKeepsThePixelsOutsideIt) {
     }
 }
 
+TEST_F(GlyphCoverageTest, ARectangleClipSelectsThePixelsCairosClipSelects) {
+    // Edges on whole coordinates, on pixel centres (x.5 in GDI+ device
+    // space is a pixel edge in Cairo's) and just either side of them.
+    const RectF clips[] = {
+        {10.0f, 10.0f, 20.0f, 20.0f},    {10.5f, 10.5f, 20.0f, 20.0f},
+        {10.49f, 9.51f, 20.02f, 19.98f}, {10.51f, 9.49f, 19.98f, 20.02f},
+        {10.25f, 12.75f, 33.5f, 0.5f},   {-5.0f, -5.0f, 30.25f, 30.75f},
+    };
+    // A square glyph over the whole canvas: without smoothing it covers
+    // every pixel fully, so the clip alone decides which pixels change.
+    auto square = [](GraphicsPath& path) {
+        path.StartFigure();
+        path.AddLine(-1.0f, -1.0f, static_cast<REAL>(kW) + 1.0f, -1.0f);
+        path.AddLine(static_cast<REAL>(kW) + 1.0f, -1.0f, static_cast<REAL>(kW) + 1.0f,
+                     static_cast<REAL>(kH) + 1.0f);
+        path.AddLine(static_cast<REAL>(kW) + 1.0f, static_cast<REAL>(kH) + 1.0f, -1.0f,
+                     static_cast<REAL>(kH) + 1.0f);
+        path.CloseFigure();
+        return true;
+    };
+    for (const RectF& clip : clips) {
+        SCOPED_TRACE(testing::Message()
+                     << clip.X << ", " << clip.Y << ", " << clip.Width << " x " << clip.Height);
+        Canvas kept(kW, kH, PixelFormat32bppRGB);
+        Canvas filled(kW, kH, PixelFormat32bppRGB);
+        SolidBrush brush{Color(kBlue)};
+        for (Canvas* c : {&kept, &filled}) {
+            ASSERT_EQ(c->graphics->SetClip(clip), Ok);
+        }
+        GlyphCoverageCache cache;
+        ASSERT_EQ(cache.fill(*kept.graphics, brush, keyOf(7), 0.0f, 0.0f, square), Ok);
+        ASSERT_EQ(filled.graphics->FillRectangle(&brush, 0.0f, 0.0f, static_cast<REAL>(kW),
+                                                 static_cast<REAL>(kH)),
+                  Ok);
+        int changed = 0;
+        for (INT y = 0; y < kH; ++y) {
+            for (INT x = 0; x < kW; ++x) {
+                ASSERT_EQ(kept.at(x, y), filled.at(x, y)) << x << ", " << y;
+                changed += filled.at(x, y) == kBlue ? 1 : 0;
+            }
+        }
+        EXPECT_GT(changed, 0);
+    }
+}
+
 TEST_F(GlyphCoverageTest, WhatItCannotDrawIsLeftUntouched) {
     struct Case {
         const char* name;
