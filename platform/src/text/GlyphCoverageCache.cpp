@@ -151,15 +151,32 @@ bool rasterise(const detail::PathData& path, const detail::Affine& linear, doubl
     cairo_surface_flush(surface.get());
     const unsigned char* data = cairo_image_surface_get_data(surface.get());
     const int stride = cairo_image_surface_get_stride(surface.get());
-    out.left = left;
-    out.top = top;
-    out.width = width;
-    out.height = height;
-    out.alpha.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    // Only the box of the pixels covered is kept: the margin and the
+    // surface's row padding are mostly empty.
+    int inkX0 = width, inkY0 = height, inkX1 = -1, inkY1 = -1;
     for (int y = 0; y < height; ++y) {
-        std::memcpy(
-            out.alpha.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width),
-            data + static_cast<std::ptrdiff_t>(y) * stride, static_cast<std::size_t>(width));
+        const unsigned char* row = data + static_cast<std::ptrdiff_t>(y) * stride;
+        for (int x = 0; x < width; ++x) {
+            if (row[x] != 0) {
+                inkX0 = std::min(inkX0, x);
+                inkX1 = std::max(inkX1, x);
+                inkY0 = std::min(inkY0, y);
+                inkY1 = std::max(inkY1, y);
+            }
+        }
+    }
+    if (inkX1 < 0) {
+        return true; // nothing covered
+    }
+    out.left = left + inkX0;
+    out.top = top + inkY0;
+    out.width = inkX1 - inkX0 + 1;
+    out.height = inkY1 - inkY0 + 1;
+    const auto keptWidth = static_cast<std::size_t>(out.width);
+    out.alpha.resize(keptWidth * static_cast<std::size_t>(out.height));
+    for (int y = 0; y < out.height; ++y) {
+        std::memcpy(out.alpha.data() + static_cast<std::size_t>(y) * keptWidth,
+                    data + static_cast<std::ptrdiff_t>(y + inkY0) * stride + inkX0, keptWidth);
     }
     return true;
 }
