@@ -57,7 +57,7 @@ public:
     std::size_t hits() const { return hits_; }
     std::size_t misses() const { return misses_; }
 
-    static constexpr std::size_t kDefaultBytes = std::size_t{1} << 20;
+    static constexpr std::size_t kDefaultBytes = std::size_t{256} << 10;
     static constexpr int kMaxSide = 256;
 
 private:
