@@ -42,6 +42,7 @@ GraphicsOutputContext& GraphicsOutputContext::operator=(const GraphicsOutputCont
         gFont = other.gFont;
         gStroke = other.gStroke;
         imageCache = other.imageCache;
+        glyphsFromCoverage = other.glyphsFromCoverage;
     }
     return *this;
 }

@@ -31,6 +31,8 @@ class RadialGradientBrush;
 
 namespace Drawing::GDIPLUS {
 
+class GlyphCoverageText;
+
 using Core::AutoPtr;
 using Core::SmartPtr;
 
@@ -154,6 +156,11 @@ protected:
     AutoPtr<Gdiplus::Font> gFont;
     AutoPtr<Gdiplus::Pen> gStroke;
     Drawing::ImageCache* imageCache = nullptr; // not owned; handed on, never read
+    // Whether the FreeType route may composite upright glyphs from kept
+    // coverage instead of drawing them back through drawPath. Contexts that
+    // own their pages set it; a context on a caller's Graphics (and a class
+    // derived from it to watch its drawing calls) sees every glyph as a path.
+    bool glyphsFromCoverage = false;
 
 private:
     // The page rectangle intersected with the clip paths, built on the first
@@ -164,6 +171,16 @@ private:
     std::shared_ptr<const Gdiplus::Region> clipRegion;
     Core::Vector<SmartPtr<Drawing::Path>> clipRegionPaths;
     Drawing::SizeF clipRegionPage;
+
+    // Glyph coverage kept for the FreeType route, made on first use. Copies
+    // start without one: a cache belongs to one context and its thread.
+    struct GlyphCoverageSlot {
+        GlyphCoverageSlot() = default;
+        GlyphCoverageSlot(const GlyphCoverageSlot&) {}
+        GlyphCoverageSlot& operator=(const GlyphCoverageSlot&) { return *this; }
+        ~GlyphCoverageSlot() = default;
+        std::shared_ptr<GlyphCoverageText> text;
+    } glyphCoverage;
 
     Gdiplus::Color convertColor(SmartPtr<Drawing::Color> color, float opacity);
     // The brush for the current fill, built on first use for the bounds of the

@@ -7,6 +7,7 @@
 #include "Fonts/ResourceManagerImpl.h"
 #include "FreeType/DrawDriverString.h"
 #include "graphics/DrawingFrame.h"
+#include "graphics/GlyphCoverageText.h"
 
 #include <array>
 #include <cmath>
@@ -193,6 +194,26 @@ void GraphicsOutputContext::drawWithFreeType(const Core::String& text,
     }
     stroke = SmartPtr<Drawing::Stroke>();
     gStroke = AutoPtr<Gdiplus::Pen>();
+    // Upright or quarter-turned glyphs in an opaque colour come from kept
+    // coverage: each outline is scan converted once per size and phase.
+    if (glyphsFromCoverage && quarterTurn && fill &&
+        fill->getBrushType() == Drawing::Brush::Solid) {
+        const AutoPtr<Gdiplus::Brush> brush = getGBrush(Drawing::RectF());
+        if (!brush.isUsable()) {
+            return;
+        }
+        DrawingFrame frame(*this);
+        if (!frame) {
+            return;
+        }
+        if (!glyphCoverage.text) {
+            glyphCoverage.text = std::make_shared<GlyphCoverageText>();
+        }
+        if (glyphCoverage.text->draw(frame.surface(), *brush, text, program, positions, scaledSize,
+                                     direction)) {
+            return;
+        }
+    }
     FreeType::drawDriverString(SmartPtr<Drawing::IOutputContext>(this), text.c_str(), text.length(),
                                program, fill, positions.data(), scaledSize,
                                getImageEncodingProperties(),

@@ -15,6 +15,7 @@ target_sources(plenzo_platform_internal PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/src/text/FontFace.cpp
   ${CMAKE_CURRENT_LIST_DIR}/src/text/FontFamilyFlat.cpp
   ${CMAKE_CURRENT_LIST_DIR}/src/text/FontFlat.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/src/text/GlyphCoverageCache.cpp
   ${CMAKE_CURRENT_LIST_DIR}/src/text/GlyphMap.cpp
   ${CMAKE_CURRENT_LIST_DIR}/src/text/GlyphOutlines.cpp
   ${CMAKE_CURRENT_LIST_DIR}/src/text/TextRasterMode.cpp

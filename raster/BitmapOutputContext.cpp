@@ -16,6 +16,8 @@ BitmapOutputContext::BitmapOutputContext(const Core::String& type,
                                          const Drawing::ImageEncodingProperties& properties,
                                          int page)
     : mimeType(type), encodingProperties(properties), outputStream(stream), selectedPage(page) {
+    // Its pages are its own: nobody watches the paths of their glyphs.
+    glyphsFromCoverage = true;
     if (mimeType.str() == Raster::kJpegMimeType) {
         // JPEG has no alpha channel: its pages are always opaque white. The
         // warning is for a caller who asked for transparency, not for every

@@ -35,6 +35,21 @@ compare=("$build/bin/plenzo-pdf-compare" --ours "$build/bin/plenzo-pdfrender" --
 echo "== PNG, 96 dpi"
 "${compare[@]}" --dpi 96 --format png "${inputs[@]}"
 echo
+# The same pages with every file in one process of ours (-outdir): the
+# start-up of a process (the dynamic loader, fontconfig when a font is not
+# embedded) is then paid once instead of once per file.
+echo "== PNG, 96 dpi, every file in one process of ours"
+mapfile -t pdfs < <(find "${inputs[@]}" -name '*.pdf' | sort)
+together=$(mktemp -d)
+/usr/bin/time -f "%e %U %M" -o "$together.time" \
+  "$build/bin/plenzo-pdfrender" -q -j 1 -r 96 -png -outdir "$together" "${pdfs[@]}"
+pages=$(find "$together" -name '*.png' | wc -l)
+read -r wall user peak < "$together.time"
+awk -v w="$wall" -v u="$user" -v p="$pages" -v m="$peak" 'BEGIN {
+  printf "%d files, %d pages: %.3f s/page wall, %.3f s/page CPU, peak %.1f MiB\n",
+         ARGV[1], p, w / p, u / p, m / 1024 }' "${#pdfs[@]}"
+rm -rf "$together" "$together.time"
+echo
 echo "== PNG, 300 dpi"
 "${compare[@]}" --dpi 300 --format png "${inputs[@]}"
 echo

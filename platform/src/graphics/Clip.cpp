@@ -327,6 +327,53 @@ bool Clip::containsPixel(int px, int py) const {
     return false;
 }
 
+bool Clip::pixelRectangle(int& x0, int& y0, int& x1, int& y1) const {
+    if (kind_ != Kind::Shapes || shapes_.size() != 1) {
+        return false;
+    }
+    const PathData& shape = shapes_.front();
+    const size_t n = shape.points.size();
+    if (n < 4 || n > 5) {
+        return false;
+    }
+    for (size_t i = 1; i < n; ++i) {
+        if ((shape.types[i] & PathPointTypePathTypeMask) != PathPointTypeLine) {
+            return false;
+        }
+    }
+    if (n == 5 &&
+        (shape.points[4].X != shape.points[0].X || shape.points[4].Y != shape.points[0].Y)) {
+        return false;
+    }
+    // Four corners, each edge along one axis.
+    for (size_t i = 0; i < 4; ++i) {
+        const PointF& a = shape.points[i];
+        const PointF& b = shape.points[(i + 1) % 4];
+        if (a.X != b.X && a.Y != b.Y) {
+            return false;
+        }
+    }
+    const auto [minX, maxX] =
+        std::minmax({shape.points[0].X, shape.points[1].X, shape.points[2].X, shape.points[3].X});
+    const auto [minY, maxY] =
+        std::minmax({shape.points[0].Y, shape.points[1].Y, shape.points[2].Y, shape.points[3].Y});
+    if (!(std::fabs(minX) < 1e6f && std::fabs(maxX) < 1e6f && std::fabs(minY) < 1e6f &&
+          std::fabs(maxY) < 1e6f)) {
+        return false;
+    }
+    // In Cairo's 24.8 fixed point, as the aliased clip rounds its edges: a
+    // pixel is in when the edge lies at or before its centre.
+    auto firstPixelFrom = [](REAL edge) {
+        const long fixed = std::lrint(static_cast<double>(edge) * 256.0);
+        return static_cast<int>((fixed + 127) >> 8);
+    };
+    x0 = firstPixelFrom(minX);
+    x1 = firstPixelFrom(maxX);
+    y0 = firstPixelFrom(minY);
+    y1 = firstPixelFrom(maxY);
+    return true;
+}
+
 bool Clip::isEmpty() const {
     return kind_ != Kind::Infinite && (bounds_.Width <= 0.0f || bounds_.Height <= 0.0f);
 }

@@ -48,6 +48,11 @@ public:
     RectF deviceBounds() const { return bounds_; }
     // px, py: a device pixel index.
     bool containsPixel(int px, int py) const;
+    // For a Shapes clip of one axis-aligned rectangle: the pixels it selects,
+    // columns x0 to x1 - 1 and rows y0 to y1 - 1 (those whose centres are
+    // inside, a centre on the left or top edge inside, on the right or bottom
+    // edge outside). False for any other clip.
+    bool pixelRectangle(int& x0, int& y0, int& x1, int& y1) const;
     bool isEmpty() const;
     // A new 0/255 A8 mask of the given size holding this clip.
     SurfacePtr toMask(int width, int height) const;
