@@ -37,8 +37,11 @@ install(TARGETS orvane_contracts ${PLENZO_INSTALLED_LIBRARIES}
 # caller hands in a Gdiplus::Graphics of its own), and the contexts.
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/contracts/
   DESTINATION ${PLENZO_INSTALL_INCLUDEDIR} FILES_MATCHING PATTERN "*.h")
+# The glyph coverage cache is the output library's own use of the platform,
+# reached by no public header: it stays in the build tree.
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/platform/include/platform
-  DESTINATION ${PLENZO_INSTALL_INCLUDEDIR} FILES_MATCHING PATTERN "*.h")
+  DESTINATION ${PLENZO_INSTALL_INCLUDEDIR} FILES_MATCHING PATTERN "*.h"
+  PATTERN "GlyphCoverageCache.h" EXCLUDE)
 # The contexts: the output library's public include folder of the build tree
 # (plenzo_public_headers), which holds nothing else.
 install(DIRECTORY ${PLENZO_PUBLIC_INCLUDE_DIR}/

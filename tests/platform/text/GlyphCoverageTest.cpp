@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-namespace platform_test {
+namespace PlatformTests {
 namespace {
 
 // A disc with a diamond cut out of it, in world units relative to the glyph
@@ -272,4 +272,4 @@ TEST_F(GlyphCoverageTest, KeysMatricesAndPhasesKeepTheirOwnCoverage) {
 }
 
 } // namespace
-} // namespace platform_test
+} // namespace PlatformTests
