@@ -19,8 +19,13 @@ foreach(library IN LISTS PLENZO_INSTALLED_LIBRARIES)
   set_target_properties(${library} PROPERTIES
     VERSION ${PROJECT_VERSION}
     SOVERSION ${PROJECT_VERSION_MAJOR}
-    # The libraries load each other from the folder they are installed in.
-    INSTALL_RPATH "$ORIGIN")
+    # The libraries load each other from the folder they are installed in,
+    # and the build tree keeps them in one folder too, so they carry the
+    # same run path there. A build path that the install step rewrote in
+    # place would be padded with empty elements to make room for the new
+    # one, and the loader reads an empty element as the working directory.
+    INSTALL_RPATH "$ORIGIN"
+    BUILD_WITH_INSTALL_RPATH ON)
 endforeach()
 
 # Include folders of the build tree stay build-only; an installed target

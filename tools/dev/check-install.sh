@@ -3,7 +3,8 @@
 # would: builds and runs the consumer programs of examples/ through the CMake
 # package and through pkg-config, and compiles, links and runs every code
 # sample of docs/ (those of printing.md need a printer: compiled and linked
-# only).
+# only). The installed libraries must not send the loader to the working
+# directory.
 #
 #   bash tools/dev/check-install.sh BUILD_DIR
 set -euo pipefail
@@ -15,6 +16,8 @@ prefix="$scratch/prefix"
 
 cmake --install "$build" --prefix "$prefix" > "$scratch/install.log" ||
   { cat "$scratch/install.log"; exit 1; }
+# The installed libraries find each other by $ORIGIN alone.
+bash "$root/tools/dev/check-runpath.sh" "$prefix/lib"
 export PKG_CONFIG_PATH="$prefix/lib/pkgconfig"
 flags=(-std=c++20 -Wall -Wextra -Werror)
 read -r -a plenzo <<< "$(pkg-config --cflags --libs plenzo)"
