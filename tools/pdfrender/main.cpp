@@ -77,8 +77,10 @@ int main(int argc, char** argv) {
     // each of the pages drawn at once gets its share of the online cores, at
     // most 4 (with -j 1; none beyond its own thread with the default of one
     // worker per core). Past 4 the drawing of the page, on one thread, is
-    // what remains of its time, and each thread keeps about 0.6 MB of
-    // compressor and band buffers. The bytes written do not change with it.
+    // what remains of its time, and each thread keeps about 0.8 MB: its
+    // compressor (0.55 MB of it touched by a band) and the rows of the band
+    // it works on, which is most of what a page's save adds to the peak. The
+    // bytes written do not change with it.
     // A count set in the environment by the caller is kept.
     const long online = std::max(1L, sysconf(_SC_NPROCESSORS_ONLN));
     const long jobs = options->jobs > 0 ? options->jobs : online;

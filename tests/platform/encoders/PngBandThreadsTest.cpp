@@ -6,6 +6,7 @@
 
 #include "EncoderTestSupport.h"
 #include "imaging/encoders/HelperThreads.h"
+#include "imaging/encoders/PngScratch.h"
 
 #include <memory>
 #include <string>
@@ -16,6 +17,7 @@ namespace EncoderTests {
 namespace {
 
 using Gdiplus::Encoders::HelperThreads;
+using Gdiplus::Encoders::PngScratch;
 using Gdiplus::Encoders::setEncoderThreads;
 
 // Rows of a band: the encoder filters and compresses about 256 KiB at a time.
@@ -132,6 +134,52 @@ TEST_F(PngBandThreadsTest, SavesOnSeveralThreadsAtOnceEachWriteTheirOwnBytes) {
     }
     for (std::size_t i = 0; i < bitmaps.size(); ++i) {
         EXPECT_EQ(got[i], expected[i]) << "image " << i;
+    }
+}
+
+// What a save keeps for its bands while helpers compress them: a piece for
+// each band in flight, no more slots than the image has bands, and a viewed
+// image's filtered rows only with the threads that filter them (one band
+// each), not with every band in flight.
+TEST_F(PngBandThreadsTest, BandsInFlightHoldTheirPiecesAndTheThreadsTheirRows) {
+    constexpr UINT width = 301;
+    const std::size_t rowBytes = std::size_t{width} * 3;
+    const UINT bandRows = bandRowsFor(rowBytes);
+    const std::size_t filtered = (rowBytes + 1) * bandRows;
+    struct Case {
+        UINT bands;
+        unsigned threads;
+    };
+    for (const Case c : {Case{2, 4}, Case{3, 4}, Case{9, 4}, Case{9, 2}}) {
+        SCOPED_TRACE(testing::Message() << c.bands << " bands, " << c.threads << " threads");
+        // Rows that fill the last band only in part.
+        const UINT height = (c.bands - 1) * bandRows + bandRows / 2;
+        // Stored as it is read (B,G,R,x), so each band is filtered where it
+        // is compressed.
+        TestBitmap bitmap(width, height, PixelFormat32bppRGB);
+        bitmap.fill(bandContent);
+        setEncoderThreads(c.threads);
+        // A fresh thread has a fresh scratch: what it holds afterwards is
+        // what this save needed.
+        std::size_t held = 0;
+        std::size_t pieces = 0;
+        std::size_t slotRows = 0;
+        std::thread saver([&] {
+            saved(bitmap.image(), u"image/png");
+            const PngScratch& scratch = PngScratch::forThisThread();
+            held = scratch.heldBytes();
+            pieces = scratch.bands.size();
+            for (const PngScratch::Band& band : scratch.bands) {
+                slotRows += band.filtered.capacity();
+            }
+        });
+        saver.join();
+        const std::size_t inFlight = std::min<std::size_t>(c.threads + 1, c.bands);
+        EXPECT_EQ(pieces, inFlight);
+        EXPECT_EQ(slotRows, 0u);
+        // Each piece is sized for a band's compressed bound: a little over
+        // the band itself; the saving thread's own rows are one band at most.
+        EXPECT_LT(held, (inFlight + 1) * (filtered + filtered / 8) + 2 * rowBytes);
     }
 }
 

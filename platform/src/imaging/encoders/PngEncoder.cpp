@@ -316,10 +316,16 @@ public:
     }
 
     void run() override {
+        PngScratch& own = PngScratch::forThisThread();
         BYTE* filtered = buffers_->filtered.data();
         if (rows_.view != nullptr) {
-            BYTE* current = buffers_->rowA.data();
-            BYTE* previous = buffers_->rowB.data();
+            if (!own.job.reserve(rows_.rowBytes, bytes_)) {
+                status_ = OutOfMemory;
+                return;
+            }
+            filtered = own.job.filtered.data();
+            BYTE* current = own.job.rowA.data();
+            BYTE* previous = own.job.rowB.data();
             const ViewedRows& view = *rows_.view;
             if (rows_.y > 0) {
                 storedRow(rows_.layout->colourType, view.row(rows_.y - 1), previous, rows_.width,
@@ -329,7 +335,7 @@ public:
                        rows_.rowBytes, rows_.y, rows_.count, current, previous, filtered);
         }
         adler_ = libdeflate_adler32(1, filtered, bytes_);
-        libdeflate_compressor* compressor = PngScratch::forThisThread().compressor();
+        libdeflate_compressor* compressor = own.compressor();
         if (compressor == nullptr) {
             status_ = OutOfMemory;
             return;
@@ -343,6 +349,7 @@ public:
         const std::size_t deflated =
             libdeflate_deflate_compress(compressor, filtered, bytes_, piece + size, bound_);
         const std::size_t joined = last_ ? deflated : makeDeflatePiece(piece + size, deflated);
+        own.job.trim();
         if (deflated == 0 || joined == 0) {
             status_ = GenericError;
             return;
@@ -425,10 +432,11 @@ Status encodePng(const SourceImage& image, IStream* stream, const EncoderParamet
     const std::size_t bandCount = (std::size_t{image.height} + bandRows - 1) / bandRows;
     // Bands are cut by row count alone and each is compressed on its own, so
     // the bytes are the same whichever thread compresses which band. With
-    // helpers, one band more than threads is in flight, so that every thread
-    // has a band while the oldest is written; each holds its buffers.
+    // helpers, one band more than threads is in flight (when the image has
+    // that many), so that every thread has a band while the oldest is
+    // written; each holds its piece.
     const auto threads = static_cast<unsigned>(std::min<std::size_t>(encoderThreads(), bandCount));
-    const std::size_t slots = threads > 1 ? std::size_t{threads} + 1 : 1;
+    const std::size_t slots = threads > 1 ? std::min(std::size_t{threads} + 1, bandCount) : 1;
 
     PngScratch& scratch = PngScratch::forThisThread();
     const PngScratch::Lease lease(scratch);
@@ -439,10 +447,6 @@ Status encodePng(const SourceImage& image, IStream* stream, const EncoderParamet
     // A piece, behind the zlib header (first band) and before the checksum
     // (last band).
     const std::size_t bound = libdeflate_deflate_compress_bound(compressor, bandFilteredBytes);
-    if (!scratch.reserve(rowBytes, slots, bandFilteredBytes,
-                         sizeof zlibHeader + bound + deflatePieceTail + adlerBytes)) {
-        return OutOfMemory;
-    }
 
     PaletteChunks palette;
     if (layout.colourType == colourPalette) {
@@ -453,6 +457,12 @@ Status encodePng(const SourceImage& image, IStream* stream, const EncoderParamet
     // With helpers and a viewed image, each band is filtered where it is
     // compressed; otherwise this thread filters every band in turn.
     const ViewedRows view(image, layout.lockFormat, threads > 1);
+    // A viewed band's filtered rows live with the thread that compresses it,
+    // so the slots keep only the pieces waiting to be written.
+    if (!scratch.reserve(rowBytes, slots, view.viewed() ? 0 : bandFilteredBytes,
+                         sizeof zlibHeader + bound + deflatePieceTail + adlerBytes)) {
+        return OutOfMemory;
+    }
     std::optional<FilteredRows> inOrder;
     if (!view.viewed()) {
         inOrder.emplace(image, layout, rowBytes, scratch);

@@ -30,8 +30,7 @@ bool PngScratch::reserve(std::size_t rowBytes, std::size_t bandCount, std::size_
         bands.resize(bandCount);
     }
     for (std::size_t i = 0; i < bandCount; ++i) {
-        if (!bands[i].rowA.reserve(rowBytes) || !bands[i].rowB.reserve(rowBytes) ||
-            !bands[i].filtered.reserve(filteredBytes) ||
+        if (!bands[i].filtered.reserve(filteredBytes) ||
             !bands[i].compressed.reserve(compressedBytes)) {
             return false;
         }
@@ -39,16 +38,33 @@ bool PngScratch::reserve(std::size_t rowBytes, std::size_t bandCount, std::size_
     return true;
 }
 
-void PngScratch::trim() {
-    std::size_t held = rowA.capacity() + rowB.capacity();
+std::size_t PngScratch::heldBytes() const {
+    std::size_t held = rowA.capacity() + rowB.capacity() + job.rowA.capacity() +
+                       job.rowB.capacity() + job.filtered.capacity();
     for (const Band& b : bands) {
-        held +=
-            b.rowA.capacity() + b.rowB.capacity() + b.filtered.capacity() + b.compressed.capacity();
+        held += b.filtered.capacity() + b.compressed.capacity();
     }
-    if (held > retainedBytes) {
+    return held;
+}
+
+void PngScratch::trim() {
+    job.trim();
+    if (heldBytes() > retainedBytes) {
         rowA.release();
         rowB.release();
         bands.clear();
+    }
+}
+
+bool PngScratch::JobRows::reserve(std::size_t rowBytes, std::size_t filteredBytes) {
+    return rowA.reserve(rowBytes) && rowB.reserve(rowBytes) && filtered.reserve(filteredBytes);
+}
+
+void PngScratch::JobRows::trim() {
+    if (rowA.capacity() + rowB.capacity() + filtered.capacity() > jobRetainedBytes) {
+        rowA.release();
+        rowB.release();
+        filtered.release();
     }
 }
 

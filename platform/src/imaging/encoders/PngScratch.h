@@ -2,7 +2,8 @@
 // The working memory of the PNG encoder, one per thread and kept from one
 // image to the next: the libdeflate compressor (its hash tables are some
 // hundreds of kilobytes), two unfiltered rows, bands of filtered rows and their
-// compressed pieces. A document's pages are mostly of one size, so after the
+// compressed pieces, and the rows of the band that this thread is filtering
+// and compressing for a save on any thread. A document's pages are mostly of one size, so after the
 // first page nothing is allocated or faulted in again. Buffers beyond
 // retainedBytes in all are released when the image is done, so that one
 // huge image does not pin its memory for the life of the thread.
@@ -32,10 +33,14 @@ public:
 
     // Made on first use; null when out of memory.
     libdeflate_compressor* compressor();
-    // Sizes the buffers (rows of rowBytes; bands slots of a filtered band
-    // and its compressed piece each); false when out of memory.
+    // Sizes the buffers (rows of rowBytes; bands slots of a filtered band,
+    // none where filteredBytes is 0, and its compressed piece each); false
+    // when out of memory.
     bool reserve(std::size_t rowBytes, std::size_t bands, std::size_t filteredBytes,
                  std::size_t compressedBytes);
+
+    // Bytes of buffers held, the compressor aside.
+    std::size_t heldBytes() const;
 
     // Releases oversized buffers when an encode ends, whatever its outcome.
     class Lease {
@@ -49,21 +54,33 @@ public:
         PngScratch& scratch_;
     };
 
-    // One band on its way: its filtered rows and their compressed piece.
-    // Several when helpers compress bands while the next ones are filtered.
+    // One band on its way: its filtered rows (where the saving thread
+    // filters them) and their compressed piece. Several when helpers
+    // compress bands while the next ones are filtered.
     struct Band {
-        // Its two unfiltered rows where the band is filtered on its own.
-        ScratchBuffer rowA;
-        ScratchBuffer rowB;
         ScratchBuffer filtered;
         // Sized for libdeflate's bound of a band; only the pages the output
         // reaches are ever touched.
         ScratchBuffer compressed;
     };
 
+    // A band that is filtered where it is compressed needs its rows only
+    // while its thread works on it: they belong to the thread, not to the
+    // band, so that the bands waiting in a save hold only their pieces.
+    // Kept up to jobRetainedBytes.
+    struct JobRows {
+        ScratchBuffer rowA;
+        ScratchBuffer rowB;
+        ScratchBuffer filtered;
+        bool reserve(std::size_t rowBytes, std::size_t filteredBytes);
+        void trim();
+    };
+    static constexpr std::size_t jobRetainedBytes = std::size_t{4} << 20;
+
     ScratchBuffer rowA;
     ScratchBuffer rowB;
     std::vector<Band> bands;
+    JobRows job;
 
 private:
     void trim();
