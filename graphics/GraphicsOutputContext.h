@@ -177,6 +177,8 @@ private:
     struct GlyphCoverageSlot {
         GlyphCoverageSlot() = default;
         GlyphCoverageSlot(const GlyphCoverageSlot&) {}
+        // Nothing is copied, so assigning a slot to itself is harmless too.
+        // NOLINTNEXTLINE(bugprone-unhandled-self-assignment)
         GlyphCoverageSlot& operator=(const GlyphCoverageSlot&) { return *this; }
         ~GlyphCoverageSlot() = default;
         std::shared_ptr<GlyphCoverageText> text;
