@@ -5,6 +5,7 @@
 
 #include "Fonts/CodePoints.h"
 #include "Fonts/GlyphOutlineSink.h"
+#include "FreeType/QuarterTurn.h"
 
 #include <algorithm>
 #include <bit>
@@ -16,18 +17,6 @@ namespace Drawing::GDIPLUS {
 
 namespace {
 
-// A turn of the page plane by quarter turns, x towards y (y down): (x, y)
-// becomes (xx x + xy y, yx x + yy y). Indexed by FreeType::TextDirection.
-struct QuarterTurn {
-    double xx, xy, yx, yy;
-};
-constexpr QuarterTurn kTurns[] = {
-    {1.0, 0.0, 0.0, 1.0},
-    {0.0, -1.0, 1.0, 0.0},
-    {-1.0, 0.0, 0.0, -1.0},
-    {0.0, 1.0, -1.0, 0.0},
-};
-
 float toFloat(double value) {
     return static_cast<float>(
         std::clamp(value, -static_cast<double>(FLT_MAX), static_cast<double>(FLT_MAX)));
@@ -37,8 +26,8 @@ float toFloat(double value) {
 // units, y down, turned, relative to the glyph origin.
 class RelativeOutline final : public Drawing::GlyphOutlineSink {
 public:
-    RelativeOutline(Gdiplus::GraphicsPath& target, double unitScale, const QuarterTurn& glyphTurn,
-                    double atX = 0.0, double atY = 0.0)
+    RelativeOutline(Gdiplus::GraphicsPath& target, double unitScale,
+                    const FreeType::QuarterTurn& glyphTurn, double atX = 0.0, double atY = 0.0)
         : path(target), scale(unitScale), turn(glyphTurn), originX(atX), originY(atY) {}
 
     void moveTo(double x, double y) override {
@@ -69,7 +58,7 @@ private:
 
     Gdiplus::GraphicsPath& path;
     double scale;
-    QuarterTurn turn;
+    FreeType::QuarterTurn turn;
     double originX;
     double originY;
     Gdiplus::PointF current{0.0f, 0.0f};
@@ -97,7 +86,7 @@ bool GlyphCoverageText::draw(Gdiplus::Graphics& surface, const Gdiplus::Brush& b
         held.push_back(program);
     }
     const double scale = static_cast<double>(fontSize) / metrics.unitsPerEm;
-    const QuarterTurn& turn = kTurns[direction];
+    const FreeType::QuarterTurn& turn = FreeType::kQuarterTurns[direction];
     const double ascent = metrics.ascender * scale;
     const double toBaselineX = turn.xy * ascent;
     const double toBaselineY = turn.yy * ascent;

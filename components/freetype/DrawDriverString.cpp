@@ -29,7 +29,7 @@ void drawDriverString(Core::SmartPtr<Drawing::IOutputContext> context, const cha
     }
 
     const double scale = static_cast<double>(fontSize) / metrics.unitsPerEm;
-    const detail::QuarterTurn& turn = detail::kQuarterTurns[direction];
+    const QuarterTurn& turn = kQuarterTurns[direction];
     // From the ascender-line point to the baseline origin: the ascent along
     // the glyphs' downward axis, turned like the glyphs.
     const double ascent = metrics.ascender * scale;

@@ -3,7 +3,7 @@
 #include "Core/SmartPtr.h"
 #include "Drawing/Path.h"
 #include "Fonts/GlyphOutlineSink.h"
-#include "QuarterTurn.h"
+#include "FreeType/QuarterTurn.h"
 
 #include <vector>
 
