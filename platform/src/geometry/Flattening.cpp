@@ -79,20 +79,6 @@ double toleranceFor(const FanFocus* focus, const Vec2* d, double tolerance) {
     return std::max(tolerance, kFanRampError * reach * reach / farthest);
 }
 
-// Whether the cubic of device points d is close enough to its chord for the
-// fan: its control points within toleranceFor of it.
-bool chordServesFan(const FanFocus& focus, const Vec2* d, double tolerance) {
-    const double cx = d[3].x - d[0].x, cy = d[3].y - d[0].y;
-    const double len = std::hypot(cx, cy);
-    auto off = [&](Vec2 q) {
-        return len > 0.0 ? std::fabs(cx * (q.y - d[0].y) - cy * (q.x - d[0].x)) / len
-                         : std::hypot(q.x - d[0].x, q.y - d[0].y);
-    };
-    // The relaxed tolerance is never below tolerance, and a chord error that
-    // is not a number ends the halving as the plain test does.
-    return !(std::max(off(d[1]), off(d[2])) > toleranceFor(&focus, d, tolerance));
-}
-
 std::vector<std::vector<Vec2>> flattenInDouble(const PathData& path, const Affine& toDevice,
                                                double tolerance, const FanFocus* focus) {
     std::vector<std::vector<Vec2>> figures;
@@ -108,8 +94,9 @@ std::vector<std::vector<Vec2>> flattenInDouble(const PathData& path, const Affin
             flattenCubic(
                 toDevice, tolerance, figure.back(), at(i), at(i + 1), at(i + 2),
                 [&](Vec2 p) { addVertex(figure, p); },
-                [&](const Vec2* d) {
-                    return focus != nullptr && chordServesFan(*focus, d, tolerance);
+                [&](const Vec2* d, double chordError) {
+                    // The relaxed tolerance is never below tolerance.
+                    return focus != nullptr && !(chordError > toleranceFor(focus, d, tolerance));
                 });
             i += 2;
         } else {

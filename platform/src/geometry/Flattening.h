@@ -57,10 +57,12 @@ inline constexpr int kMaxFlattenDepth = 40;
 // Flattens the cubic p0..p3 (Point: any type with double members x and y, in
 // the path's own coordinates): halves it until both control points lie within
 // tolerance of the chord once mapped by toDevice, and hands the end point of
-// each piece to emit(Point), p0 excluded. asChord(device) may end the halving
-// early for a piece whose four points mapped by toDevice (device, an array of
-// four Points) show that its chord serves, such as a piece outside what is
-// drawn. A chord error that is not a number ends the halving too.
+// each piece to emit(Point), p0 excluded. asChord(device, chordError) may end
+// the halving early for a piece beyond tolerance whose four points mapped by
+// toDevice (device, an array of four Points) and chord error (the farther
+// control point's distance from the chord) show that its chord serves, such as
+// a piece outside what is drawn. A chord error that is not a number ends the
+// halving too.
 template <class Point, class Emit, class AsChord>
 void flattenCubic(const Affine& toDevice, double tolerance, Point p0, Point p1, Point p2, Point p3,
                   Emit&& emit, AsChord&& asChord, int depth = 0) {
@@ -75,8 +77,8 @@ void flattenCubic(const Affine& toDevice, double tolerance, Point p0, Point p1, 
         return len > 0.0 ? std::fabs(cx * (q.y - d[0].y) - cy * (q.x - d[0].x)) / len
                          : std::hypot(q.x - d[0].x, q.y - d[0].y);
     };
-    if (depth >= kMaxFlattenDepth || asChord(d) ||
-        !(std::max(offChord(d[1]), offChord(d[2])) > tolerance)) {
+    const double chordError = std::max(offChord(d[1]), offChord(d[2]));
+    if (depth >= kMaxFlattenDepth || !(chordError > tolerance) || asChord(d, chordError)) {
         emit(p3);
         return;
     }

@@ -594,7 +594,7 @@ std::vector<Polyline> cutFigures(const PathData& path, const Affine& toDevice, c
                         flat.push_back(p);
                         curveBudget -= curveBudget > 0 ? 1 : 0;
                     },
-                    [&](const Vec* device) {
+                    [&](const Vec* device, double) {
                         return curveBudget == 0 || box.outsideOneEdge(device, 4);
                     });
                 i += 2;
