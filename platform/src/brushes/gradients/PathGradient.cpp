@@ -32,15 +32,19 @@ struct Extent {
     }
 };
 
-// The device pixels a fill on cr can reach: its clip, and its current path
-// when it has one (a region fill paints through a mask and has none).
+// The device pixels a fill on cr can reach: its clip, and the bounds of its
+// current path when it has one (a region fill paints through a mask and has
+// none). The path's bounds, not its fill extents: Cairo works those out by
+// tessellating the whole fill, which for an outline that crosses itself many
+// times costs far more than the fill that follows, and a frame a little
+// larger than the filled area only renders pixels the fill does not show.
 Extent reachable(cairo_t* cr) {
     cairo_save(cr);
     cairo_identity_matrix(cr);
     Extent area{};
     cairo_clip_extents(cr, &area.x1, &area.y1, &area.x2, &area.y2);
     Extent path{};
-    cairo_fill_extents(cr, &path.x1, &path.y1, &path.x2, &path.y2);
+    cairo_path_extents(cr, &path.x1, &path.y1, &path.x2, &path.y2);
     cairo_restore(cr);
     if (!path.empty()) {
         area.intersect(path);
