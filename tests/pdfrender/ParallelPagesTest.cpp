@@ -5,6 +5,7 @@
 
 #include "PdfWriter.h"
 
+#include <cstdio>
 #include <filesystem>
 
 namespace PdfRenderTests {
@@ -91,13 +92,16 @@ std::vector<Document> documents(const std::string& folder) {
             {"shapes", testSetPdf("shapes"), 2}};
 }
 
-TEST(ParallelPages, EveryPageIsTheSameAloneInOrderAndWithEightWorkers) {
+TEST(ParallelPages, EveryPageIsTheSameAloneInOrderAndWithTwoOrEightWorkers) {
     const std::string folder = scratchFolder("parallel-pages");
     for (const Document& doc : documents(folder)) {
         SCOPED_TRACE(doc.name);
         const std::string inOrder = folder + "/" + doc.name + "-order";
+        const std::string two = folder + "/" + doc.name + "-two";
         const std::string parallel = folder + "/" + doc.name + "-eight";
         ToolResult run = runTool({"-q", "-r", "72", "-j", "1", doc.path, inOrder});
+        ASSERT_TRUE(run.exited && run.exitCode == 0) << run.output;
+        run = runTool({"-q", "-r", "72", "-j", "2", doc.path, two});
         ASSERT_TRUE(run.exited && run.exitCode == 0) << run.output;
         run = runTool({"-q", "-r", "72", "-j", "8", doc.path, parallel});
         ASSERT_TRUE(run.exited && run.exitCode == 0) << run.output;
@@ -110,6 +114,8 @@ TEST(ParallelPages, EveryPageIsTheSameAloneInOrderAndWithEightWorkers) {
             ASSERT_FALSE(expected.empty()) << page;
             EXPECT_TRUE(readBytes(pageFile(inOrder, page, doc.pages)) == expected)
                 << "page " << page << " differs after the pages before it";
+            EXPECT_TRUE(readBytes(pageFile(two, page, doc.pages)) == expected)
+                << "page " << page << " differs with two workers";
             EXPECT_TRUE(readBytes(pageFile(parallel, page, doc.pages)) == expected)
                 << "page " << page << " differs with eight workers";
         }
@@ -130,6 +136,66 @@ TEST(ParallelPages, AMultipageTiffHasTheSameBytesWithEightWorkers) {
         EXPECT_EQ(readTiffPages(one + ".tif").size(), static_cast<std::size_t>(doc.pages));
         EXPECT_TRUE(!bytes.empty() && readBytes(eight + ".tif") == bytes);
     }
+}
+
+// The tool's account of its threads (-verbose): the most at work at once,
+// of how many, and the band pieces compressed by idle workers and by the
+// encoders' own threads.
+struct ThreadAccount {
+    int most = -1;
+    int of = -1;
+    long idle = -1;
+    long own = -1;
+};
+
+ThreadAccount threadAccount(const std::string& output) {
+    ThreadAccount a;
+    const std::size_t at = output.find("threads at work: at most ");
+    if (at != std::string::npos) {
+        std::sscanf(output.c_str() + at,
+                    "threads at work: at most %d at once of %d; band pieces compressed by idle "
+                    "workers: %ld, by the encoders' own threads: %ld",
+                    &a.most, &a.of, &a.idle, &a.own);
+    }
+    return a;
+}
+
+// -j N keeps at most N threads at work at any moment, whatever the
+// machine's cores: its page workers, and those without a page left, which
+// compress the bands of the pages still being saved; the encoders start no
+// threads of their own.
+TEST(ParallelPages, JobsKeepAtMostThatManyThreadsAtWorkAndIdleOnesTakeBands) {
+    const std::string folder = scratchFolder("thread-count");
+    for (const Document& doc : documents(folder)) {
+        for (const int jobs : {1, 2, 3}) {
+            SCOPED_TRACE(doc.name + " -j " + std::to_string(jobs));
+            const ToolResult run = runTool({"-verbose", "-r", "150", "-j", std::to_string(jobs),
+                                            doc.path, folder + "/" + doc.name});
+            ASSERT_TRUE(run.exited && run.exitCode == 0) << run.output;
+            const ThreadAccount a = threadAccount(run.output);
+            EXPECT_EQ(a.of, jobs) << run.output;
+            EXPECT_GE(a.most, 1) << run.output;
+            EXPECT_LE(a.most, jobs) << run.output;
+            EXPECT_EQ(a.own, 0) << run.output;
+            if (jobs == 1) {
+                EXPECT_EQ(a.idle, 0) << run.output;
+            }
+        }
+    }
+    // One page of many bands on four threads: three have no page from the
+    // start. Whether one of them is idle when the save starts is up to the
+    // scheduler, so a few runs are allowed for it.
+    bool taken = false;
+    for (int attempt = 0; attempt < 5 && !taken; ++attempt) {
+        const ToolResult run = runTool({"-verbose", "-r", "200", "-j", "4", "-f", "1", "-l", "1",
+                                        samplePdf(), folder + "/one-page"});
+        ASSERT_TRUE(run.exited && run.exitCode == 0) << run.output;
+        const ThreadAccount a = threadAccount(run.output);
+        EXPECT_LE(a.most, 4) << run.output;
+        EXPECT_EQ(a.own, 0) << run.output;
+        taken = a.idle > 0;
+    }
+    EXPECT_TRUE(taken) << "no band was compressed by an idle worker in five runs";
 }
 
 // Several documents in one process, each named after its file in the output
