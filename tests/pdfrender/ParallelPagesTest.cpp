@@ -68,6 +68,42 @@ std::string unknownFontPdf(int pages) {
     return pdf.finish(catalog);
 }
 
+// Pages of text in a Japanese CID font that is not embedded: every worker
+// needs the system font that serves the collection on its first page.
+std::string cjkNotEmbeddedPdf(int pages) {
+    Samples::PdfWriter pdf;
+    const int catalog = pdf.reserve();
+    const int tree = pdf.reserve();
+    const int descriptor =
+        pdf.object("<< /Type /FontDescriptor /FontName /Ryumin-Light /Flags 6 /FontBBox "
+                   "[-170 -331 1024 903] /ItalicAngle 0 /Ascent 723 /Descent -241 /CapHeight 709 "
+                   "/StemV 69 >>");
+    const int descendant = pdf.object(
+        "<< /Type /Font /Subtype /CIDFontType0 /BaseFont /Ryumin-Light /CIDSystemInfo << "
+        "/Registry (Adobe) /Ordering (Japan1) /Supplement 2 >> /FontDescriptor " +
+        std::to_string(descriptor) + " 0 R /DW 1000 >>");
+    const int font = pdf.object(
+        "<< /Type /Font /Subtype /Type0 /BaseFont /Ryumin-Light-Identity-H /Encoding /Identity-H "
+        "/DescendantFonts [" +
+        std::to_string(descendant) + " 0 R] >>");
+    std::string kids;
+    for (int p = 0; p < pages; ++p) {
+        // The collection's CIDs of a few kana and kanji, a different one
+        // first on every page.
+        const std::string shown = "<" + std::string(p % 2 == 0 ? "034B" : "0CD4") + "0E8A07A0>";
+        const int stream = pdf.stream("", "BT /F 20 Tf 6 14 Td " + shown + " Tj ET\n");
+        const int page = pdf.object("<< /Type /Page /Parent " + std::to_string(tree) +
+                                    " 0 R /MediaBox [0 0 120 48] /Resources << /Font << /F " +
+                                    std::to_string(font) + " 0 R >> >> /Contents " +
+                                    std::to_string(stream) + " 0 R >>");
+        kids += std::to_string(page) + " 0 R ";
+    }
+    pdf.object("<< /Type /Pages /Kids [" + kids + "] /Count " + std::to_string(pages) + " >>",
+               tree);
+    pdf.object("<< /Type /Catalog /Pages " + std::to_string(tree) + " 0 R >>", catalog);
+    return pdf.finish(catalog);
+}
+
 std::string pageFile(const std::string& root, int page, int pageCount) {
     const int digits = static_cast<int>(std::to_string(pageCount).size());
     std::string number = std::to_string(page);
@@ -86,8 +122,11 @@ std::vector<Document> documents(const std::string& folder) {
     writeBytes(forms, recurringFormPdf(4));
     const std::string unknown = folder + "/unknown-font.pdf";
     writeBytes(unknown, unknownFontPdf(8));
+    const std::string cjk = folder + "/cjk-not-embedded.pdf";
+    writeBytes(cjk, cjkNotEmbeddedPdf(6));
     return {{"recurring", forms, 4},
             {"unknown-font", unknown, 8},
+            {"cjk-not-embedded", cjk, 6},
             {"sample", samplePdf(), 6},
             {"shapes", testSetPdf("shapes"), 2}};
 }
@@ -179,6 +218,21 @@ TEST(ParallelPages, JobsKeepAtMostThatManyThreadsAtWorkAndIdleOnesTakeBands) {
             EXPECT_EQ(a.own, 0) << run.output;
             if (jobs == 1) {
                 EXPECT_EQ(a.idle, 0) << run.output;
+            }
+            if (doc.name == "cjk-not-embedded") {
+                // One font, so one look-up for the process whatever the
+                // workers, and its file (when the system has one) read once.
+                long lookups = -1;
+                long files = -1;
+                const std::size_t at = run.output.find("system fonts for fonts not embedded");
+                ASSERT_NE(at, std::string::npos) << run.output;
+                std::sscanf(run.output.c_str() + at,
+                            "system fonts for fonts not embedded, in this process: %ld looked up, "
+                            "%ld file(s) read",
+                            &lookups, &files);
+                EXPECT_EQ(lookups, 1) << run.output;
+                EXPECT_GE(files, 0) << run.output;
+                EXPECT_LE(files, 1) << run.output;
             }
         }
     }

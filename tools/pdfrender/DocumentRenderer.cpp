@@ -1,6 +1,7 @@
 #include "DocumentRenderer.h"
 
 #include "FailureText.h"
+#include "FontRegistry.h"
 #include "OutputNaming.h"
 #include "PageFileStream.h"
 #include "PageSchedule.h"
@@ -595,6 +596,12 @@ int renderDocument(const RenderOptions& options, PopplerSession& session, Report
             std::to_string(crew->threadCount()) + "; band pieces compressed by idle workers: " +
             std::to_string(crew->bandPiecesOfIdleThreads()) + ", by the encoders' own threads: " +
             std::to_string(Gdiplus::EncoderThreadLoan::piecesRunByOwnThreads()));
+        const SubstituteCounts substitutes = systemSubstituteCounts();
+        if (substitutes.lookups > 0) {
+            reporter.info("system fonts for fonts not embedded, in this process: " +
+                          std::to_string(substitutes.lookups) + " looked up, " +
+                          std::to_string(substitutes.filesRead) + " file(s) read");
+        }
     }
     return writer.exitCode();
 }

@@ -10,8 +10,11 @@
 #include "GfxFont.h"
 #include "XRef.h"
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <memory>
+#include <mutex>
 
 namespace PdfRender {
 
@@ -49,6 +52,107 @@ std::vector<unsigned char> fileBytes(const std::string& path) {
         return {};
     }
     return bytes;
+}
+
+// What the system serves for a CID font that the document does not embed,
+// looked up once per process and shared by every worker: Poppler finds it
+// through fontconfig under its global parameters' lock, and each worker
+// reading and copying the file (a CJK font is megabytes) on its first page
+// made that page the slowest of the run. The answer depends only on what
+// the key holds, the properties Poppler's look-up reads (the name, the
+// flags, weight and width, and the collection, whose language fontconfig
+// matches), so a font of another document with the same key gets the same
+// file.
+struct SubstituteKey {
+    std::string name;
+    int type = 0;
+    int flags = 0;
+    int weight = 0;
+    int stretch = 0;
+    std::string collection;
+    auto operator<=>(const SubstituteKey&) const = default;
+};
+
+struct SubstituteSlot {
+    std::once_flag once;
+    std::shared_ptr<const SystemSubstitute> found; // null: none
+};
+
+class SubstituteLookups {
+public:
+    std::shared_ptr<const SystemSubstitute> find(GfxFont& font, XRef* xref) {
+        SubstituteKey key;
+        key.name = font.getName() ? *font.getName() : std::string();
+        key.type = static_cast<int>(font.getType());
+        key.flags = font.getFlags();
+        key.weight = static_cast<int>(font.getWeight());
+        key.stretch = static_cast<int>(font.getStretch());
+        if (const GooString* collection = static_cast<GfxCIDFont&>(font).getCollection()) {
+            key.collection = collection->toStr();
+        }
+        SubstituteSlot& slot = slotFor(slots, key);
+        std::call_once(slot.once, [&] {
+            lookups.fetch_add(1, std::memory_order_relaxed);
+            const std::optional<GfxFontLoc> location = font.locateFont(xref, nullptr);
+            if (location && location->locType == gfxFontLocExternal && location->fontNum == 0) {
+                slot.found = fileOf(location->path);
+            }
+        });
+        return slot.found;
+    }
+
+    SubstituteCounts counts() const {
+        return {lookups.load(std::memory_order_relaxed), reads.load(std::memory_order_relaxed)};
+    }
+
+private:
+    struct FileSlot {
+        std::once_flag once;
+        std::shared_ptr<const SystemSubstitute> file;
+    };
+
+    template <typename Key, typename Slot>
+    Slot& slotFor(std::map<Key, std::unique_ptr<Slot>>& map, const Key& key) {
+        const std::lock_guard<std::mutex> lock(mutex);
+        std::unique_ptr<Slot>& slot = map[key];
+        if (!slot) {
+            slot = std::make_unique<Slot>();
+        }
+        return *slot;
+    }
+
+    // One copy of each file's bytes; font programs made from it take their
+    // own (the byte array's copies share its storage).
+    std::shared_ptr<const SystemSubstitute> fileOf(const std::string& path) {
+        FileSlot& slot = slotFor(files, path);
+        std::call_once(slot.once, [&] {
+            reads.fetch_add(1, std::memory_order_relaxed);
+            auto file = std::make_shared<SystemSubstitute>();
+            file->path = path;
+            std::vector<unsigned char> bytes = fileBytes(path);
+            if (!bytes.empty()) {
+                file->bytes =
+                    Core::ByteArray(bytes.data(), bytes.size(), Core::ByteOwnership::Copy);
+            }
+            slot.file = std::move(file);
+        });
+        return slot.file;
+    }
+
+    std::mutex mutex;
+    std::map<SubstituteKey, std::unique_ptr<SubstituteSlot>> slots;
+    std::map<std::string, std::unique_ptr<FileSlot>> files;
+    std::atomic<std::size_t> lookups{0};
+    std::atomic<std::size_t> reads{0};
+};
+
+SubstituteLookups& substituteLookups() {
+    static SubstituteLookups lookups;
+    return lookups;
+}
+
+std::shared_ptr<const SystemSubstitute> systemSubstitute(GfxFont& font, XRef* xref) {
+    return substituteLookups().find(font, xref);
 }
 
 // The style of the face: the font's flags and weight, or its name. The
@@ -123,28 +227,22 @@ std::optional<Core::String> FontRegistry::substituteFamily(GfxFont& font,
     if (!font.isCIDFont() || font.getEmbeddedFontID(&embedded)) {
         return std::nullopt;
     }
-    const std::optional<GfxFontLoc> location = font.locateFont(xref, nullptr);
-    if (!location || location->locType != gfxFontLocExternal || location->fontNum != 0) {
+    const std::shared_ptr<const SystemSubstitute> substitute = systemSubstitute(font, xref);
+    if (!substitute) {
         return std::nullopt;
     }
-    const std::string& path = location->path;
+    const std::string& path = substitute->path;
     const auto registered = substituteFamilies.find({&manager, path});
     if (registered != substituteFamilies.end()) {
         return registered->second;
     }
-    auto file = substituteFiles.find(path);
-    if (file == substituteFiles.end()) {
-        file = substituteFiles.emplace(path, fileBytes(path)).first;
-    }
     std::optional<Core::String> family;
-    if (!file->second.empty()) {
+    if (!substitute->bytes.empty()) {
         try {
-            Core::ByteArray bytes(const_cast<std::uint8_t*>(file->second.data()),
-                                  file->second.size(), Core::ByteOwnership::Copy);
             // Named after the file, so that no family of the system or the
             // document is taken for it.
             const Core::String name = Core::String::fromUtf8("substitute " + path);
-            if (!manager.registerFont(name, bytes).isNull()) {
+            if (!manager.registerFont(name, substitute->bytes).isNull()) {
                 family = name;
             }
         } catch (const Core::Exception&) {
@@ -235,6 +333,10 @@ Core::SmartPtr<Drawing::Font> FontRegistry::modelFont(const FontFace& face, floa
         lastSize = size;
     }
     return lastFont;
+}
+
+SubstituteCounts systemSubstituteCounts() {
+    return substituteLookups().counts();
 }
 
 } // namespace PdfRender

@@ -4,6 +4,7 @@
 #include "ReplayStats.h"
 #include "TextRoute.h"
 
+#include "Core/ByteArray.h"
 #include "Core/SmartPtr.h"
 #include "Core/String.h"
 #include "Drawing/Font.h"
@@ -12,6 +13,7 @@
 #include "Fonts/FontProgram.h"
 #include "Fonts/ResourceManagerImpl.h"
 
+#include <cstddef>
 #include <map>
 #include <memory>
 #include <optional>
@@ -38,6 +40,21 @@ struct FontFace {
     // For a program of the document's: the glyph each code selects.
     std::shared_ptr<const CodeToGlyph> glyphs;
 };
+
+// A system font file that serves a font the document does not embed, read
+// once per process.
+struct SystemSubstitute {
+    std::string path;
+    Core::ByteArray bytes; // empty when the file cannot be read
+};
+
+// Look-ups of system fonts for fonts not embedded, and files read for them,
+// since the process started (each once per process).
+struct SubstituteCounts {
+    std::size_t lookups = 0;
+    std::size_t filesRead = 0;
+};
+SubstituteCounts systemSubstituteCounts();
 
 // Hands the document's fonts to the font library. An embedded font program is
 // registered from its bytes under a family name of its own (the PDF name,
@@ -89,7 +106,6 @@ private:
     // Keyed by (manager, font object number and generation).
     std::map<std::pair<const void*, std::pair<int, int>>, std::optional<FontFace>> faces;
     std::map<std::pair<const void*, std::string>, int> familyUses;
-    std::map<std::string, std::vector<unsigned char>> substituteFiles;
     std::map<std::pair<const void*, std::string>, std::optional<Core::String>> substituteFamilies;
     // Outlines by program and glyph index, forgotten all at once past
     // kMaxOutlines (a page of text uses a few hundred).
