@@ -3,9 +3,11 @@
 #include "FailureText.h"
 #include "FontRegistry.h"
 #include "OutputNaming.h"
+#include "PageCrew.h"
 #include "PageFileStream.h"
 #include "PageSchedule.h"
 #include "PageSize.h"
+#include "PageTimeline.h"
 #include "PageWorker.h"
 #include "PopplerSession.h"
 #include "PrintJob.h"
@@ -22,17 +24,11 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
-#include <chrono>
 #include <cmath>
-#include <condition_variable>
 #include <cstdio>
-#include <cstdlib>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace PdfRender {
@@ -312,232 +308,13 @@ private:
     int result = ExitOk;
 };
 
-// What the threads of a run have at work at once: page workers drawing or
-// handing in a page, and idle workers compressing bands of pages that others
-// save. Counted so that -verbose (and the tests) can show that -j N never
-// has more than N threads at work.
-class WorkGauge {
-public:
-    void enter() {
-        const int now = atWork.fetch_add(1, std::memory_order_relaxed) + 1;
-        int seen = most.load(std::memory_order_relaxed);
-        while (now > seen && !most.compare_exchange_weak(seen, now, std::memory_order_relaxed)) {
-        }
-    }
-    void leave() { atWork.fetch_sub(1, std::memory_order_relaxed); }
-    int highest() const { return most.load(std::memory_order_relaxed); }
-
-private:
-    std::atomic<int> atWork{0};
-    std::atomic<int> most{0};
-};
-
-// With PLENZO_PAGE_TIMES in the environment, when each thread opened its
-// document and drew each page, in milliseconds from the start of the run,
-// on standard error at its end (bench/pdf/parallel-speedup.sh reads them to
-// find the serial part and the best schedule).
-class Timeline {
-public:
-    Timeline() : on(std::getenv("PLENZO_PAGE_TIMES") != nullptr) {}
-
-    bool enabled() const { return on; }
-    double now() const {
-        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - origin)
-            .count();
-    }
-    void note(std::string what, double from, int slot) {
-        if (!on) {
-            return;
-        }
-        const double to = now();
-        const std::lock_guard<std::mutex> lock(mutex);
-        lines.push_back({std::move(what), from, to, slot});
-    }
-    void print() {
-        if (!on) {
-            return;
-        }
-        const std::lock_guard<std::mutex> lock(mutex);
-        for (const Line& line : lines) {
-            std::fprintf(stderr, "time %s %.3f %.3f thread %d\n", line.what.c_str(), line.from,
-                         line.to, line.slot);
-        }
-    }
-
-private:
-    struct Line {
-        std::string what;
-        double from;
-        double to;
-        int slot;
-    };
-    const bool on;
-    const std::chrono::steady_clock::time_point origin = std::chrono::steady_clock::now();
-    std::mutex mutex;
-    std::vector<Line> lines;
-};
-
-// The threads of one document's run, -j of them, the calling thread the
-// first. The others start before the calling thread opens the document and
-// open their own copy meanwhile (each worker needs one: a PDFDoc belongs to
-// one thread), so that the opening is not paid twice before their first
-// page; one that learns before opening that the document has too few pages
-// for it does not open it. A thread with a document draws pages until none
-// is left; then, and a thread without one from the start, is lent to the
-// encoders, so that the pages still being saved compress their bands on
-// every idle thread, until the last page is handed in.
-class PageCrew {
-public:
-    PageCrew(const RenderOptions& optionsA, int threadsA, Timeline& timelineA)
-        : options(optionsA), timeline(timelineA), threads(threadsA),
-          crew(static_cast<std::size_t>(threadsA)), drawing(threadsA) {
-        others.reserve(static_cast<std::size_t>(threads - 1));
-        for (int slot = 1; slot < threads; ++slot) {
-            others.emplace_back([this, slot] { runOther(slot); });
-        }
-    }
-
-    // Joins the threads; a run that never began is called off first.
-    ~PageCrew() {
-        begin(nullptr, nullptr, nullptr, 0);
-        for (std::thread& t : others) {
-            t.join();
-        }
-    }
-    PageCrew(const PageCrew&) = delete;
-    PageCrew& operator=(const PageCrew&) = delete;
-
-    // Draws the run's pages on every thread, the calling one on doc, and
-    // returns once every page was handed in and every thread is done.
-    void draw(const PageRun& pageRun, std::unique_ptr<PDFDoc> doc,
-              const std::vector<int>& selection, int workers, PageSchedule& pageSchedule,
-              Reporter& reporter) {
-        const std::size_t lentBefore = Gdiplus::EncoderThreadLoan::piecesRunByLentThreads();
-        begin(&pageRun, &selection, &pageSchedule, workers);
-        work(0, std::move(doc), &reporter);
-        for (std::thread& t : others) {
-            t.join();
-        }
-        others.clear();
-        lentPieces = Gdiplus::EncoderThreadLoan::piecesRunByLentThreads() - lentBefore;
-    }
-
-    // The slot's worker, null when it drew nothing or could not start.
-    const std::vector<std::unique_ptr<PageWorker>>& workers() const { return crew; }
-    int threadCount() const { return threads; }
-    int mostAtWork() const { return gauge.highest(); }
-    std::size_t bandPiecesOfIdleThreads() const { return lentPieces; }
-
-private:
-    void begin(const PageRun* runA, const std::vector<int>* pagesA, PageSchedule* scheduleA,
-               int workersA) {
-        {
-            const std::lock_guard<std::mutex> lock(mutex);
-            if (decided) {
-                return;
-            }
-            decided = true;
-            run = runA;
-            pages = pagesA;
-            schedule = scheduleA;
-            drawingWorkers = workersA;
-        }
-        decidedChanged.notify_all();
-    }
-
-    // Whether the slot may draw: false once the pages are known to be
-    // fewer than the workers before it.
-    bool mayDraw(int slot) {
-        const std::lock_guard<std::mutex> lock(mutex);
-        return !decided || (run != nullptr && slot < drawingWorkers);
-    }
-
-    void runOther(int slot) {
-        std::unique_ptr<PDFDoc> own;
-        if (mayDraw(slot)) {
-            // The main thread's opening reports the document's errors.
-            const PopplerSession::ThreadErrors repeated;
-            int code = 0;
-            const double from = timeline.now();
-            own = openDocument(options, code);
-            timeline.note("open", from, slot);
-        }
-        {
-            std::unique_lock<std::mutex> lock(mutex);
-            decidedChanged.wait(lock, [this] { return decided; });
-            if (run == nullptr) {
-                return;
-            }
-        }
-        if (!mayDraw(slot)) {
-            own.reset();
-        }
-        work(slot, std::move(own), nullptr);
-    }
-
-    void work(int slot, std::unique_ptr<PDFDoc> own, Reporter* reporter) {
-        std::unique_ptr<PageWorker>& worker = crew[static_cast<std::size_t>(slot)];
-        if (own) {
-            try {
-                worker = std::make_unique<PageWorker>(*run, std::move(own));
-            } catch (const std::exception& e) {
-                // The other workers take its pages.
-                if (reporter != nullptr) {
-                    reporter->error(describe(e));
-                }
-            }
-        }
-        if (worker) {
-            while (const std::optional<int> index = schedule->next()) {
-                gauge.enter();
-                const int page = (*pages)[static_cast<std::size_t>(*index)];
-                const double from = timeline.now();
-                PageOutcome outcome = worker->render(page);
-                timeline.note("page " + std::to_string(page), from, slot);
-                schedule->finish(*index, std::move(outcome));
-                gauge.leave();
-            }
-        }
-        // Every page was handed out: the last thread to get here has handed
-        // in the last page and ends the loan.
-        if (drawing.fetch_sub(1) == 1) {
-            loan.close();
-        } else {
-            loan.lend([this](bool running) {
-                if (running) {
-                    gauge.enter();
-                } else {
-                    gauge.leave();
-                }
-            });
-        }
-    }
-
-    const RenderOptions& options;
-    Timeline& timeline;
-    const int threads;
-    std::vector<std::unique_ptr<PageWorker>> crew;
-    std::vector<std::thread> others;
-    std::mutex mutex;
-    std::condition_variable decidedChanged;
-    bool decided = false;
-    const PageRun* run = nullptr; // null: the run was called off
-    const std::vector<int>* pages = nullptr;
-    PageSchedule* schedule = nullptr;
-    int drawingWorkers = 0;
-    std::atomic<int> drawing;
-    Gdiplus::EncoderThreadLoan loan;
-    WorkGauge gauge;
-    std::size_t lentPieces = 0;
-};
-
 } // namespace
 
 int renderDocument(const RenderOptions& options, PopplerSession& session, Reporter& reporter) {
     session.clear();
     // The threads start before the document is opened (a print job takes
     // its pages on this thread alone).
-    Timeline timeline;
+    PageTimeline timeline;
     std::optional<PageCrew> crew;
     if (!options.print) {
         crew.emplace(options, workerCount(options), timeline);
