@@ -206,6 +206,7 @@ ThreadAccount threadAccount(const std::string& output) {
 TEST(ParallelPages, JobsKeepAtMostThatManyThreadsAtWorkAndIdleOnesTakeBands) {
     const std::string folder = scratchFolder("thread-count");
     for (const Document& doc : documents(folder)) {
+        long programsAlone = -1;
         for (const int jobs : {1, 2, 3}) {
             SCOPED_TRACE(doc.name + " -j " + std::to_string(jobs));
             const ToolResult run = runTool({"-verbose", "-r", "150", "-j", std::to_string(jobs),
@@ -219,6 +220,18 @@ TEST(ParallelPages, JobsKeepAtMostThatManyThreadsAtWorkAndIdleOnesTakeBands) {
             if (jobs == 1) {
                 EXPECT_EQ(a.idle, 0) << run.output;
             }
+            // The embedded programs are read once per document, not once
+            // per worker.
+            long programs = -1;
+            const std::size_t read =
+                run.output.find("embedded font programs read in this process: ");
+            ASSERT_NE(read, std::string::npos) << run.output;
+            std::sscanf(run.output.c_str() + read,
+                        "embedded font programs read in this process: %ld", &programs);
+            if (jobs == 1) {
+                programsAlone = programs;
+            }
+            EXPECT_EQ(programs, programsAlone) << run.output;
             if (doc.name == "cjk-not-embedded") {
                 // One font, so one look-up for the process whatever the
                 // workers, and its file (when the system has one) read once.

@@ -310,7 +310,20 @@ private:
 
 } // namespace
 
+namespace {
+
+// Whatever way a document's run ends, the embedded programs it shared go.
+struct EmbeddedProgramsOfTheRun {
+    EmbeddedProgramsOfTheRun() = default;
+    ~EmbeddedProgramsOfTheRun() { forgetEmbeddedPrograms(); }
+    EmbeddedProgramsOfTheRun(const EmbeddedProgramsOfTheRun&) = delete;
+    EmbeddedProgramsOfTheRun& operator=(const EmbeddedProgramsOfTheRun&) = delete;
+};
+
+} // namespace
+
 int renderDocument(const RenderOptions& options, PopplerSession& session, Reporter& reporter) {
+    const EmbeddedProgramsOfTheRun programs;
     session.clear();
     // The threads start before the document is opened (a print job takes
     // its pages on this thread alone).
@@ -373,6 +386,8 @@ int renderDocument(const RenderOptions& options, PopplerSession& session, Report
             std::to_string(crew->threadCount()) + "; band pieces compressed by idle workers: " +
             std::to_string(crew->bandPiecesOfIdleThreads()) + ", by the encoders' own threads: " +
             std::to_string(Gdiplus::EncoderThreadLoan::piecesRunByOwnThreads()));
+        reporter.info("embedded font programs read in this process: " +
+                      std::to_string(embeddedProgramsRead()));
         const SubstituteCounts substitutes = systemSubstituteCounts();
         if (substitutes.lookups > 0) {
             reporter.info("system fonts for fonts not embedded, in this process: " +

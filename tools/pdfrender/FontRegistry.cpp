@@ -13,6 +13,7 @@
 #include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <mutex>
 
@@ -155,6 +156,60 @@ std::shared_ptr<const SystemSubstitute> systemSubstitute(GfxFont& font, XRef* xr
     return substituteLookups().find(font, xref);
 }
 
+// The embedded font programs of the document being rendered, read once and
+// shared by every worker (each worker's copy of the document would decode
+// them again on its first pages, which makes those the slowest of the run).
+// A font object of one file has the same program whichever copy of the
+// document reads it. Forgotten when the document's run ends.
+class EmbeddedPrograms {
+public:
+    Core::ByteArray find(const std::string& document, std::pair<int, int> font,
+                         const std::function<Core::ByteArray()>& read) {
+        // Held here too: the slot outlives a forget that runs meanwhile.
+        std::shared_ptr<Slot> slot;
+        {
+            const std::lock_guard<std::mutex> lock(mutex);
+            std::shared_ptr<Slot>& entry = slots[{document, font}];
+            if (!entry) {
+                entry = std::make_shared<Slot>();
+            }
+            slot = entry;
+        }
+        std::call_once(slot->once, [&] {
+            reads.fetch_add(1, std::memory_order_relaxed);
+            slot->bytes = read();
+        });
+        return slot->bytes;
+    }
+
+    void forget() {
+        const std::lock_guard<std::mutex> lock(mutex);
+        slots.clear();
+    }
+
+    std::size_t programsRead() const { return reads.load(std::memory_order_relaxed); }
+
+private:
+    struct Slot {
+        std::once_flag once;
+        Core::ByteArray bytes; // empty: no program that can be handed on
+    };
+    std::mutex mutex;
+    std::map<std::pair<std::string, std::pair<int, int>>, std::shared_ptr<Slot>> slots;
+    std::atomic<std::size_t> reads{0};
+};
+
+EmbeddedPrograms& embeddedPrograms() {
+    static EmbeddedPrograms programs;
+    return programs;
+}
+
+// A document name of its own for a registry whose document has none.
+std::string uniqueDocument() {
+    static std::atomic<unsigned long long> next{0};
+    return "\n" + std::to_string(next.fetch_add(1));
+}
+
 // The style of the face: the font's flags and weight, or its name. The
 // standard fonts carry their style in the name only
 // ("Helvetica-BoldOblique"); the subset prefix is no part of it.
@@ -177,8 +232,7 @@ void applyStyle(GfxFont& font, const std::string& name, FontFace& face) {
 // The face with the program the font library gives for its family and
 // style, and for an embedded program the mapping from the document's codes
 // to its glyphs; nothing when the library serves no program.
-std::optional<FontFace> resolved(FontFace face, GfxFont& font,
-                                 const std::vector<unsigned char>& bytes,
+std::optional<FontFace> resolved(FontFace face, GfxFont& font, const Core::ByteArray& bytes,
                                  Drawing::ResourceManagerImpl& manager) {
     try {
         auto probe = Core::makeSmart<Drawing::Font>(face.family, 12.0f, face.style, face.weight);
@@ -188,7 +242,8 @@ std::optional<FontFace> resolved(FontFace face, GfxFont& font,
         }
         face.route = textRouteOf(*face.program);
         if (face.embedded) {
-            if (std::optional<CodeToGlyph> glyphs = CodeToGlyph::of(font, bytes, *face.program)) {
+            if (std::optional<CodeToGlyph> glyphs =
+                    CodeToGlyph::of(font, {bytes.ptr(), bytes.size()}, *face.program)) {
                 face.glyphs = std::make_shared<const CodeToGlyph>(std::move(*glyphs));
             }
         }
@@ -200,25 +255,30 @@ std::optional<FontFace> resolved(FontFace face, GfxFont& font,
 
 } // namespace
 
-FontRegistry::FontRegistry(XRef* x, ReplayStats& s) : xref(x), stats(s) {}
+FontRegistry::FontRegistry(XRef* x, ReplayStats& s, const std::string& documentA)
+    : xref(x), stats(s), document(documentA.empty() ? uniqueDocument() : documentA) {}
 
 FontRegistry::~FontRegistry() = default;
 
-const std::vector<unsigned char>& FontRegistry::programBytes(GfxFont& font) {
+Core::ByteArray FontRegistry::programBytes(GfxFont& font) {
     const auto key = keyOf(font);
     auto it = bytesByFont.find(key);
     if (it != bytesByFont.end()) {
         return it->second;
     }
-    std::vector<unsigned char> bytes;
+    Core::ByteArray bytes;
     Ref embedded;
     if (font.getType() != fontType3 && font.getEmbeddedFontID(&embedded)) {
-        std::optional<std::vector<unsigned char>> read = font.readEmbFontFile(xref);
-        if (read && read->size() <= kMaxFontBytes) {
-            bytes = std::move(*read);
-        }
+        bytes = embeddedPrograms().find(document, key, [&] {
+            Core::ByteArray read;
+            std::optional<std::vector<unsigned char>> program = font.readEmbFontFile(xref);
+            if (program && !program->empty() && program->size() <= kMaxFontBytes) {
+                read = Core::ByteArray(program->data(), program->size(), Core::ByteOwnership::Copy);
+            }
+            return read;
+        });
     }
-    return bytesByFont.emplace(key, std::move(bytes)).first->second;
+    return bytesByFont.emplace(key, bytes).first->second;
 }
 
 std::optional<Core::String> FontRegistry::substituteFamily(GfxFont& font,
@@ -274,7 +334,7 @@ std::optional<FontFace> FontRegistry::faceFor(GfxFont& font,
     if (std::optional<Core::String> substitute = substituteFamily(font, *impl)) {
         face.family = *substitute;
     }
-    const std::vector<unsigned char>& bytes = programBytes(font);
+    const Core::ByteArray bytes = programBytes(font);
     if (!bytes.empty()) {
         // A family of its own for every program: two subsets of one font
         // carry different glyphs under the same name.
@@ -285,10 +345,8 @@ std::optional<FontFace> FontRegistry::faceFor(GfxFont& font,
         }
         ++uses;
         try {
-            Core::ByteArray fileBytes(const_cast<std::uint8_t*>(bytes.data()), bytes.size(),
-                                      Core::ByteOwnership::Copy);
             const Core::String familyName = Core::String::fromUtf8(family);
-            if (!impl->registerFont(familyName, fileBytes).isNull()) {
+            if (!impl->registerFont(familyName, bytes).isNull()) {
                 face.family = familyName;
                 face.embedded = true;
                 ++stats.embeddedFonts;
@@ -337,6 +395,14 @@ Core::SmartPtr<Drawing::Font> FontRegistry::modelFont(const FontFace& face, floa
 
 SubstituteCounts systemSubstituteCounts() {
     return substituteLookups().counts();
+}
+
+std::size_t embeddedProgramsRead() {
+    return embeddedPrograms().programsRead();
+}
+
+void forgetEmbeddedPrograms() {
+    embeddedPrograms().forget();
 }
 
 } // namespace PdfRender
