@@ -14,6 +14,7 @@ target_sources(plenzo_platform_internal PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/src/imaging/encoders/DeflatePiece.cpp
   ${CMAKE_CURRENT_LIST_DIR}/src/imaging/encoders/EncoderListFlat.cpp
   ${CMAKE_CURRENT_LIST_DIR}/src/imaging/encoders/EncoderParams.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/src/imaging/encoders/EncoderThreadLoan.cpp
   ${CMAKE_CURRENT_LIST_DIR}/src/imaging/encoders/GifEncoder.cpp
   ${CMAKE_CURRENT_LIST_DIR}/src/imaging/encoders/HalftonePalette.cpp
   ${CMAKE_CURRENT_LIST_DIR}/src/imaging/encoders/HelperThreads.cpp

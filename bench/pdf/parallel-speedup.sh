@@ -3,8 +3,16 @@
 # more among the inputs, rendered with -j 1, 2, 4, 8 and the machine's core
 # count; best wall time of --runs runs each, the speed-up over -j 1 per file
 # and for the whole set, and a check that every output has the bytes of -j 1.
+# The tool runs as a user runs it: -j N alone keeps N threads at work (the
+# PNG bands of the last pages go to the workers left idle), so
+# PLENZO_ENCODER_THREADS is removed from the environment unless
+# --encoder-threads K sets it (to time an older build as it was measured).
+# --makespan adds, per file, the best speed-up that the pages' own times
+# allow (from one -j 1 run with PLENZO_PAGE_TIMES, bench/pdf/page-makespan.py),
+# with the pages handed out in order and largest first.
 #
-#   bash bench/pdf/parallel-speedup.sh [--runs N] [--dpi D] [--format png|tiff] folder-or-PDF ...
+#   bash bench/pdf/parallel-speedup.sh [--runs N] [--dpi D] [--format png|tiff]
+#       [--encoder-threads K] [--makespan] folder-or-PDF ...
 #   PLENZO_BENCH_BUILD=/tmp/b bash bench/pdf/parallel-speedup.sh ...   (build elsewhere)
 #   bash bench/pdf/parallel-speedup.sh --tool build/release/bin/plenzo-pdfrender ...   (no build)
 set -euo pipefail
@@ -14,16 +22,20 @@ runs=3
 dpi=150
 format=png
 tool=""
+makespan=no
+unset PLENZO_ENCODER_THREADS
 while [ $# -gt 0 ]; do
   case "$1" in
     --runs) runs=$2; shift 2 ;;
+    --encoder-threads) export PLENZO_ENCODER_THREADS=$2; shift 2 ;;
+    --makespan) makespan=yes; shift ;;
     --dpi) dpi=$2; shift 2 ;;
     --format) format=$2; shift 2 ;;
     --tool) tool=$2; shift 2 ;;
     *) break ;;
   esac
 done
-[ $# -gt 0 ] || { echo "usage: parallel-speedup.sh [--runs N] [--dpi D] [--format png|tiff] folder-or-PDF ..." >&2; exit 2; }
+[ $# -gt 0 ] || { echo "usage: parallel-speedup.sh [--runs N] [--dpi D] [--format png|tiff] [--encoder-threads K] [--makespan] folder-or-PDF ..." >&2; exit 2; }
 if [ -z "$tool" ]; then
   cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPLENZO_BUILD_BENCH=ON -DPLENZO_BUILD_TESTS=OFF \
     > "$build.configure.log" 2>&1 || { cat "$build.configure.log"; exit 1; }
@@ -63,7 +75,9 @@ printf "%d dpi %s, best of %d run(s), %d cores\n\n" "$dpi" "$format" "$runs" "$c
 printf "%-30s %5s" "file" "pages"
 for n in "${counts[@]}"; do printf " %8s" "j$n s"; done
 for n in "${counts[@]:1}"; do printf " %7s" "x j$n"; done
-printf "  %s\n" "same bytes"
+printf "  %s" "same bytes"
+[ "$makespan" = yes ] && printf "  %s" "best in order / largest first (j2 j4 j8)"
+printf "\n"
 declare -A total
 totalPages=0
 for pdf in "${pdfs[@]}"; do
@@ -83,7 +97,14 @@ for pdf in "${pdfs[@]}"; do
     fi
   done
   for n in "${counts[@]:1}"; do printf " %7.2f" "$(echo "${time[1]} / ${time[$n]}" | bc -l)"; done
-  printf "  %s\n" "$same"
+  printf "  %-10s" "$same"
+  if [ "$makespan" = yes ]; then
+    rm -rf "$work/m"; mkdir -p "$work/m"
+    PLENZO_PAGE_TIMES=1 "$tool" -q -j 1 -r "$dpi" "-$format" "$pdf" "$work/m/p" 2>&1 |
+      python3 "$root/bench/pdf/page-makespan.py" 2 4 8 |
+      sed -E 's/.*; j2 order ([0-9.]+) largest-first ([0-9.]+); j4 order ([0-9.]+) largest-first ([0-9.]+); j8 order ([0-9.]+) largest-first ([0-9.]+)/\1 \3 \5 \/ \2 \4 \6/' | tr -d '\n'
+  fi
+  printf "\n"
 done
 printf "%-30s %5d" "total" "$totalPages"
 for n in "${counts[@]}"; do printf " %8.2f" "${total[$n]:-0}"; done

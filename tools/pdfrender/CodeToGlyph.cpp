@@ -32,7 +32,7 @@ std::vector<unsigned int> copyTable(const int* table, int length) {
     return copy;
 }
 
-std::unique_ptr<FoFiTrueType> trueTypeOf(const std::vector<unsigned char>& bytes) {
+std::unique_ptr<FoFiTrueType> trueTypeOf(std::span<const unsigned char> bytes) {
     if (bytes.empty() || bytes.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) {
         return nullptr;
     }
@@ -60,7 +60,7 @@ unsigned int glyphOfName(const char* name, const Drawing::FontProgram& program) 
 
 } // namespace
 
-std::optional<CodeToGlyph> CodeToGlyph::of(GfxFont& font, const std::vector<unsigned char>& bytes,
+std::optional<CodeToGlyph> CodeToGlyph::of(GfxFont& font, std::span<const unsigned char> bytes,
                                            const Drawing::FontProgram& program) {
     if (bytes.empty()) {
         return std::nullopt;

@@ -3,6 +3,7 @@
 #include "CharTypes.h"
 
 #include <optional>
+#include <span>
 #include <vector>
 
 class GfxFont;
@@ -25,7 +26,7 @@ class CodeToGlyph {
 public:
     // Nothing for a font without an embedded program the map applies to
     // (Type 3, fonts the system serves).
-    static std::optional<CodeToGlyph> of(GfxFont& font, const std::vector<unsigned char>& bytes,
+    static std::optional<CodeToGlyph> of(GfxFont& font, std::span<const unsigned char> bytes,
                                          const Drawing::FontProgram& program);
 
     // The glyph index for code in the program; 0 is .notdef, which the PDF

@@ -1,10 +1,13 @@
 #include "DocumentRenderer.h"
 
 #include "FailureText.h"
+#include "FontRegistry.h"
 #include "OutputNaming.h"
+#include "PageCrew.h"
 #include "PageFileStream.h"
 #include "PageSchedule.h"
 #include "PageSize.h"
+#include "PageTimeline.h"
 #include "PageWorker.h"
 #include "PopplerSession.h"
 #include "PrintJob.h"
@@ -12,6 +15,8 @@
 
 #include "Drawing/ImageEncodingProperties.h"
 #include "raster/MultiframeOutputContext.h"
+
+#include "platform/EncoderThreadLoan.h"
 
 #include "ErrorCodes.h"
 #include "PDFDoc.h"
@@ -22,7 +27,8 @@
 #include <cmath>
 #include <cstdio>
 #include <memory>
-#include <thread>
+#include <optional>
+#include <string>
 #include <vector>
 
 namespace PdfRender {
@@ -302,44 +308,33 @@ private:
     int result = ExitOk;
 };
 
-// Draws the pages on `workers` threads, the calling thread the first of
-// them on the document it opened; returns the workers (an empty slot for one
-// that could not start).
-std::vector<std::unique_ptr<PageWorker>> drawPages(const PageRun& run, std::unique_ptr<PDFDoc> doc,
-                                                   const std::vector<int>& pages, int workers,
-                                                   PageSchedule& schedule, Reporter& reporter) {
-    std::vector<std::unique_ptr<PageWorker>> crew(static_cast<std::size_t>(workers));
-    auto work = [&](std::size_t slot, std::unique_ptr<PDFDoc> own) {
-        try {
-            crew[slot] = std::make_unique<PageWorker>(run, std::move(own));
-        } catch (const std::exception& e) {
-            // The other workers take its pages.
-            if (slot == 0) {
-                reporter.error(describe(e));
-            }
-            return;
-        }
-        while (const std::optional<int> index = schedule.next()) {
-            schedule.finish(*index, crew[slot]->render(pages[static_cast<std::size_t>(*index)]));
-        }
-    };
-    std::vector<std::thread> threads;
-    threads.reserve(static_cast<std::size_t>(workers - 1));
-    for (int slot = 1; slot < workers; ++slot) {
-        threads.emplace_back(work, static_cast<std::size_t>(slot), nullptr);
-    }
-    work(0, std::move(doc));
-    for (std::thread& t : threads) {
-        t.join();
-    }
-    return crew;
-}
+} // namespace
+
+namespace {
+
+// Whatever way a document's run ends, the embedded programs it shared go.
+struct EmbeddedProgramsOfTheRun {
+    EmbeddedProgramsOfTheRun() = default;
+    ~EmbeddedProgramsOfTheRun() { forgetEmbeddedPrograms(); }
+    EmbeddedProgramsOfTheRun(const EmbeddedProgramsOfTheRun&) = delete;
+    EmbeddedProgramsOfTheRun& operator=(const EmbeddedProgramsOfTheRun&) = delete;
+};
 
 } // namespace
 
 int renderDocument(const RenderOptions& options, PopplerSession& session, Reporter& reporter) {
+    const EmbeddedProgramsOfTheRun programs;
     session.clear();
+    // The threads start before the document is opened (a print job takes
+    // its pages on this thread alone).
+    PageTimeline timeline;
+    std::optional<PageCrew> crew;
+    if (!options.print) {
+        crew.emplace(options, workerCount(options), timeline);
+    }
+    const double openFrom = timeline.now();
     SelectedPages selected = openAndSelect(options, reporter);
+    timeline.note("open", openFrom, 0);
     if (selected.code != ExitOk) {
         return selected.code;
     }
@@ -356,7 +351,7 @@ int renderDocument(const RenderOptions& options, PopplerSession& session, Report
 
     const PageRun run = pageRunFor(options, *selected.doc, selected.count, pages.front());
     const int total = static_cast<int>(pages.size());
-    const int workers = std::max(1, std::min(workerCount(options), total));
+    const int workers = std::max(1, std::min(crew->threadCount(), total));
     OrderedWriter writer(options, pages, session, reporter);
     if (!writer.open(run.properties)) {
         return writer.exitCode();
@@ -365,22 +360,40 @@ int renderDocument(const RenderOptions& options, PopplerSession& session, Report
     PageSchedule schedule(
         total, options.multipage ? 2 * workers : 0,
         [&writer](int index, PageOutcome& outcome) { return writer.write(index, outcome); });
-    const std::vector<std::unique_ptr<PageWorker>> crew =
-        drawPages(run, std::move(selected.doc), pages, workers, schedule, reporter);
-    if (crew[0] == nullptr && writer.exitCode() == ExitOk && !schedule.stopped()) {
+    const double drawFrom = timeline.now();
+    crew->draw(run, std::move(selected.doc), pages, workers, schedule, reporter);
+    timeline.note("all", drawFrom, 0);
+    const std::vector<std::unique_ptr<PageWorker>>& drawn = crew->workers();
+    if (drawn[0] == nullptr && writer.exitCode() == ExitOk && !schedule.stopped()) {
         return ExitRenderError;
     }
+    const double finishFrom = timeline.now();
     writer.finish();
+    timeline.note("finish", finishFrom, 0);
     reporter.endProgress();
+    timeline.print();
 
     if (options.verbose) {
         ReplayStats stats;
-        for (const std::unique_ptr<PageWorker>& worker : crew) {
+        for (const std::unique_ptr<PageWorker>& worker : drawn) {
             if (worker) {
                 stats.add(worker->stats());
             }
         }
         reportVerbose(options, session, total, stats, reporter);
+        reporter.info(
+            "threads at work: at most " + std::to_string(crew->mostAtWork()) + " at once of " +
+            std::to_string(crew->threadCount()) + "; band pieces compressed by idle workers: " +
+            std::to_string(crew->bandPiecesOfIdleThreads()) + ", by the encoders' own threads: " +
+            std::to_string(Gdiplus::EncoderThreadLoan::piecesRunByOwnThreads()));
+        reporter.info("embedded font programs read in this process: " +
+                      std::to_string(embeddedProgramsRead()));
+        const SubstituteCounts substitutes = systemSubstituteCounts();
+        if (substitutes.lookups > 0) {
+            reporter.info("system fonts for fonts not embedded, in this process: " +
+                          std::to_string(substitutes.lookups) + " looked up, " +
+                          std::to_string(substitutes.filesRead) + " file(s) read");
+        }
     }
     return writer.exitCode();
 }

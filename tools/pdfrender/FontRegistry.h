@@ -4,6 +4,7 @@
 #include "ReplayStats.h"
 #include "TextRoute.h"
 
+#include "Core/ByteArray.h"
 #include "Core/SmartPtr.h"
 #include "Core/String.h"
 #include "Drawing/Font.h"
@@ -12,6 +13,7 @@
 #include "Fonts/FontProgram.h"
 #include "Fonts/ResourceManagerImpl.h"
 
+#include <cstddef>
 #include <map>
 #include <memory>
 #include <optional>
@@ -39,6 +41,27 @@ struct FontFace {
     std::shared_ptr<const CodeToGlyph> glyphs;
 };
 
+// A system font file that serves a font the document does not embed, read
+// once per process.
+struct SystemSubstitute {
+    std::string path;
+    Core::ByteArray bytes; // empty when the file cannot be read
+};
+
+// Look-ups of system fonts for fonts not embedded, and files read for them,
+// since the process started (each once per process).
+struct SubstituteCounts {
+    std::size_t lookups = 0;
+    std::size_t filesRead = 0;
+};
+SubstituteCounts systemSubstituteCounts();
+
+// Embedded font programs read since the process started: each once per
+// document and process, whatever the workers.
+std::size_t embeddedProgramsRead();
+// Lets the programs of the document just rendered go.
+void forgetEmbeddedPrograms();
+
 // Hands the document's fonts to the font library. An embedded font program is
 // registered from its bytes under a family name of its own (the PDF name,
 // with " #n" added when two programs share a name), so that the font library
@@ -50,7 +73,9 @@ struct FontFace {
 // kept per manager: pattern tiles and fragments get the fonts they use too.
 class FontRegistry {
 public:
-    FontRegistry(XRef* xref, ReplayStats& stats);
+    // document names the file: the registries of one document share its
+    // embedded programs (empty: a document of its own).
+    FontRegistry(XRef* xref, ReplayStats& stats, const std::string& document = {});
     ~FontRegistry();
     FontRegistry(const FontRegistry&) = delete;
     FontRegistry& operator=(const FontRegistry&) = delete;
@@ -72,9 +97,9 @@ public:
 
 private:
     struct Entry;
-    // The bytes of an embedded program, read once per document; empty when
-    // the font has none or they cannot be read.
-    const std::vector<unsigned char>& programBytes(GfxFont& font);
+    // The bytes of an embedded program, read once per document and process;
+    // empty when the font has none or they cannot be read.
+    Core::ByteArray programBytes(GfxFont& font);
     // For a CID font the document does not embed: the family under which
     // manager serves the system font that Poppler's own renderer locates for
     // it (through fontconfig, by the language of the font's collection, where
@@ -85,11 +110,11 @@ private:
 
     XRef* xref;
     ReplayStats& stats;
-    std::map<std::pair<int, int>, std::vector<unsigned char>> bytesByFont;
+    const std::string document;
+    std::map<std::pair<int, int>, Core::ByteArray> bytesByFont;
     // Keyed by (manager, font object number and generation).
     std::map<std::pair<const void*, std::pair<int, int>>, std::optional<FontFace>> faces;
     std::map<std::pair<const void*, std::string>, int> familyUses;
-    std::map<std::string, std::vector<unsigned char>> substituteFiles;
     std::map<std::pair<const void*, std::string>, std::optional<Core::String>> substituteFamilies;
     // Outlines by program and glyph index, forgotten all at once past
     // kMaxOutlines (a page of text uses a few hundred).

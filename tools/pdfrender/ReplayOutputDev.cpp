@@ -22,7 +22,9 @@ namespace PdfRender {
 
 ReplayOutputDev::ReplayOutputDev(PDFDoc* d, Core::SmartPtr<Drawing::IOutputContext> context,
                                  const ReplaySettings& s, ReplayStats& st)
-    : doc(d), pageContext(std::move(context)), settings(s), stats(st), fonts(d->getXRef(), st) {}
+    : doc(d), pageContext(std::move(context)), settings(s), stats(st),
+      fonts(d->getXRef(), st,
+            d->getFileName() != nullptr ? d->getFileName()->toStr() : std::string()) {}
 
 ReplayOutputDev::~ReplayOutputDev() = default;
 

@@ -10,9 +10,7 @@
 
 #include <malloc.h>
 #include <signal.h>
-#include <unistd.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -73,18 +71,6 @@ int main(int argc, char** argv) {
         std::fputs(PdfRender::usageText(), stdout);
         return PdfRender::ExitOk;
     }
-    // A page saved while other cores idle compresses its PNG bands on them:
-    // each of the pages drawn at once gets its share of the online cores, at
-    // most 4 (with -j 1; none beyond its own thread with the default of one
-    // worker per core). Past 4 the drawing of the page, on one thread, is
-    // what remains of its time, and each thread keeps about 0.8 MB: its
-    // compressor (0.55 MB of it touched by a band) and the rows of the band
-    // it works on, which is most of what a page's save adds to the peak. The
-    // bytes written do not change with it.
-    // A count set in the environment by the caller is kept.
-    const long online = std::max(1L, sysconf(_SC_NPROCESSORS_ONLN));
-    const long jobs = options->jobs > 0 ? options->jobs : online;
-    setenv("PLENZO_ENCODER_THREADS", std::to_string(std::clamp(online / jobs, 1L, 4L)).c_str(), 0);
     configureAllocator(options->jobs);
     Gdiplus::GdiplusStartupInput input;
     ULONG_PTR token = 0;

@@ -8,6 +8,9 @@
 #include "imaging/encoders/HelperThreads.h"
 #include "imaging/encoders/PngScratch.h"
 
+#include <atomic>
+#include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -16,6 +19,8 @@
 namespace EncoderTests {
 namespace {
 
+using Gdiplus::Encoders::HelperJob;
+using Gdiplus::Encoders::HelperLoan;
 using Gdiplus::Encoders::HelperThreads;
 using Gdiplus::Encoders::PngScratch;
 using Gdiplus::Encoders::setEncoderThreads;
@@ -181,6 +186,84 @@ TEST_F(PngBandThreadsTest, BandsInFlightHoldTheirPiecesAndTheThreadsTheirRows) {
         // the band itself; the saving thread's own rows are one band at most.
         EXPECT_LT(held, (inFlight + 1) * (filtered + filtered / 8) + 2 * rowBytes);
     }
+}
+
+// Polls until done() holds, for at most a minute (a busy machine may be slow
+// to run a thread, never that slow); false when it never did.
+bool eventually(const std::function<bool()>& done) {
+    const auto bound = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > bound) {
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
+
+// A job that notes the thread it ran on.
+class NotingJob : public HelperJob {
+public:
+    void run() override {
+        thread = std::this_thread::get_id();
+        ran.store(true);
+    }
+    std::thread::id thread;
+    std::atomic<bool> ran{false};
+};
+
+// A thread lent while its owner has nothing to do runs the jobs queued by
+// others, and a save that starts while one is idle compresses its bands on
+// it (the process's own helpers set to none) with the same bytes; once the
+// loan is closed the thread returns, and a later lend of it returns at once.
+TEST_F(PngBandThreadsTest, AThreadLentWhileIdleTakesQueuedJobsAndTheBandsOfSaves) {
+    HelperThreads& helpers = HelperThreads::process();
+    constexpr UINT width = 301;
+    const UINT bands = 9;
+    const UINT height = bands * bandRowsFor(std::size_t{width} * 3) - 7;
+    TestBitmap bitmap(width, height, PixelFormat24bppRGB);
+    bitmap.fill(bandContent);
+    setEncoderThreads(1);
+    const Bytes alone = saved(bitmap.image(), u"image/png");
+
+    HelperLoan loan;
+    std::atomic<int> running{0};
+    std::atomic<int> pieces{0};
+    std::thread::id lentId;
+    std::thread lent([&] {
+        helpers.lend(loan, [&](bool starting) {
+            running.fetch_add(starting ? 1 : -1);
+            pieces.fetch_add(starting ? 1 : 0);
+        });
+    });
+    lentId = lent.get_id();
+    ASSERT_TRUE(eventually([&] { return helpers.idleLent() == 1; }));
+
+    // Nobody waits for the job: only the lent thread can run it.
+    const std::size_t byLent = helpers.runByLentThreads();
+    NotingJob job;
+    helpers.submit(job);
+    EXPECT_TRUE(eventually([&] { return job.ran.load(); }));
+    helpers.wait(job);
+    EXPECT_EQ(job.thread, lentId);
+    EXPECT_EQ(helpers.runByLentThreads(), byLent + 1);
+    EXPECT_TRUE(eventually([&] { return running.load() == 0 && helpers.idleLent() == 1; }));
+
+    // The save sees one idle thread: its bands go through the queue.
+    const std::size_t queued = helpers.submitted();
+    EXPECT_EQ(saved(bitmap.image(), u"image/png"), alone);
+    EXPECT_EQ(helpers.submitted() - queued, bands);
+
+    helpers.close(loan);
+    lent.join();
+    EXPECT_EQ(helpers.idleLent(), 0u);
+    EXPECT_EQ(running.load(), 0);
+    EXPECT_GE(pieces.load(), 1);
+    // Closed: returns at once on this thread, and saves queue nothing again.
+    helpers.lend(loan);
+    const std::size_t after = helpers.submitted();
+    EXPECT_EQ(saved(bitmap.image(), u"image/png"), alone);
+    EXPECT_EQ(helpers.submitted(), after);
 }
 
 } // namespace

@@ -37,8 +37,13 @@ void setEncoderThreads(unsigned count) {
     threadSetting().store(std::clamp(count, 1u, maxThreads), std::memory_order_relaxed);
 }
 
-HelperThreads& HelperThreads::atLeast(unsigned count) {
+HelperThreads& HelperThreads::process() {
     static HelperThreads threads;
+    return threads;
+}
+
+HelperThreads& HelperThreads::atLeast(unsigned count) {
+    HelperThreads& threads = process();
     threads.grow(count > 0 ? count - 1 : 0);
     return threads;
 }
@@ -97,6 +102,55 @@ std::size_t HelperThreads::submitted() const {
     return submitted_;
 }
 
+std::size_t HelperThreads::runByOwnHelpers() const {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    return runByOwn_;
+}
+
+std::size_t HelperThreads::runByLentThreads() const {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    return runByLent_;
+}
+
+unsigned HelperThreads::idleLent() const {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    return idleLent_;
+}
+
+void HelperThreads::lend(HelperLoan& loan, const std::function<void(bool running)>& running) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    for (;;) {
+        ++idleLent_;
+        queued_.wait(lock, [&] { return stopping_ || loan.closed_ || !queue_.empty(); });
+        --idleLent_;
+        if (stopping_ || loan.closed_) {
+            return;
+        }
+        HelperJob* job = queue_.front();
+        queue_.pop_front();
+        ++runByLent_;
+        lock.unlock();
+        if (running) {
+            running(true);
+        }
+        job->run();
+        if (running) {
+            running(false);
+        }
+        lock.lock();
+        job->done_ = true;
+        finished_.notify_all();
+    }
+}
+
+void HelperThreads::close(HelperLoan& loan) {
+    {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        loan.closed_ = true;
+    }
+    queued_.notify_all();
+}
+
 void HelperThreads::serve() {
     std::unique_lock<std::mutex> lock(mutex_);
     for (;;) {
@@ -106,6 +160,7 @@ void HelperThreads::serve() {
         }
         HelperJob* job = queue_.front();
         queue_.pop_front();
+        ++runByOwn_;
         runLocked(*job, lock);
     }
 }

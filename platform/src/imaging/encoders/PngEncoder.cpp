@@ -435,7 +435,13 @@ Status encodePng(const SourceImage& image, IStream* stream, const EncoderParamet
     // helpers, one band more than threads is in flight (when the image has
     // that many), so that every thread has a band while the oldest is
     // written; each holds its piece.
-    const auto threads = static_cast<unsigned>(std::min<std::size_t>(encoderThreads(), bandCount));
+    // The threads are the process's own helpers as the setting allows, or
+    // the saving thread and the lent threads idle as the save starts,
+    // whichever are more.
+    const unsigned own = encoderThreads();
+    const unsigned lent = HelperThreads::process().idleLent();
+    const auto threads =
+        static_cast<unsigned>(std::min<std::size_t>(std::max(own, 1 + lent), bandCount));
     const std::size_t slots = threads > 1 ? std::min(std::size_t{threads} + 1, bandCount) : 1;
 
     PngScratch& scratch = PngScratch::forThisThread();
@@ -478,7 +484,7 @@ Status encodePng(const SourceImage& image, IStream* stream, const EncoderParamet
         writeDensity(sink, image);
         headerWritten = true;
     };
-    BandsInFlight inFlight(slots, threads > 1 ? &HelperThreads::atLeast(threads) : nullptr);
+    BandsInFlight inFlight(slots, threads > 1 ? &HelperThreads::atLeast(own) : nullptr);
     // Waits for a band's piece and writes it, the checksum behind the last.
     const auto writePiece = [&](std::size_t band) {
         BandJob& job = inFlight.slot(band);
