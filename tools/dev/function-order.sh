@@ -1,19 +1,20 @@
 #!/usr/bin/env bash
 # Writes the order in which the linker lays out plenzo-pdfrender's functions
 # (tools/dev/pdfrender-function-order.txt, read by tools/pdfrender/CMakeLists.txt):
-# every function of the tool that runs while it renders the first pages of the
-# given PDFs, the most common first. The kernel reads a program's code in blocks of
-# pages around each fault, so code that runs spread over the whole text keeps
-# all of it resident; packed together, the code that runs takes a few blocks
-# and the rest (printing, rare formats, error paths) is never read in.
-# Functions that are not in the list follow it in the linker's own order; a
-# stale list costs memory, never correctness.
+# every function of the tool that runs while it renders the given PDFs, the
+# most common first. The kernel reads a program's code in blocks of pages
+# around each fault, so code that runs spread over the whole text keeps all of
+# it resident; packed together, the code that runs takes a few blocks and the
+# rest (printing, rare formats, error paths) is never read in. Functions that
+# are not in the list follow it in the linker's own order: a stale list costs
+# memory, never correctness.
 #
 #   bash tools/dev/function-order.sh BUILD_DIR PDF...
 #
-# Runs the tool under valgrind's callgrind (several files at once), 96 dpi PNG
-# and 150 dpi LZW TIFF, three pages per file; e.g. with the real-document set
-# of bench/pdf/fetch-real-set.sh: bash tools/dev/function-order.sh build/release /work/realset/*.pdf
+# Runs the tool under valgrind's callgrind, four files at once: every page at
+# 96 dpi PNG, and two pages at 150 dpi LZW TIFF. On the real-document set of
+# bench/pdf/fetch-real-set.sh it takes a few minutes:
+#   bash tools/dev/function-order.sh build/release /work/realset/*.pdf
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 build=${1:?usage: function-order.sh BUILD_DIR PDF...}
@@ -29,7 +30,7 @@ run() {
   local index=$1 pdf=$2
   PLENZO_ENCODER_THREADS=1 valgrind --tool=callgrind --demangle=no \
     --callgrind-out-file="$scratch/png-$index.out" \
-    "$tool" -q -j 1 -l 3 -r 96 -png "$pdf" "$scratch/png-$index" > /dev/null 2>&1 || true
+    "$tool" -q -j 1 -r 96 -png "$pdf" "$scratch/png-$index" > /dev/null 2>&1 || true
   PLENZO_ENCODER_THREADS=1 valgrind --tool=callgrind --demangle=no \
     --callgrind-out-file="$scratch/tiff-$index.out" \
     "$tool" -q -j 1 -l 2 -r 150 -tiff -tiffcompression lzw "$pdf" "$scratch/tiff-$index" > /dev/null 2>&1 || true
