@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
 # Writes the order in which the linker lays out plenzo-pdfrender's functions
 # (tools/dev/pdfrender-function-order.txt, read by tools/pdfrender/CMakeLists.txt):
-# every function of the tool that runs while it renders the given PDFs, the
-# most common first. The kernel reads a program's code in blocks of pages
-# around each fault, so code that runs spread over the whole text keeps all of
-# it resident; packed together, the code that runs takes a few blocks and the
-# rest (printing, rare formats, error paths) is never read in. Functions that
-# are not in the list follow it in the linker's own order: a stale list costs
-# memory, never correctness.
+# every function of the tool that runs while it renders the given PDFs, those
+# that every document runs first, then each document's own. The kernel reads
+# a program's code in blocks of pages around each fault, so code that runs
+# spread over the whole text keeps all of it resident; packed together, the
+# code that runs takes a few blocks and the rest (printing, rare formats, error
+# paths) is never read in. Functions that are not in the list follow it in the
+# linker's own order: a stale list costs memory, never correctness.
 #
 #   bash tools/dev/function-order.sh BUILD_DIR PDF...
 #
@@ -44,30 +44,43 @@ for pdf in "$@"; do
 done
 wait
 
-# Per function of the tool itself (the libraries it loads have their own
-# code): in how many runs it ran, and its instructions summed over them. The
-# functions that every document runs come first, then those of fewer and
-# fewer documents, so that the code one document runs is packed as well.
+# The functions of the tool itself (the libraries it loads have their own
+# code) that each run ran, with their instructions. First come the functions
+# that every run ran, busiest first; then, run by run, the functions of the run
+# not placed yet, taking next the run whose functions are already placed the
+# most. Each document's code then lies in few blocks, shared code first and its
+# own next to that of the documents most like it.
 for out in "$scratch"/*.out; do
-  echo "== run"
+  echo "== run $out"
   callgrind_annotate --threshold=100 --inclusive=no "$out" 2> /dev/null |
     grep -F "[$(realpath "$tool")]" || true
 done | python3 -c '
 import re, sys
-runs, counts = {}, {}
+runs, counts, used = {}, {}, {}
 for line in sys.stdin:
-    if line.startswith("== run"):
-        seen = set()
+    if line.startswith("== run "):
+        current = runs.setdefault(line[7:].strip(), set())
         continue
     match = re.match(r"\s*([\d,]+)\s+\([^)]*\)\s+(?:[^ :]*:)?(\S+) \[", line)
-    if match:
-        name = match.group(2)
-        if name not in seen:
-            seen.add(name)
-            runs[name] = runs.get(name, 0) + 1
+    # Functions without a symbol are named by their address; a recursive
+    # call is counted under the name with its depth appended.
+    if match and not match.group(2).startswith("0x"):
+        name = re.sub(r"\x27\d+$", "", match.group(2))
+        if name not in current:
+            current.add(name)
+            used[name] = used.get(name, 0) + 1
         counts[name] = counts.get(name, 0) + int(match.group(1).replace(",", ""))
-for name in sorted(counts, key=lambda name: (-runs[name], -counts[name], name)):
-    print(name)
+busiest = lambda name: (-used[name], -counts[name], name)
+order = sorted((name for name in used if used[name] == len(runs)), key=busiest)
+placed = set(order)
+left = sorted(runs)
+while left:
+    run = max(left, key=lambda run: (len(runs[run] & placed) / len(runs[run]), run) if runs[run] else (1, run))
+    left.remove(run)
+    fresh = sorted(runs[run] - placed, key=busiest)
+    order += fresh
+    placed.update(fresh)
+print("\n".join(order))
 ' > "$scratch/order.txt"
 [ -s "$scratch/order.txt" ] || { echo "function-order: no function of the tool ran" >&2; exit 1; }
 cp "$scratch/order.txt" "$root/tools/dev/pdfrender-function-order.txt"
