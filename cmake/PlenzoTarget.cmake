@@ -42,13 +42,24 @@ if(PLENZO_SANITIZE)
   set(PLENZO_SANITIZER_SOURCES ${CMAKE_CURRENT_LIST_DIR}/../tools/dev/LeakSuppressions.cpp)
 endif()
 
+# Every function and object in a section of its own, so that a link drops
+# the code that nothing reaches (PLENZO_LINK_OPTIONS): a shared library keeps
+# what its exports and its own calls need, a program that links our
+# libraries' static copies (plenzo_add_static_copy) only what it calls. Less
+# code is mapped, and less of it is read in around each page fault.
+set(PLENZO_SECTION_OPTIONS -ffunction-sections -fdata-sections)
+set(PLENZO_LINK_OPTIONS -Wl,--gc-sections -Wl,-O1)
+
 # plenzo_add_library(<name> SHARED|STATIC|OBJECT SOURCES ... [PUBLIC_INCLUDE dirs]
 #                    [PUBLIC_LIBS ...] [PRIVATE_LIBS ...])
 # Shared libraries hide every symbol that is not marked for export.
 function(plenzo_add_library name kind)
   cmake_parse_arguments(ARG "" "" "SOURCES;PUBLIC_INCLUDE;PUBLIC_LIBS;PRIVATE_LIBS" ${ARGN})
   add_library(${name} ${kind} ${ARG_SOURCES})
-  target_compile_options(${name} PRIVATE ${PLENZO_WARNINGS})
+  target_compile_options(${name} PRIVATE ${PLENZO_WARNINGS} ${PLENZO_SECTION_OPTIONS})
+  if(kind STREQUAL "SHARED")
+    target_link_options(${name} PRIVATE ${PLENZO_LINK_OPTIONS})
+  endif()
   set_target_properties(${name} PROPERTIES
     CXX_VISIBILITY_PRESET hidden
     VISIBILITY_INLINES_HIDDEN ON)
@@ -65,11 +76,27 @@ function(plenzo_add_library name kind)
   endif()
 endfunction()
 
+# plenzo_add_static_copy(<name> OBJECTS <object library> [LIBS ...])
+# An archive of the objects that <object library> compiled once for its
+# shared library, for a program that builds our code into itself: the linker
+# takes from it only the objects that the program reaches. LIBS are what those
+# objects need, our own libraries among them given by their static copies too:
+# a program links our code one way only, so that every library state (a
+# cache, a registry, the runtime's start-up) exists once in it.
+function(plenzo_add_static_copy name)
+  cmake_parse_arguments(ARG "" "OBJECTS" "LIBS" ${ARGN})
+  add_library(${name} STATIC $<TARGET_OBJECTS:${ARG_OBJECTS}>)
+  target_include_directories(${name} INTERFACE
+    $<TARGET_PROPERTY:${ARG_OBJECTS},INTERFACE_INCLUDE_DIRECTORIES>)
+  target_link_libraries(${name} PUBLIC ${ARG_LIBS})
+endfunction()
+
 # plenzo_add_executable(<name> SOURCES ... [LIBS ...])
 function(plenzo_add_executable name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES} ${PLENZO_SANITIZER_SOURCES})
-  target_compile_options(${name} PRIVATE ${PLENZO_WARNINGS})
+  target_compile_options(${name} PRIVATE ${PLENZO_WARNINGS} ${PLENZO_SECTION_OPTIONS})
+  target_link_options(${name} PRIVATE ${PLENZO_LINK_OPTIONS})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS})
 endfunction()
 
