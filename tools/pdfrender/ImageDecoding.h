@@ -115,8 +115,7 @@ bool maskIsFiner(int maskWidth, int maskHeight, int width, int height);
 // that is not finer than the image. Holds a reference to the mask.
 class MaskSampler {
 public:
-    MaskSampler(const Core::ByteArray& mask, int maskWidth, int maskHeight, int width,
-                int height);
+    MaskSampler(const Core::ByteArray& mask, int maskWidth, int maskHeight, int width, int height);
     // Multiplies the alpha of image row y by the mask.
     void apply(int y, std::uint8_t* row) const;
 

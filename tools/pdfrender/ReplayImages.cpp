@@ -146,9 +146,10 @@ void ReplayOutputDev::drawPixels(GfxState* state, DecodedImage image, const Affi
                       static_cast<float>(image.height), 0);
 }
 
-std::optional<ReplayOutputDev::DeviceRoute>
-ReplayOutputDev::deviceRoute(GfxState* state, int width, int height, const Affine& imageToUser,
-                             bool interpolate) {
+std::optional<ReplayOutputDev::DeviceRoute> ReplayOutputDev::deviceRoute(GfxState* state, int width,
+                                                                         int height,
+                                                                         const Affine& imageToUser,
+                                                                         bool interpolate) {
     const Affine toSurface = Affine::then(imageToUser, userToSurface(state));
     if (!toSurface.isFinite() || width <= 0 || height <= 0 || target().tile) {
         return std::nullopt;
@@ -165,10 +166,10 @@ ReplayOutputDev::deviceRoute(GfxState* state, int width, int height, const Affin
     if (sharp || !isAxisAligned(toDevice) || !(std::min(perPixelX, perPixelY) < kBoxFilterBelow)) {
         return std::nullopt;
     }
-    return DeviceRoute{toDevice, reachablePixels(Box::transformed(
-                                     Box{0.0, 0.0, static_cast<double>(width),
-                                         static_cast<double>(height)},
-                                     toDevice))};
+    return DeviceRoute{
+        toDevice,
+        reachablePixels(Box::transformed(
+            Box{0.0, 0.0, static_cast<double>(width), static_cast<double>(height)}, toDevice))};
 }
 
 bool ReplayOutputDev::drawUnitSquareRows(GfxState* state, int width, int height, bool interpolate,
@@ -196,9 +197,8 @@ void ReplayOutputDev::drawUnitSquareImage(GfxState* state, DecodedImage image, b
 }
 
 bool ReplayOutputDev::drawRows(GfxState* state, Stream* str, int width, int height,
-                               GfxImageColorMap* colorMap, const int* maskColors,
-                               bool interpolate, double opacity,
-                               const std::optional<MaskedBy>& masked) {
+                               GfxImageColorMap* colorMap, const int* maskColors, bool interpolate,
+                               double opacity, const std::optional<MaskedBy>& masked) {
     if (str == nullptr || colorMap == nullptr || !colorMap->isOk()) {
         return false;
     }
@@ -287,7 +287,8 @@ void ReplayOutputDev::drawImage(GfxState* state, Object* ref, Stream* str, int w
         return;
     }
     const double opacity = state->getFillOpacity() * groupOpacity();
-    if (drawRows(state, str, width, height, colorMap, maskColors, interpolate, opacity, std::nullopt)) {
+    if (drawRows(state, str, width, height, colorMap, maskColors, interpolate, opacity,
+                 std::nullopt)) {
         return;
     }
     std::optional<DecodedImage> image =
