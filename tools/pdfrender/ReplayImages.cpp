@@ -83,7 +83,8 @@ void ReplayOutputDev::drawPixels(GfxState* state, DecodedImage image, const Affi
             resampleOntoDevice(image, route->toDevice, *route->limit);
         if (onDevice) {
             releaseDecoded(image); // not held while its reduced copy is drawn
-            drawDevicePixels(onDevice->pixels, onDevice->box);
+            premultiplyInPlace(onDevice->pixels);
+            drawDevicePixels(onDevice->pixels, onDevice->box, Drawing::PixelAlpha::Premultiplied);
             return;
         }
     }
@@ -187,7 +188,8 @@ bool ReplayOutputDev::drawUnitSquareRows(GfxState* state, int width, int height,
     if (!onDevice) {
         return false;
     }
-    drawDevicePixels(onDevice->pixels, onDevice->box);
+    premultiplyInPlace(onDevice->pixels);
+    drawDevicePixels(onDevice->pixels, onDevice->box, Drawing::PixelAlpha::Premultiplied);
     return true;
 }
 

@@ -13,6 +13,7 @@
 #include "Drawing/Brush.h"
 #include "Drawing/GradientBrush.h"
 #include "Drawing/IOutputContext.h"
+#include "Drawing/Image.h"
 
 #include "OutputDev.h"
 
@@ -270,9 +271,15 @@ private:
     // The nonzero interior of device polygons as whole device pixels (the
     // pixels whose centre it holds), as a clip outline in surface units.
     Core::SmartPtr<Drawing::Path> clipByRaster(const std::vector<Polygon>& devicePolygons);
-    // Draws straight-alpha B, G, R, A pixels with pixel (0, 0) on device
-    // pixel (box.x0, box.y0) of the current target, one to one.
-    void drawDevicePixels(const Core::ByteArray& pixels, const PixelBox& box);
+    // Draws B, G, R, A pixels with pixel (0, 0) on device pixel (box.x0,
+    // box.y0) of the current target, one to one, before it returns (the
+    // pixels may be a view of the caller's memory). Premultiplied pixels,
+    // as a raster holds them, are drawn where they are; straight ones
+    // through a premultiplied copy the platform makes.
+    void drawDevicePixels(const Core::ByteArray& pixels, const PixelBox& box,
+                          Drawing::PixelAlpha alpha);
+    // The same for the premultiplied pixels of a raster.
+    void drawDevicePixels(std::vector<std::uint8_t>& premultiplied, const PixelBox& box);
 
     // Anti-aliased clip edges (ReplayClipCoverage.cpp). The platform clips
     // to whole pixels; content that ends at a clip outline (shadings, which
