@@ -30,6 +30,11 @@ namespace {
 
 std::atomic<std::size_t> largestMalloc{0};
 
+} // namespace
+
+#if PLENZO_MALLOC_REPLACED
+namespace {
+
 void note(std::size_t size) {
     std::size_t seen = largestMalloc.load(std::memory_order_relaxed);
     while (size > seen && !largestMalloc.compare_exchange_weak(seen, size)) {
@@ -38,18 +43,17 @@ void note(std::size_t size) {
 
 } // namespace
 
-#if PLENZO_MALLOC_REPLACED
 // glibc's allocator under its own names: blocks from here are freed and
 // reallocated by glibc's free and realloc as usual.
-extern "C" void* __libc_malloc(std::size_t size);
-extern "C" void* __libc_calloc(std::size_t count, std::size_t size);
+extern "C" void* __libc_malloc(std::size_t size) noexcept;
+extern "C" void* __libc_calloc(std::size_t count, std::size_t size) noexcept;
 
-extern "C" void* malloc(std::size_t size) {
+extern "C" void* malloc(std::size_t size) noexcept {
     note(size);
     return __libc_malloc(size);
 }
 
-extern "C" void* calloc(std::size_t count, std::size_t size) {
+extern "C" void* calloc(std::size_t count, std::size_t size) noexcept {
     note(count * size);
     return __libc_calloc(count, size);
 }
