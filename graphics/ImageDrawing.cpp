@@ -55,9 +55,15 @@ void GraphicsOutputContext::drawImage(SmartPtr<Drawing::Image> image, float x, f
         const int width = source.getWidth();
         const int height = source.getHeight();
         std::optional<Gdiplus::Bitmap> bitmap;
+        // Premultiplied pixels are in the platform's drawing layout already:
+        // they are drawn where they are, with no converted copy.
+        const Gdiplus::PixelFormat format =
+            source.getPixelAlpha() == Drawing::PixelAlpha::Premultiplied
+                ? Gdiplus::PixelFormat32bppPARGB
+                : Gdiplus::PixelFormat32bppARGB;
         if (holdsPixels(pixels, width, height)) {
-            bitmap.emplace(width, height, width * static_cast<int>(kBytesPerPixel),
-                           Gdiplus::PixelFormat32bppARGB, pixels.ptr());
+            bitmap.emplace(width, height, width * static_cast<int>(kBytesPerPixel), format,
+                           pixels.ptr());
         }
         if (bitmap && bitmap->GetLastStatus() == Gdiplus::Ok) {
             const std::optional<int> left = truncateToInt(x);

@@ -32,6 +32,12 @@ Image::Image(int imageWidth, int imageHeight, Core::ByteArray argbPixels,
     }
 }
 
+Image::Image(int imageWidth, int imageHeight, Core::ByteArray argbPixels,
+             Core::SmartPtr<ColorSpace> sourceColorSpace, PixelAlpha pixelAlpha)
+    : Image(imageWidth, imageHeight, std::move(argbPixels), std::move(sourceColorSpace)) {
+    alpha = pixelAlpha;
+}
+
 Image::~Image() = default;
 
 // The same storage the image was made with: writes through the result land in

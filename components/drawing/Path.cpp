@@ -88,4 +88,11 @@ Path& Path::addCommand(const PathCommand& command) {
     return *this;
 }
 
+Path& Path::reserve(int count) {
+    if (count > 0) {
+        commands.reserve(count);
+    }
+    return *this;
+}
+
 } // namespace Drawing

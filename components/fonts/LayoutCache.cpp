@@ -6,15 +6,41 @@
 namespace Drawing::detail {
 
 void LayoutCache::rememberGlyph(char32_t codePoint, const Glyph& glyph) {
-    if (codePoint >= kPlaneSize || glyph.index == kUnknownGlyph) {
+    if (codePoint == kNoCodePoint) {
         return;
     }
-    std::unique_ptr<Page>& page = pages[codePoint >> kPageBits];
-    if (page == nullptr) {
-        page = std::make_unique<Page>();
-        page->fill(Glyph{kUnknownGlyph, 0.0});
+    if (2 * (glyphCount + 1) > glyphs.size()) {
+        grow();
     }
-    (*page)[codePoint & (kPageSize - 1)] = glyph;
+    const std::size_t mask = glyphs.size() - 1;
+    for (std::size_t i = slotOf(codePoint, mask);; i = (i + 1) & mask) {
+        Slot& slot = glyphs[i];
+        if (slot.codePoint == codePoint) {
+            slot.glyph = glyph;
+            return;
+        }
+        if (slot.codePoint == kNoCodePoint) {
+            slot = Slot{codePoint, glyph};
+            ++glyphCount;
+            return;
+        }
+    }
+}
+
+void LayoutCache::grow() {
+    std::vector<Slot> old(std::max(kFirstSlots, 2 * glyphs.size()), Slot{kNoCodePoint, Glyph{}});
+    old.swap(glyphs);
+    const std::size_t mask = glyphs.size() - 1;
+    for (const Slot& kept : old) {
+        if (kept.codePoint == kNoCodePoint) {
+            continue;
+        }
+        std::size_t i = slotOf(kept.codePoint, mask);
+        while (glyphs[i].codePoint != kNoCodePoint) {
+            i = (i + 1) & mask;
+        }
+        glyphs[i] = kept;
+    }
 }
 
 void LayoutCache::rememberKerning(std::uint32_t left, std::uint32_t right, double units) {

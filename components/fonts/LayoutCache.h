@@ -8,9 +8,8 @@
 // The questions are inline and cheap; the answers are remembered out of
 // line. Not thread-safe: the owning program calls it with its face mutex held.
 
-#include <array>
+#include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <vector>
 
 namespace Drawing::detail {
@@ -22,19 +21,23 @@ public:
         double advance = 0.0; // design units
     };
 
-    // The remembered glyph of codePoint; nullptr when not known yet.
+    // The remembered glyph of codePoint; nullptr when not known yet. Valid
+    // until the next rememberGlyph.
     const Glyph* knownGlyph(char32_t codePoint) const {
-        if (codePoint >= kPlaneSize) {
+        if (glyphs.empty()) {
             return nullptr;
         }
-        const Page* page = pages[codePoint >> kPageBits].get();
-        if (page == nullptr) {
-            return nullptr;
+        const std::size_t mask = glyphs.size() - 1;
+        for (std::size_t i = slotOf(codePoint, mask);; i = (i + 1) & mask) {
+            const Slot& slot = glyphs[i];
+            if (slot.codePoint == codePoint) {
+                return &slot.glyph;
+            }
+            if (slot.codePoint == kNoCodePoint) {
+                return nullptr;
+            }
         }
-        const Glyph& known = (*page)[codePoint & (kPageSize - 1)];
-        return known.index != kUnknownGlyph ? &known : nullptr;
     }
-    // Code points beyond the 16-bit range are not remembered.
     void rememberGlyph(char32_t codePoint, const Glyph& glyph);
 
     // The remembered kerning of a pair in design units; false when not known.
@@ -50,19 +53,32 @@ public:
     void rememberKerning(std::uint32_t left, std::uint32_t right, double units);
 
 private:
-    // Characters of the Basic Multilingual Plane are kept, in pages of 256
-    // allocated as text uses them.
-    static constexpr std::uint32_t kPageBits = 8;
-    static constexpr std::uint32_t kPageSize = 1u << kPageBits;
-    static constexpr std::uint32_t kPlaneSize = 0x10000;
-    static constexpr std::uint32_t kUnknownGlyph = 0xFFFFFFFFu; // no font has 2^32 glyphs
+    // Characters are kept in an open-addressed table that grows with the
+    // characters text uses, at most half full: a Latin page's hundred
+    // characters take a few kilobytes, and a CJK document's characters,
+    // scattered over the plane, no more each. (Pages of 256 characters
+    // allocated as text used them held about 1.3 KB per character there.)
+    struct Slot {
+        char32_t codePoint;
+        Glyph glyph;
+    };
+    static constexpr char32_t kNoCodePoint = 0xFFFFFFFFu; // beyond Unicode
+    static constexpr std::size_t kFirstSlots = 64;
+
+    static std::size_t slotOf(char32_t codePoint, std::size_t mask) {
+        // Fibonacci hashing spreads runs of neighbouring code points.
+        return static_cast<std::size_t>(
+                   (static_cast<std::uint64_t>(codePoint) * 0x9E3779B97F4A7C15ull) >> 32) &
+               mask;
+    }
+    void grow();
+
     // 128² pairs of 2 bytes: 32 KiB, small enough to stay in cache.
     static constexpr std::uint32_t kKernedGlyphs = 128;
     static constexpr std::int16_t kUnknownKerning = INT16_MIN;
 
-    using Page = std::array<Glyph, kPageSize>;
-
-    std::array<std::unique_ptr<Page>, kPlaneSize / kPageSize> pages;
+    std::vector<Slot> glyphs; // a power of two in size, or empty
+    std::size_t glyphCount = 0;
     std::vector<std::int16_t> kerning; // kKernedGlyphs² entries once a pair is kept
 };
 

@@ -16,9 +16,16 @@ enum ImageFormat : int {
     ImageFormatTiff = 5,
 };
 
+// How an image's colour bytes relate to its alpha.
+enum class PixelAlpha : int {
+    Straight = 0,      // the colour as it is, alpha beside it
+    Premultiplied = 1, // each colour byte already times alpha / 255, rounded
+};
+
 // A decoded raster image of a document. Pixels are handed out as 32-bit rows
-// in the memory order B, G, R, A (straight alpha), 4 * width bytes per row,
-// top row first, no padding.
+// in the memory order B, G, R, A (straight alpha unless the image was made
+// with premultiplied pixels), 4 * width bytes per row, top row first, no
+// padding.
 class ORVANE_API Image : public Core::Object {
 public:
     // argbPixels: width * height * 4 bytes as above (shared, not copied).
@@ -28,6 +35,10 @@ public:
     Image(int width, int height, Core::ByteArray argbPixels,
           Core::SmartPtr<ColorSpace> sourceColorSpace, ImageFormat format = ImageFormatUnknown,
           bool adobeInverted = false);
+    // Pixels as a drawing surface holds them (premultiplied, say): output
+    // contexts draw such pixels without converting them first.
+    Image(int width, int height, Core::ByteArray argbPixels,
+          Core::SmartPtr<ColorSpace> sourceColorSpace, PixelAlpha alpha);
     ~Image() override;
 
     ImageFormat getFormat() const { return format; }
@@ -36,6 +47,7 @@ public:
     bool isAdobeInverted() const { return adobeInverted; }
     int getWidth() const { return width; }
     int getHeight() const { return height; }
+    PixelAlpha getPixelAlpha() const { return alpha; }
 
     // The pixel rows as described above.
     Core::ByteArray getPixelData() const;
@@ -50,6 +62,7 @@ private:
     Core::SmartPtr<ColorSpace> colorSpace;
     ImageFormat format;
     bool adobeInverted;
+    PixelAlpha alpha = PixelAlpha::Straight;
 };
 
 } // namespace Drawing

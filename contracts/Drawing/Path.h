@@ -26,6 +26,10 @@ public:
     Path& close();
     // Any command, kind included, as it is (readers decide what they support).
     Path& addCommand(const PathCommand& command);
+    // Room for count commands in all, so that a path whose size is known
+    // holds no more than it needs (growing one command at a time leaves up
+    // to as much room again unused).
+    Path& reserve(int count);
 
 private:
     Core::Vector<PathCommand> commands;

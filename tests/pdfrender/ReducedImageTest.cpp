@@ -9,8 +9,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
+#include <vector>
 
 namespace PdfRenderTests {
 namespace {
@@ -91,6 +94,54 @@ TEST(DeviceResample, CoversTheRectangleAndAveragesWhatItReduces) {
     EXPECT_EQ(cut->box.width, 5);
     EXPECT_EQ(cut->box.height, 2);
     EXPECT_FALSE(PdfRender::resampleOntoDevice(uniform, Affine{0.5, 0.1, 0, 0.5, 0, 0}, page));
+}
+
+TEST(DeviceResample, ReadsRowsAsTheyComeTopToBottomOnceEach) {
+    // Rows made on demand give the bytes of the whole image, read in the
+    // order a decoder delivers them (also for an image drawn upside down),
+    // none twice, and none that no visible device pixel reads.
+    const auto noise = imageOf(97, 61, [](int x, int y) {
+        return static_cast<std::uint32_t>((x * 2654435761u) ^ (y * 40503u)) & 0xFFFFFFu;
+    });
+    const struct {
+        Affine map;
+        PixelBox limit;
+    } cases[] = {
+        {Affine{0.3, 0, 0, 0.3, 4.2, 7.9}, PixelBox{0, 0, 100, 100}},
+        {Affine{0.3, 0, 0, -0.3, 4.2, 30.1}, PixelBox{0, 0, 100, 100}},
+        {Affine{-0.21, 0, 0, 0.45, 40.7, 2.3}, PixelBox{0, 0, 100, 100}},
+        {Affine{0.3, 0, 0, 0.3, 4.2, 7.9}, PixelBox{10, 12, 8, 5}},
+        {Affine{0.3, 0, 0, -0.3, 4.2, 30.1}, PixelBox{0, 15, 100, 4}},
+    };
+    for (const auto& c : cases) {
+        const auto whole = PdfRender::resampleOntoDevice(noise, c.map, c.limit);
+        ASSERT_TRUE(whole);
+        std::vector<int> asked;
+        const auto streamed = PdfRender::resampleOntoDevice(
+            noise.width, noise.height,
+            [&](int v, std::uint8_t* out) {
+                asked.push_back(v);
+                const std::size_t rowBytes = static_cast<std::size_t>(noise.width) * 4;
+                std::memcpy(out, noise.pixels.ptr() + v * rowBytes, rowBytes);
+            },
+            c.map, c.limit);
+        ASSERT_TRUE(streamed);
+        EXPECT_EQ(streamed->box.x0, whole->box.x0);
+        EXPECT_EQ(streamed->box.y0, whole->box.y0);
+        EXPECT_EQ(streamed->box.width, whole->box.width);
+        EXPECT_EQ(streamed->box.height, whole->box.height);
+        ASSERT_EQ(streamed->pixels.size(), whole->pixels.size());
+        EXPECT_EQ(std::memcmp(streamed->pixels.ptr(), whole->pixels.ptr(), whole->pixels.size()),
+                  0);
+        ASSERT_FALSE(asked.empty());
+        EXPECT_TRUE(std::is_sorted(asked.begin(), asked.end()));
+        EXPECT_EQ(std::adjacent_find(asked.begin(), asked.end()), asked.end());
+        // The source rows under the visible device rows, and a filter's
+        // reach (about two source rows at this reduction) beyond them.
+        const double scale = std::fabs(c.map.d);
+        const double visibleRows = c.limit.height / scale;
+        EXPECT_LE(static_cast<double>(asked.size()), std::min(visibleRows + 8.0, 61.0));
+    }
 }
 
 TEST(ReducedImages, MatchPopplersCairoOutput) {

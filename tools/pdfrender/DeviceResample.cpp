@@ -96,14 +96,29 @@ bool isAxisAligned(const Affine& m) {
 
 std::optional<DeviceImage> resampleOntoDevice(const DecodedImage& image,
                                               const Affine& imageToDevice, const PixelBox& limit) {
-    if (!isAxisAligned(imageToDevice) || image.width <= 0 || image.height <= 0 ||
+    if (image.width <= 0 || image.height <= 0 ||
         image.pixels.size() < static_cast<std::size_t>(image.width) * image.height * 4) {
         return std::nullopt;
     }
+    const std::uint8_t* pixels = image.pixels.ptr();
+    const std::size_t rowBytes = static_cast<std::size_t>(image.width) * 4;
+    return resampleOntoDevice(
+        image.width, image.height,
+        [&](int v, std::uint8_t* out) {
+            std::copy_n(pixels + static_cast<std::size_t>(v) * rowBytes, rowBytes, out);
+        },
+        imageToDevice, limit);
+}
+
+std::optional<DeviceImage> resampleOntoDevice(int width, int height, const SourceRows& readRow,
+                                              const Affine& imageToDevice, const PixelBox& limit) {
+    if (!isAxisAligned(imageToDevice) || width <= 0 || height <= 0) {
+        return std::nullopt;
+    }
     const std::optional<AxisPlan> xs =
-        planAxis(image.width, imageToDevice.a, imageToDevice.e, limit.x0, limit.width);
+        planAxis(width, imageToDevice.a, imageToDevice.e, limit.x0, limit.width);
     const std::optional<AxisPlan> ys =
-        planAxis(image.height, imageToDevice.d, imageToDevice.f, limit.y0, limit.height);
+        planAxis(height, imageToDevice.d, imageToDevice.f, limit.y0, limit.height);
     if (!xs || !ys) {
         return std::nullopt;
     }
@@ -114,15 +129,15 @@ std::optional<DeviceImage> resampleOntoDevice(const DecodedImage& image,
     // kept while the next device row reads them too, so that memory holds
     // a few rows of the width of the result, however large the image.
     std::map<int, std::vector<float>> rows;
-    std::vector<float> source(static_cast<std::size_t>(image.width) * 4);
-    const std::uint8_t* pixels = image.pixels.ptr();
+    std::vector<std::uint8_t> row(static_cast<std::size_t>(width) * 4);
+    std::vector<float> source(static_cast<std::size_t>(width) * 4);
     auto horizontal = [&](int v) -> const std::vector<float>& {
         auto found = rows.find(v);
         if (found != rows.end()) {
             return found->second;
         }
-        const std::uint8_t* row = pixels + static_cast<std::size_t>(v) * image.width * 4;
-        for (int u = 0; u < image.width; ++u) {
+        readRow(v, row.data());
+        for (int u = 0; u < width; ++u) {
             const float a = row[4 * u + 3] / 255.0f;
             for (int c = 0; c < 3; ++c) {
                 source[4 * u + c] = row[4 * u + c] * a;
@@ -151,22 +166,23 @@ std::optional<DeviceImage> resampleOntoDevice(const DecodedImage& image,
     }
 
     // Vertical pass, then the coverage of the image's rectangle, then
-    // straight alpha.
+    // straight alpha. The device rows are made in the order that reads the
+    // source rows top to bottom: upwards when the image is drawn upside down.
+    const bool flipped = imageToDevice.d < 0.0;
     DeviceImage result;
     result.box = PixelBox{xs->first, ys->first, static_cast<int>(outW), static_cast<int>(outH)};
     result.pixels = Core::ByteArray(outW * outH * 4);
     std::uint8_t* dst = result.pixels.ptr();
     std::vector<const float*> read;
-    for (std::size_t j = 0; j < outH; ++j) {
+    for (std::size_t n = 0; n < outH; ++n) {
+        const std::size_t j = flipped ? outH - 1 - n : n;
         const std::vector<Tap>& taps = ys->taps[j];
-        // Rows no longer read (the taps move one way, up or down the image).
-        const auto [lowest, highest] =
-            std::minmax_element(taps.begin(), taps.end(),
-                                [](const Tap& p, const Tap& q) { return p.source < q.source; });
-        for (auto it = rows.begin(); it != rows.end();) {
-            it = it->first < lowest->source || it->first > highest->source ? rows.erase(it)
-                                                                           : std::next(it);
-        }
+        // Rows no longer read: the taps only move down the image.
+        const int lowest =
+            std::min_element(taps.begin(), taps.end(), [](const Tap& p, const Tap& q) {
+                return p.source < q.source;
+            })->source;
+        rows.erase(rows.begin(), rows.lower_bound(lowest));
         read.clear();
         for (const Tap& t : taps) {
             read.push_back(horizontal(t.source).data());

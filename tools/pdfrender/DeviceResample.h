@@ -6,6 +6,8 @@
 
 #include "Core/ByteArray.h"
 
+#include <cstdint>
+#include <functional>
 #include <optional>
 
 namespace PdfRender {
@@ -38,6 +40,17 @@ bool isAxisAligned(const Affine& m);
 // way. Beside the result it holds one source row and the filtered rows
 // that a device row reads.
 std::optional<DeviceImage> resampleOntoDevice(const DecodedImage& image,
+                                              const Affine& imageToDevice, const PixelBox& limit);
+
+// Writes source row v (width pixels as in DecodedImage) to out.
+using SourceRows = std::function<void(int v, std::uint8_t* out)>;
+
+// The same for a width x height image whose rows readRow makes as they are
+// needed, so that the whole image never has to exist: rows are asked for
+// top to bottom, each at most once, and those that no device pixel reads
+// (beyond limit) are not asked for. When the result is nothing, no row was
+// asked for.
+std::optional<DeviceImage> resampleOntoDevice(int width, int height, const SourceRows& readRow,
                                               const Affine& imageToDevice, const PixelBox& limit);
 
 // The most that resampleOntoDevice holds of horizontally filtered source

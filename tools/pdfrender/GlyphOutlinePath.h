@@ -4,6 +4,8 @@
 #include "Drawing/Path.h"
 #include "Fonts/GlyphOutlineSink.h"
 
+#include <vector>
+
 namespace PdfRender {
 
 // A glyph outline from FontProgram::decomposeGlyph as a model path, in the
@@ -21,7 +23,9 @@ public:
 
     // True when the outline arrived whole and has something to fill.
     bool finished() const { return sound && drawn; }
-    Core::SmartPtr<Drawing::Path> path() const { return outline; }
+    // The outline as a path of just the size it needs: outlines are kept
+    // for a document's glyphs, a few hundred of them to a page.
+    Core::SmartPtr<Drawing::Path> path() const;
 
     // Far beyond any em (fonts use up to 16384 units per em).
     static constexpr double kMaxDesignUnits = 1.0e6;
@@ -29,7 +33,7 @@ public:
 private:
     bool accept(double x, double y);
 
-    Core::SmartPtr<Drawing::Path> outline;
+    std::vector<Drawing::PathCommand> commands;
     bool sound = true;
     bool drawn = false;
 };

@@ -27,6 +27,90 @@ bool isDrawableImageSize(int width, int height) {
            static_cast<std::int64_t>(width) * static_cast<std::int64_t>(height) <= kMaxPixels;
 }
 
+ImageRowReader::ImageRowReader(Stream* str, int width, GfxImageColorMap* colorMap,
+                               const int* maskColors, GfxState* state)
+    : width_(width), comps_(colorMap->getNumPixelComps()), colorMap_(colorMap),
+      maskColors_(maskColors),
+      stream_(std::make_unique<ImageStream>(str, width, comps_, colorMap->getBits())),
+      rgb_(static_cast<std::size_t>(width) * 3), useLine_(colorMap->useRGBLine()),
+      icc_(state != nullptr ? iccRowTransformFor(*colorMap, *state) : nullptr) {
+    stream_->reset();
+}
+
+ImageRowReader::~ImageRowReader() {
+    stream_->close();
+}
+
+unsigned char* ImageRowReader::lineAt(int v) {
+    unsigned char* line = nullptr;
+    while (!ended_ && next_ <= v) {
+        line = stream_->getLine();
+        ended_ = line == nullptr;
+        ++next_;
+    }
+    return ended_ ? nullptr : line;
+}
+
+void ImageRowReader::read(int v, std::uint8_t* row) {
+    unsigned char* line = lineAt(v);
+    if (line == nullptr) {
+        std::fill_n(row, static_cast<std::size_t>(width_) * 4, 0); // transparent
+        return;
+    }
+    if (icc_ != nullptr) {
+        icc_->convert(line, rgb_.data(), width_);
+    } else if (useLine_) {
+        colorMap_->getRGBLine(line, rgb_.data(), width_);
+    } else {
+        for (int x = 0; x < width_; ++x) {
+            GfxRGB c;
+            colorMap_->getRGB(line + static_cast<std::size_t>(x) * comps_, &c);
+            rgb_[3 * x] = colToByte(c.r);
+            rgb_[3 * x + 1] = colToByte(c.g);
+            rgb_[3 * x + 2] = colToByte(c.b);
+        }
+    }
+    for (int x = 0; x < width_; ++x) {
+        std::uint8_t alpha = 255;
+        if (maskColors_ != nullptr) {
+            bool inside = true;
+            for (int i = 0; i < comps_ && inside; ++i) {
+                const int sample = line[static_cast<std::size_t>(x) * comps_ + i];
+                inside = sample >= maskColors_[2 * i] && sample <= maskColors_[2 * i + 1];
+            }
+            if (inside) {
+                alpha = 0;
+            }
+        }
+        row[4 * x] = rgb_[3 * x + 2];
+        row[4 * x + 1] = rgb_[3 * x + 1];
+        row[4 * x + 2] = rgb_[3 * x];
+        row[4 * x + 3] = alpha;
+    }
+}
+
+StencilRowReader::StencilRowReader(Stream* str, int width, bool invert)
+    : width_(width), painted_(invert ? 1 : 0),
+      stream_(std::make_unique<ImageStream>(str, width, 1, 1)) {
+    stream_->reset();
+}
+
+StencilRowReader::~StencilRowReader() {
+    stream_->close();
+}
+
+void StencilRowReader::read(int v, std::uint8_t* coverage) {
+    unsigned char* line = nullptr;
+    while (!ended_ && next_ <= v) {
+        line = stream_->getLine();
+        ended_ = line == nullptr;
+        ++next_;
+    }
+    for (int x = 0; x < width_; ++x) {
+        coverage[x] = !ended_ && line[x] == painted_ ? 255 : 0;
+    }
+}
+
 std::optional<DecodedImage> decodeImage(Stream* str, int width, int height,
                                         GfxImageColorMap* colorMap, const int* maskColors,
                                         GfxState* state) {
@@ -34,52 +118,11 @@ std::optional<DecodedImage> decodeImage(Stream* str, int width, int height,
         !isDrawableImageSize(width, height)) {
         return std::nullopt;
     }
-    const int comps = colorMap->getNumPixelComps();
-    const int bits = colorMap->getBits();
     DecodedImage image{width, height, Core::ByteArray(pixelCount(width, height) * 4)};
-    ImageStream stream(str, width, comps, bits);
-    stream.reset();
-    std::vector<unsigned char> rgb(static_cast<std::size_t>(width) * 3);
-    const bool useLine = colorMap->useRGBLine();
-    IccRowTransform* icc = state != nullptr ? iccRowTransformFor(*colorMap, *state) : nullptr;
+    ImageRowReader rows(str, width, colorMap, maskColors, state);
     for (int y = 0; y < height; ++y) {
-        unsigned char* line = stream.getLine();
-        if (line == nullptr) {
-            break; // the rest stays transparent
-        }
-        if (icc != nullptr) {
-            icc->convert(line, rgb.data(), width);
-        } else if (useLine) {
-            colorMap->getRGBLine(line, rgb.data(), width);
-        } else {
-            for (int x = 0; x < width; ++x) {
-                GfxRGB c;
-                colorMap->getRGB(line + static_cast<std::size_t>(x) * comps, &c);
-                rgb[3 * x] = colToByte(c.r);
-                rgb[3 * x + 1] = colToByte(c.g);
-                rgb[3 * x + 2] = colToByte(c.b);
-            }
-        }
-        std::uint8_t* row = image.pixels.ptr() + static_cast<std::size_t>(y) * width * 4;
-        for (int x = 0; x < width; ++x) {
-            std::uint8_t alpha = 255;
-            if (maskColors != nullptr) {
-                bool inside = true;
-                for (int i = 0; i < comps && inside; ++i) {
-                    const int v = line[static_cast<std::size_t>(x) * comps + i];
-                    inside = v >= maskColors[2 * i] && v <= maskColors[2 * i + 1];
-                }
-                if (inside) {
-                    alpha = 0;
-                }
-            }
-            row[4 * x] = rgb[3 * x + 2];
-            row[4 * x + 1] = rgb[3 * x + 1];
-            row[4 * x + 2] = rgb[3 * x];
-            row[4 * x + 3] = alpha;
-        }
+        rows.read(y, image.pixels.ptr() + static_cast<std::size_t>(y) * width * 4);
     }
-    stream.close();
     return image;
 }
 
@@ -88,20 +131,10 @@ std::optional<Core::ByteArray> decodeStencil(Stream* str, int width, int height,
         return std::nullopt;
     }
     Core::ByteArray coverage(pixelCount(width, height));
-    ImageStream stream(str, width, 1, 1);
-    stream.reset();
-    const unsigned char painted = invert ? 1 : 0;
+    StencilRowReader rows(str, width, invert);
     for (int y = 0; y < height; ++y) {
-        unsigned char* line = stream.getLine();
-        if (line == nullptr) {
-            break;
-        }
-        std::uint8_t* out = coverage.ptr() + static_cast<std::size_t>(y) * width;
-        for (int x = 0; x < width; ++x) {
-            out[x] = line[x] == painted ? 255 : 0;
-        }
+        rows.read(y, coverage.ptr() + static_cast<std::size_t>(y) * width);
     }
-    stream.close();
     return coverage;
 }
 
@@ -131,23 +164,29 @@ std::optional<Core::ByteArray> decodeSoftMask(Stream* str, int width, int height
     return alpha;
 }
 
-DecodedImage stencilImage(const Core::ByteArray& coverage, int width, int height, std::uint8_t r,
-                          std::uint8_t g, std::uint8_t b) {
-    DecodedImage image{width, height, Core::ByteArray(pixelCount(width, height) * 4)};
-    const std::uint8_t* in = coverage.ptr();
-    std::uint8_t* out = image.pixels.ptr();
-    const std::size_t n = pixelCount(width, height);
-    // Uncovered pixels stay transparent black (the array starts zeroed): with
-    // opaque covered ones, the platform can draw the pixels without making a
-    // premultiplied copy of them.
-    for (std::size_t i = 0; i < n; ++i) {
-        if (in[i] == 0) {
+void stencilRow(const std::uint8_t* coverage, int width, std::uint8_t r, std::uint8_t g,
+                std::uint8_t b, std::uint8_t* out) {
+    // Uncovered pixels are transparent black: with opaque covered ones, the
+    // platform can draw the pixels without making a premultiplied copy of
+    // them.
+    for (int i = 0; i < width; ++i) {
+        if (coverage[i] == 0) {
+            std::fill_n(out + 4 * i, 4, 0);
             continue;
         }
         out[4 * i] = b;
         out[4 * i + 1] = g;
         out[4 * i + 2] = r;
-        out[4 * i + 3] = in[i];
+        out[4 * i + 3] = coverage[i];
+    }
+}
+
+DecodedImage stencilImage(const Core::ByteArray& coverage, int width, int height, std::uint8_t r,
+                          std::uint8_t g, std::uint8_t b) {
+    DecodedImage image{width, height, Core::ByteArray(pixelCount(width, height) * 4)};
+    for (int y = 0; y < height; ++y) {
+        stencilRow(coverage.ptr() + static_cast<std::size_t>(y) * width, width, r, g, b,
+                   image.pixels.ptr() + static_cast<std::size_t>(y) * width * 4);
     }
     return image;
 }
@@ -156,7 +195,7 @@ void applyMask(DecodedImage& image, const Core::ByteArray& mask, int maskWidth, 
     if (maskWidth <= 0 || maskHeight <= 0 || mask.size() < pixelCount(maskWidth, maskHeight)) {
         return;
     }
-    if ((maskWidth > image.width || maskHeight > image.height) &&
+    if (maskIsFiner(maskWidth, maskHeight, image.width, image.height) &&
         isDrawableImageSize(std::max(maskWidth, image.width), std::max(maskHeight, image.height))) {
         // A mask finer than the image keeps its own detail: the image's
         // pixels are repeated onto the mask's grid first.
@@ -177,30 +216,44 @@ void applyMask(DecodedImage& image, const Core::ByteArray& mask, int maskWidth, 
         }
         image = std::move(fine);
     }
-    std::vector<int> columns(static_cast<std::size_t>(image.width));
-    for (int x = 0; x < image.width; ++x) {
-        columns[x] = static_cast<int>(static_cast<std::int64_t>(x) * maskWidth / image.width);
-    }
+    const MaskSampler sampler(mask, maskWidth, maskHeight, image.width, image.height);
     for (int y = 0; y < image.height; ++y) {
-        const int my = static_cast<int>(static_cast<std::int64_t>(y) * maskHeight / image.height);
-        const std::uint8_t* m = mask.ptr() + static_cast<std::size_t>(my) * maskWidth;
-        std::uint8_t* row = image.pixels.ptr() + static_cast<std::size_t>(y) * image.width * 4;
-        for (int x = 0; x < image.width; ++x) {
-            row[4 * x + 3] =
-                static_cast<std::uint8_t>((row[4 * x + 3] * m[columns[x]] + 127) / 255);
-        }
+        sampler.apply(y, image.pixels.ptr() + static_cast<std::size_t>(y) * image.width * 4);
+    }
+}
+
+bool maskIsFiner(int maskWidth, int maskHeight, int width, int height) {
+    return maskWidth > width || maskHeight > height;
+}
+
+MaskSampler::MaskSampler(const Core::ByteArray& mask, int maskWidth, int maskHeight, int width,
+                         int height)
+    : mask_(mask), maskWidth_(maskWidth), maskHeight_(maskHeight), height_(height),
+      columns_(static_cast<std::size_t>(std::max(width, 0))) {
+    for (int x = 0; x < width; ++x) {
+        columns_[x] = static_cast<int>(static_cast<std::int64_t>(x) * maskWidth / width);
+    }
+}
+
+void MaskSampler::apply(int y, std::uint8_t* row) const {
+    const int my = static_cast<int>(static_cast<std::int64_t>(y) * maskHeight_ / height_);
+    const std::uint8_t* m = mask_.ptr() + static_cast<std::size_t>(my) * maskWidth_;
+    for (std::size_t x = 0; x < columns_.size(); ++x) {
+        row[4 * x + 3] = static_cast<std::uint8_t>((row[4 * x + 3] * m[columns_[x]] + 127) / 255);
     }
 }
 
 void applyOpacity(DecodedImage& image, double opacity) {
+    applyOpacity(image.pixels.ptr(), pixelCount(image.width, image.height), opacity);
+}
+
+void applyOpacity(std::uint8_t* pixels, std::size_t count, double opacity) {
     if (!(opacity < 1.0)) {
         return;
     }
     const int scale = static_cast<int>(std::lround(std::clamp(opacity, 0.0, 1.0) * 255.0));
-    const std::size_t n = pixelCount(image.width, image.height);
-    std::uint8_t* p = image.pixels.ptr();
-    for (std::size_t i = 0; i < n; ++i) {
-        p[4 * i + 3] = static_cast<std::uint8_t>((p[4 * i + 3] * scale + 127) / 255);
+    for (std::size_t i = 0; i < count; ++i) {
+        pixels[4 * i + 3] = static_cast<std::uint8_t>((pixels[4 * i + 3] * scale + 127) / 255);
     }
 }
 

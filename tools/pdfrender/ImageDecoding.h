@@ -2,11 +2,15 @@
 
 #include "Core/ByteArray.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
+#include <vector>
 
 class GfxImageColorMap;
 class GfxState;
+class ImageStream;
 class Stream;
 
 namespace PdfRender {
@@ -17,6 +21,57 @@ struct DecodedImage {
     int width = 0;
     int height = 0;
     Core::ByteArray pixels;
+};
+
+class IccRowTransform;
+
+// An image stream read one row at a time and converted as decodeImage
+// converts it, so that an image can be used as its rows come without being
+// held whole. Rows are asked for top to bottom (rows passed over are read
+// and dropped); rows the stream fails to deliver are transparent.
+class ImageRowReader {
+public:
+    ImageRowReader(Stream* str, int width, GfxImageColorMap* colorMap, const int* maskColors,
+                   GfxState* state);
+    ~ImageRowReader();
+    ImageRowReader(const ImageRowReader&) = delete;
+    ImageRowReader& operator=(const ImageRowReader&) = delete;
+
+    // Writes row v, width pixels of B, G, R, A, to row.
+    void read(int v, std::uint8_t* row);
+
+private:
+    unsigned char* lineAt(int v);
+
+    int width_;
+    int comps_;
+    GfxImageColorMap* colorMap_;
+    const int* maskColors_;
+    std::unique_ptr<ImageStream> stream_;
+    std::vector<unsigned char> rgb_;
+    bool useLine_;
+    IccRowTransform* icc_;
+    int next_ = 0;
+    bool ended_ = false;
+};
+
+// A one-bit stencil read a row at a time as decodeStencil's coverage bytes.
+class StencilRowReader {
+public:
+    StencilRowReader(Stream* str, int width, bool invert);
+    ~StencilRowReader();
+    StencilRowReader(const StencilRowReader&) = delete;
+    StencilRowReader& operator=(const StencilRowReader&) = delete;
+
+    // Writes row v (top to bottom, as ImageRowReader) as width bytes.
+    void read(int v, std::uint8_t* coverage);
+
+private:
+    int width_;
+    unsigned char painted_;
+    std::unique_ptr<ImageStream> stream_;
+    int next_ = 0;
+    bool ended_ = false;
 };
 
 // The largest image the replay decodes: 2^28 pixels (1 GiB of BGRA).
@@ -40,6 +95,10 @@ std::optional<Core::ByteArray> decodeStencil(Stream* str, int width, int height,
 std::optional<Core::ByteArray> decodeSoftMask(Stream* str, int width, int height,
                                               GfxImageColorMap* colorMap);
 
+// One row of stencilImage: width pixels from as many coverage bytes.
+void stencilRow(const std::uint8_t* coverage, int width, std::uint8_t r, std::uint8_t g,
+                std::uint8_t b, std::uint8_t* out);
+
 // A pixels x height image of one color whose alpha is the coverage.
 DecodedImage stencilImage(const Core::ByteArray& coverage, int width, int height, std::uint8_t r,
                           std::uint8_t g, std::uint8_t b);
@@ -48,7 +107,29 @@ DecodedImage stencilImage(const Core::ByteArray& coverage, int width, int height
 // sampled at the nearest mask pixel for each image pixel).
 void applyMask(DecodedImage& image, const Core::ByteArray& mask, int maskWidth, int maskHeight);
 
+// True when the mask has more pixels than the image along an axis:
+// applyMask then puts the image on the mask's grid first.
+bool maskIsFiner(int maskWidth, int maskHeight, int width, int height);
+
+// applyMask for one row at a time of a width x height image, for a mask
+// that is not finer than the image. Holds a reference to the mask.
+class MaskSampler {
+public:
+    MaskSampler(const Core::ByteArray& mask, int maskWidth, int maskHeight, int width, int height);
+    // Multiplies the alpha of image row y by the mask.
+    void apply(int y, std::uint8_t* row) const;
+
+private:
+    const Core::ByteArray& mask_;
+    int maskWidth_;
+    int maskHeight_;
+    int height_;
+    std::vector<int> columns_;
+};
+
 // Multiplies every alpha by opacity (0 to 1).
 void applyOpacity(DecodedImage& image, double opacity);
+// The same for count pixels of 4 bytes.
+void applyOpacity(std::uint8_t* pixels, std::size_t count, double opacity);
 
 } // namespace PdfRender

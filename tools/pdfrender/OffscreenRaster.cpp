@@ -160,4 +160,17 @@ Core::ByteArray toStraightAlpha(const std::vector<std::uint8_t>& premultiplied) 
     return out;
 }
 
+void premultiplyInPlace(Core::ByteArray& straight) {
+    std::uint8_t* p = straight.ptr();
+    for (std::size_t i = 0; i + 3 < straight.size(); i += 4) {
+        const unsigned a = p[i + 3];
+        if (a == 255) {
+            continue;
+        }
+        for (int c = 0; c < 3; ++c) {
+            p[i + c] = static_cast<std::uint8_t>((p[i + c] * a + 127u) / 255u);
+        }
+    }
+}
+
 } // namespace PdfRender

@@ -77,5 +77,9 @@ private:
 
 // Premultiplied B, G, R, A bytes to the drawing model's straight alpha.
 Core::ByteArray toStraightAlpha(const std::vector<std::uint8_t>& premultiplied);
+// The reverse, in place: each colour byte times alpha / 255, rounded, as the
+// platform premultiplies straight pixels it draws (so that drawing the result
+// as premultiplied gives the bytes drawing the straight pixels gave).
+void premultiplyInPlace(Core::ByteArray& straight);
 
 } // namespace PdfRender

@@ -63,7 +63,7 @@ void ReplayOutputDev::drawCoveredPixels(Core::ByteArray pixels, const PixelBox& 
     Target& t = target();
     t.context->setClip(t.clip.boxPaths());
     t.clipSent = ~std::uint64_t{0}; // the next paint hands over the whole clip again
-    drawDevicePixels(pixels, box);
+    drawDevicePixels(pixels, box, Drawing::PixelAlpha::Straight);
 }
 
 bool ReplayOutputDev::beginMeshRaster(GfxState* state) {
@@ -88,10 +88,10 @@ void ReplayOutputDev::finishMeshRaster() {
     }
     const std::shared_ptr<OffscreenRaster> raster = std::move(target().meshRaster);
     popTarget();
-    const Core::ByteArray pixels = toStraightAlpha(raster->premultiplied());
+    std::vector<std::uint8_t> pixels = raster->premultiplied();
     const std::optional<std::vector<std::uint8_t>> coverage = clipCoverage(raster->box());
     if (coverage) {
-        drawCoveredPixels(pixels, raster->box(), *coverage);
+        drawCoveredPixels(toStraightAlpha(pixels), raster->box(), *coverage);
     } else if (syncClip()) {
         drawDevicePixels(pixels, raster->box());
     }

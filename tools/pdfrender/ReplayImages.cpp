@@ -44,6 +44,12 @@ void restoreDecoded(DecodedImage& image, const Core::SmartPtr<Drawing::Bitmap>& 
     }
 }
 
+// Image pixel (u, v), top row first, lies at (u / w, 1 - v / h) of the unit
+// square that the CTM places on the page.
+Affine unitSquareToImage(int width, int height) {
+    return Affine{1.0 / width, 0.0, 0.0, -1.0 / height, 0.0, 1.0};
+}
+
 } // namespace
 
 void ReplayOutputDev::drawPixels(GfxState* state, DecodedImage image, const Affine& imageToUser,
@@ -68,22 +74,17 @@ void ReplayOutputDev::drawPixels(GfxState* state, DecodedImage image, const Affi
     const int reducedW = reducedSide(image.width, perPixelX);
     const int reducedH = reducedSide(image.height, perPixelY);
     const bool sharp = !interpolate && std::max(perPixelX, perPixelY) >= kSharpFrom;
-    // A reduced image placed along the axes is resampled straight onto the
-    // device pixels with the box filter Poppler's cairo output reduces with.
-    // Reducing to a whole-pixel size first and letting the platform's
-    // bilinear filter place that copy would filter twice, and blur the
-    // detail of a photograph by up to half a pixel.
-    if (!sharp && !target().tile && isAxisAligned(toDevice) &&
-        std::min(perPixelX, perPixelY) < kBoxFilterBelow) {
-        const std::optional<PixelBox> limit = reachablePixels(Box::transformed(
-            Box{0.0, 0.0, static_cast<double>(image.width), static_cast<double>(image.height)},
-            toDevice));
-        if (!limit) {
+    if (const std::optional<DeviceRoute> route =
+            deviceRoute(state, image.width, image.height, imageToUser, interpolate)) {
+        if (!route->limit) {
             return; // nothing of it can show
         }
-        std::optional<DeviceImage> onDevice = resampleOntoDevice(image, toDevice, *limit);
+        std::optional<DeviceImage> onDevice =
+            resampleOntoDevice(image, route->toDevice, *route->limit);
         if (onDevice) {
-            drawDevicePixels(onDevice->pixels, onDevice->box);
+            releaseDecoded(image); // not held while its reduced copy is drawn
+            premultiplyInPlace(onDevice->pixels);
+            drawDevicePixels(onDevice->pixels, onDevice->box, Drawing::PixelAlpha::Premultiplied);
             return;
         }
     }
@@ -146,11 +147,78 @@ void ReplayOutputDev::drawPixels(GfxState* state, DecodedImage image, const Affi
                       static_cast<float>(image.height), 0);
 }
 
+std::optional<ReplayOutputDev::DeviceRoute> ReplayOutputDev::deviceRoute(GfxState* state, int width,
+                                                                         int height,
+                                                                         const Affine& imageToUser,
+                                                                         bool interpolate) {
+    const Affine toSurface = Affine::then(imageToUser, userToSurface(state));
+    if (!toSurface.isFinite() || width <= 0 || height <= 0 || target().tile) {
+        return std::nullopt;
+    }
+    const Affine toDevice = Affine::then(toSurface, surfaceToDevice());
+    const double perPixelX = toDevice.scaleX();
+    const double perPixelY = toDevice.scaleY();
+    const bool sharp = !interpolate && std::max(perPixelX, perPixelY) >= kSharpFrom;
+    // A reduced image placed along the axes is resampled straight onto the
+    // device pixels with the box filter Poppler's cairo output reduces with.
+    // Reducing to a whole-pixel size first and letting the platform's
+    // bilinear filter place that copy would filter twice, and blur the
+    // detail of a photograph by up to half a pixel.
+    if (sharp || !isAxisAligned(toDevice) || !(std::min(perPixelX, perPixelY) < kBoxFilterBelow)) {
+        return std::nullopt;
+    }
+    return DeviceRoute{
+        toDevice,
+        reachablePixels(Box::transformed(
+            Box{0.0, 0.0, static_cast<double>(width), static_cast<double>(height)}, toDevice))};
+}
+
+bool ReplayOutputDev::drawUnitSquareRows(GfxState* state, int width, int height, bool interpolate,
+                                         const SourceRows& readRow) {
+    const std::optional<DeviceRoute> route =
+        deviceRoute(state, width, height, unitSquareToImage(width, height), interpolate);
+    if (!route) {
+        return false;
+    }
+    if (!route->limit) {
+        return true; // nothing of it can show
+    }
+    std::optional<DeviceImage> onDevice =
+        resampleOntoDevice(width, height, readRow, route->toDevice, *route->limit);
+    if (!onDevice) {
+        return false;
+    }
+    premultiplyInPlace(onDevice->pixels);
+    drawDevicePixels(onDevice->pixels, onDevice->box, Drawing::PixelAlpha::Premultiplied);
+    return true;
+}
+
 void ReplayOutputDev::drawUnitSquareImage(GfxState* state, DecodedImage image, bool interpolate) {
-    // Image pixel (u, v), top row first, lies at (u / w, 1 - v / h) of the
-    // unit square that the CTM places on the page.
-    const Affine imageToUser{1.0 / image.width, 0.0, 0.0, -1.0 / image.height, 0.0, 1.0};
+    const Affine imageToUser = unitSquareToImage(image.width, image.height);
     drawPixels(state, std::move(image), imageToUser, interpolate);
+}
+
+bool ReplayOutputDev::drawRows(GfxState* state, Stream* str, int width, int height,
+                               GfxImageColorMap* colorMap, const int* maskColors, bool interpolate,
+                               double opacity, const std::optional<MaskedBy>& masked) {
+    if (str == nullptr || colorMap == nullptr || !colorMap->isOk()) {
+        return false;
+    }
+    std::optional<ImageRowReader> reader;
+    std::optional<MaskSampler> sampler;
+    return drawUnitSquareRows(state, width, height, interpolate, [&](int v, std::uint8_t* row) {
+        if (!reader) {
+            reader.emplace(str, width, colorMap, maskColors, state);
+            if (masked) {
+                sampler.emplace(masked->mask, masked->width, masked->height, width, height);
+            }
+        }
+        reader->read(v, row);
+        if (sampler) {
+            sampler->apply(v, row);
+        }
+        applyOpacity(row, static_cast<std::size_t>(width), opacity);
+    });
 }
 
 void ReplayOutputDev::drawImageMask(GfxState* state, Object* ref, Stream* str, int width,
@@ -164,14 +232,33 @@ void ReplayOutputDev::drawImageMask(GfxState* state, Object* ref, Stream* str, i
         OutputDev::drawImageMask(state, ref, str, width, height, invert, interpolate, inlineImg);
         return;
     }
+    const GfxRGB rgb = fillColor(state);
+    const double opacity = state->getFillOpacity() * groupOpacity();
+    if (str != nullptr) {
+        std::optional<StencilRowReader> reader;
+        std::vector<std::uint8_t> coverage;
+        const bool drawn =
+            drawUnitSquareRows(state, width, height, interpolate, [&](int v, std::uint8_t* row) {
+                if (!reader) {
+                    reader.emplace(str, width, invert);
+                    coverage.resize(static_cast<std::size_t>(width));
+                }
+                reader->read(v, coverage.data());
+                stencilRow(coverage.data(), width, colToByte(rgb.r), colToByte(rgb.g),
+                           colToByte(rgb.b), row);
+                applyOpacity(row, static_cast<std::size_t>(width), opacity);
+            });
+        if (drawn) {
+            return;
+        }
+    }
     std::optional<Core::ByteArray> coverage = decodeStencil(str, width, height, invert);
     if (!coverage) {
         return;
     }
-    const GfxRGB rgb = fillColor(state);
     DecodedImage image = stencilImage(*coverage, width, height, colToByte(rgb.r), colToByte(rgb.g),
                                       colToByte(rgb.b));
-    applyOpacity(image, state->getFillOpacity() * groupOpacity());
+    applyOpacity(image, opacity);
     drawUnitSquareImage(state, std::move(image), interpolate);
 }
 
@@ -201,12 +288,17 @@ void ReplayOutputDev::drawImage(GfxState* state, Object* ref, Stream* str, int w
                              inlineImg);
         return;
     }
+    const double opacity = state->getFillOpacity() * groupOpacity();
+    if (drawRows(state, str, width, height, colorMap, maskColors, interpolate, opacity,
+                 std::nullopt)) {
+        return;
+    }
     std::optional<DecodedImage> image =
         decodeImage(str, width, height, colorMap, maskColors, state);
     if (!image) {
         return;
     }
-    applyOpacity(*image, state->getFillOpacity() * groupOpacity());
+    applyOpacity(*image, opacity);
     drawUnitSquareImage(state, std::move(*image), interpolate);
 }
 
@@ -220,13 +312,22 @@ void ReplayOutputDev::drawMaskedImage(GfxState* state, Object* ref, Stream* str,
                                    maskWidth, maskHeight, maskInvert, maskInterpolate);
         return;
     }
-    std::optional<DecodedImage> image = decodeImage(str, width, height, colorMap, nullptr, state);
     std::optional<Core::ByteArray> mask = decodeStencil(maskStr, maskWidth, maskHeight, maskInvert);
-    if (!image || !mask) {
+    if (!mask) {
+        return;
+    }
+    const double opacity = state->getFillOpacity() * groupOpacity();
+    if (!maskIsFiner(maskWidth, maskHeight, width, height) &&
+        drawRows(state, str, width, height, colorMap, nullptr, interpolate, opacity,
+                 MaskedBy{*mask, maskWidth, maskHeight})) {
+        return;
+    }
+    std::optional<DecodedImage> image = decodeImage(str, width, height, colorMap, nullptr, state);
+    if (!image) {
         return;
     }
     applyMask(*image, *mask, maskWidth, maskHeight);
-    applyOpacity(*image, state->getFillOpacity() * groupOpacity());
+    applyOpacity(*image, opacity);
     drawUnitSquareImage(state, std::move(*image), interpolate);
 }
 
@@ -241,14 +342,23 @@ void ReplayOutputDev::drawSoftMaskedImage(GfxState* state, Object* ref, Stream* 
                                        maskInterpolate);
         return;
     }
-    std::optional<DecodedImage> image = decodeImage(str, width, height, colorMap, nullptr, state);
     std::optional<Core::ByteArray> mask =
         decodeSoftMask(maskStr, maskWidth, maskHeight, maskColorMap);
-    if (!image || !mask) {
+    if (!mask) {
+        return;
+    }
+    const double opacity = state->getFillOpacity() * groupOpacity();
+    if (!maskIsFiner(maskWidth, maskHeight, width, height) &&
+        drawRows(state, str, width, height, colorMap, nullptr, interpolate, opacity,
+                 MaskedBy{*mask, maskWidth, maskHeight})) {
+        return;
+    }
+    std::optional<DecodedImage> image = decodeImage(str, width, height, colorMap, nullptr, state);
+    if (!image) {
         return;
     }
     applyMask(*image, *mask, maskWidth, maskHeight);
-    applyOpacity(*image, state->getFillOpacity() * groupOpacity());
+    applyOpacity(*image, opacity);
     drawUnitSquareImage(state, std::move(*image), interpolate);
 }
 

@@ -109,7 +109,8 @@ void ReplayOutputDev::finishPage(double widthUnits, double heightUnits) {
         const std::shared_ptr<OffscreenRaster> page = target().raster;
         popTarget();
         if (page && syncClip()) {
-            drawDevicePixels(toStraightAlpha(page->premultiplied()), page->box());
+            std::vector<std::uint8_t> pixels = page->premultiplied();
+            drawDevicePixels(pixels, page->box());
         }
     }
     blendPage = false;

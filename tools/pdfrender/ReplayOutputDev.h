@@ -3,6 +3,7 @@
 #include "Affine.h"
 #include "BlendModes.h"
 #include "ClipStack.h"
+#include "DeviceResample.h"
 #include "FontRegistry.h"
 #include "ImageDecoding.h"
 #include "OffscreenRaster.h"
@@ -12,6 +13,7 @@
 #include "Drawing/Brush.h"
 #include "Drawing/GradientBrush.h"
 #include "Drawing/IOutputContext.h"
+#include "Drawing/Image.h"
 
 #include "OutputDev.h"
 
@@ -269,9 +271,15 @@ private:
     // The nonzero interior of device polygons as whole device pixels (the
     // pixels whose centre it holds), as a clip outline in surface units.
     Core::SmartPtr<Drawing::Path> clipByRaster(const std::vector<Polygon>& devicePolygons);
-    // Draws straight-alpha B, G, R, A pixels with pixel (0, 0) on device
-    // pixel (box.x0, box.y0) of the current target, one to one.
-    void drawDevicePixels(const Core::ByteArray& pixels, const PixelBox& box);
+    // Draws B, G, R, A pixels with pixel (0, 0) on device pixel (box.x0,
+    // box.y0) of the current target, one to one, before it returns (the
+    // pixels may be a view of the caller's memory). Premultiplied pixels,
+    // as a raster holds them, are drawn where they are; straight ones
+    // through a premultiplied copy the platform makes.
+    void drawDevicePixels(const Core::ByteArray& pixels, const PixelBox& box,
+                          Drawing::PixelAlpha alpha);
+    // The same for the premultiplied pixels of a raster.
+    void drawDevicePixels(std::vector<std::uint8_t>& premultiplied, const PixelBox& box);
 
     // Anti-aliased clip edges (ReplayClipCoverage.cpp). The platform clips
     // to whole pixels; content that ends at a clip outline (shadings, which
@@ -354,6 +362,35 @@ private:
     void drawPixels(GfxState* state, DecodedImage image, const Affine& imageToUser,
                     bool interpolate);
     void drawUnitSquareImage(GfxState* state, DecodedImage image, bool interpolate);
+    // Where drawPixels resamples an image straight onto the device pixels:
+    // the map of its pixel grid to the device, and the device pixels that
+    // can show (none when nothing of it can). Nothing when the image takes
+    // another route.
+    struct DeviceRoute {
+        Affine toDevice;
+        std::optional<PixelBox> limit;
+    };
+    std::optional<DeviceRoute> deviceRoute(GfxState* state, int width, int height,
+                                           const Affine& imageToUser, bool interpolate);
+    // Draws a width x height image placed as drawUnitSquareImage places one,
+    // its rows made by readRow as the resampler needs them, when it goes
+    // straight onto the device pixels: the whole image is then never held.
+    // False when it takes another route, before any row is read: the caller
+    // decodes it and hands it to drawUnitSquareImage.
+    bool drawUnitSquareRows(GfxState* state, int width, int height, bool interpolate,
+                            const SourceRows& readRow);
+    // drawUnitSquareRows for an image stream through its color map (with
+    // the color-key ranges, or a mask no finer than the image), its alpha
+    // times opacity, as decodeImage, applyMask and applyOpacity would make
+    // it whole.
+    struct MaskedBy {
+        const Core::ByteArray& mask;
+        int width;
+        int height;
+    };
+    bool drawRows(GfxState* state, Stream* str, int width, int height, GfxImageColorMap* colorMap,
+                  const int* maskColors, bool interpolate, double opacity,
+                  const std::optional<MaskedBy>& masked);
 
     // Fills the glyphs of text as the program's outlines, laid out as drawText
     // would, the em square (y up) mapped to the surface by emToSurface.

@@ -37,10 +37,11 @@ std::optional<PixelBox> ReplayOutputDev::reachablePixels(const Box& deviceBounds
     return PixelBox::covering(deviceBounds, limit);
 }
 
-void ReplayOutputDev::drawDevicePixels(const Core::ByteArray& pixels, const PixelBox& box) {
+void ReplayOutputDev::drawDevicePixels(const Core::ByteArray& pixels, const PixelBox& box,
+                                       Drawing::PixelAlpha alpha) {
     Target& t = target();
-    auto model =
-        Core::makeSmart<Drawing::Image>(box.width, box.height, pixels, Drawing::ColorSpace::rgb());
+    auto model = Core::makeSmart<Drawing::Image>(box.width, box.height, pixels,
+                                                 Drawing::ColorSpace::rgb(), alpha);
     // The platform samples an image with pixel centres on whole image
     // coordinates: raster pixel i lands centred on device coordinate x0 + i,
     // the centre of device pixel x0 + i.
@@ -49,6 +50,13 @@ void ReplayOutputDev::drawDevicePixels(const Core::ByteArray& pixels, const Pixe
     t.context->setTransform(rasterToSurface.toModel());
     t.context->drawImage(model, 0.0f, 0.0f, static_cast<float>(box.width),
                          static_cast<float>(box.height), 0);
+}
+
+void ReplayOutputDev::drawDevicePixels(std::vector<std::uint8_t>& premultiplied,
+                                       const PixelBox& box) {
+    drawDevicePixels(
+        Core::ByteArray(premultiplied.data(), premultiplied.size(), Core::ByteOwnership::Wrap), box,
+        Drawing::PixelAlpha::Premultiplied);
 }
 
 void ReplayOutputDev::fillByRaster(GfxState* state, const std::vector<Polygon>& devicePolygons) {
@@ -67,7 +75,8 @@ void ReplayOutputDev::fillByRaster(GfxState* state, const std::vector<Polygon>& 
     const GfxRGB rgb = fillColor(state);
     raster->fillWinding(devicePolygons, colToByte(rgb.r), colToByte(rgb.g), colToByte(rgb.b),
                         std::clamp(state->getFillOpacity() * groupOpacity(), 0.0, 1.0), antialias);
-    drawDevicePixels(toStraightAlpha(raster->premultiplied()), *box);
+    std::vector<std::uint8_t> pixels = raster->premultiplied();
+    drawDevicePixels(pixels, *box);
     ++stats.rasterFills;
     stats.rasterFillPixels += box->area();
 }

@@ -80,7 +80,7 @@ void ReplayOutputDev::compositeRaster(OffscreenRaster& raster, double opacity,
         }
     }
     if (!compositeOntoRaster(pixels, raster.box(), mode)) {
-        drawDevicePixels(toStraightAlpha(pixels), raster.box());
+        drawDevicePixels(pixels, raster.box());
     }
     ++stats.transparencyFallbacks;
     stats.transparencyPixels += raster.box().area();

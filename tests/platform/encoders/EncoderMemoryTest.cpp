@@ -51,6 +51,36 @@ Encoded encodeCounted(const TestBitmap& bitmap) {
 
 using EncoderMemoryTest = EncoderTest;
 
+TEST_F(EncoderMemoryTest, NothingIsHeldOnceASaveIsOver) {
+    // A page saved alone, in the formats a client writes pages in: what the
+    // thread holds afterwards would add to whatever it does next.
+    TestBitmap page(kWidth, 300, PixelFormat24bppRGB);
+    page.fill(markedRow);
+    const Params lzw({{EncoderCompression, EncoderValueCompressionLZW}});
+    const struct {
+        const char* name;
+        const char16_t* mime;
+        const EncoderParameters* params;
+    } cases[] = {{"PNG", u"image/png", nullptr}, {"LZW TIFF", u"image/tiff", lzw.get()}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestStream stream;
+        stream.bytes.reserve(std::size_t{16} << 20);
+        std::size_t held = 0;
+        std::size_t peak = 0;
+        std::thread([&] {
+            namespace heap = TestSupport::CountingAllocator;
+            const std::size_t before = heap::liveBytes();
+            heap::resetPeak();
+            EXPECT_EQ(saveTo(stream, page.image(), c.mime, c.params), Ok);
+            held = heap::liveBytes() - std::min(before, heap::liveBytes());
+            peak = heap::peakBytes() - before;
+        }).join();
+        EXPECT_GT(peak, std::size_t{64} << 10) << "the save's own buffers are counted";
+        EXPECT_LT(held, std::size_t{4} << 10);
+    }
+}
+
 TEST_F(EncoderMemoryTest, WorkingMemoryIsABandWhateverTheHeight) {
     // 18 MB of filtered rows when whole, against bands of about 256 KiB.
     constexpr UINT kShortHeight = 3000;

@@ -12,9 +12,8 @@
 // stream, joined to the next as a piece of the one zlib stream PNG wants
 // (DeflatePiece.h); a band restarts the compressor's window, which makes
 // rendered pages about 1 % larger than one whole-image stream at this band
-// size (0.3 % at 1 MiB, which holds 2 MB more). The buffers stay with the thread for the next image
-// (see PngScratch.h), so that a document's pages do not fault in fresh memory
-// each time.
+// size (0.3 % at 1 MiB, which holds 2 MB more). The buffers belong to the
+// thread (see PngScratch.h for how long they are kept).
 
 #include "imaging/GpBitmap.h"
 #include "imaging/encoders/DeflatePiece.h"
@@ -445,7 +444,7 @@ Status encodePng(const SourceImage& image, IStream* stream, const EncoderParamet
     const std::size_t slots = threads > 1 ? std::min(std::size_t{threads} + 1, bandCount) : 1;
 
     PngScratch& scratch = PngScratch::forThisThread();
-    const PngScratch::Lease lease(scratch);
+    const PngScratch::Lease lease(scratch, threads > 1);
     libdeflate_compressor* compressor = scratch.compressor();
     if (compressor == nullptr) {
         return OutOfMemory;

@@ -56,6 +56,19 @@ void PngScratch::trim() {
     }
 }
 
+void PngScratch::release() {
+    job.rowA.release();
+    job.rowB.release();
+    job.filtered.release();
+    rowA.release();
+    rowB.release();
+    bands.clear();
+    if (compressor_ != nullptr) {
+        libdeflate_free_compressor(compressor_);
+        compressor_ = nullptr;
+    }
+}
+
 bool PngScratch::JobRows::reserve(std::size_t rowBytes, std::size_t filteredBytes) {
     return rowA.reserve(rowBytes) && rowB.reserve(rowBytes) && filtered.reserve(filteredBytes);
 }

@@ -1,12 +1,19 @@
 #pragma once
-// The working memory of the PNG encoder, one per thread and kept from one
-// image to the next: the libdeflate compressor (its hash tables are some
-// hundreds of kilobytes), two unfiltered rows, bands of filtered rows and their
-// compressed pieces, and the rows of the band that this thread is filtering
-// and compressing for a save on any thread. A document's pages are mostly of one size, so after the
-// first page nothing is allocated or faulted in again. Buffers beyond
-// retainedBytes in all are released when the image is done, so that one
-// huge image does not pin its memory for the life of the thread.
+// The working memory of the PNG encoder, one per thread: the libdeflate
+// compressor (its hash tables are some hundreds of kilobytes), two unfiltered
+// rows, bands of filtered rows and their compressed pieces, and the rows of
+// the band that this thread is filtering and compressing for a save on any
+// thread.
+//
+// A save that compresses its bands alone gives everything back when it ends:
+// between two saves the thread draws the next page, and memory kept for the
+// encoder would add to that page's peak. Measured on rendered documents, the
+// fresh compressor and bands cost 0.04 % more instructions and a few page
+// faults per page. A save that shares its bands with helper threads keeps
+// them for the next one (a document's pages are mostly of one size, so
+// after the first page nothing is allocated or faulted in again), up to
+// retainedBytes in all, so that one huge image does not pin its memory for
+// the life of the thread.
 
 #include "imaging/encoders/ScratchBuffer.h"
 
@@ -41,17 +48,26 @@ public:
 
     // Bytes of buffers held, the compressor aside.
     std::size_t heldBytes() const;
+    bool holdsCompressor() const { return compressor_ != nullptr; }
 
-    // Releases oversized buffers when an encode ends, whatever its outcome.
+    // When an encode ends, whatever its outcome: releases everything, or
+    // only oversized buffers when keep is set.
     class Lease {
     public:
-        explicit Lease(PngScratch& scratch) : scratch_(scratch) {}
-        ~Lease() { scratch_.trim(); }
+        Lease(PngScratch& scratch, bool keep) : scratch_(scratch), keep_(keep) {}
+        ~Lease() {
+            if (keep_) {
+                scratch_.trim();
+            } else {
+                scratch_.release();
+            }
+        }
         Lease(const Lease&) = delete;
         Lease& operator=(const Lease&) = delete;
 
     private:
         PngScratch& scratch_;
+        bool keep_;
     };
 
     // One band on its way: its filtered rows (where the saving thread
@@ -84,6 +100,7 @@ public:
 
 private:
     void trim();
+    void release();
 
     libdeflate_compressor* compressor_ = nullptr;
 };

@@ -157,24 +157,21 @@ std::uint32_t rowsPerStrip(std::size_t rowBytes, UINT height) {
         std::clamp<std::size_t>(kStripBytes / rowBytes, 1, std::max<UINT>(height, 1)));
 }
 
-// The LZW coder and the strip buffers stay with the thread for the next
-// frame: the coder's tables take up to 2 MiB, and fresh strip buffers per
-// page would be mapped and faulted in anew.
+// The LZW coder and the strip buffers, for one frame: between two frames the
+// thread draws the next page, and memory kept for the encoder would add to
+// that page's peak. The coder's tables take up to 2 MiB but are touched only
+// where a page needs them, and a strip is a quarter megabyte, so making them
+// again per frame costs a few hundred page faults at most.
 struct StripScratch {
     TiffLzwCoder coder;
     ScratchBuffer raw;
     ScratchBuffer coded;
 };
 
-StripScratch& stripScratch() {
-    thread_local StripScratch scratch;
-    return scratch;
-}
-
 // Strips compressed here and handed to libtiff as they are.
 Status writeLzwStrips(TIFF* tiff, FrameRows& rows, std::size_t rowBytes, UINT height,
                       std::uint32_t stripRows) {
-    StripScratch& scratch = stripScratch();
+    StripScratch scratch;
     const std::size_t fullStrip = rowBytes * stripRows;
     if (!scratch.raw.reserve(fullStrip) || !scratch.coded.reserve(TiffLzwCoder::bound(fullStrip))) {
         return OutOfMemory;
