@@ -371,15 +371,20 @@ FontRegistry::glyphOutline(const Drawing::FontProgram& program, unsigned int gly
     if (known != outlines.end()) {
         return known->second;
     }
-    if (outlines.size() >= kMaxOutlines) {
+    if (outlines.size() >= kMaxOutlines || outlinedOnce.size() >= kMaxOutlines) {
         outlines.clear();
+        outlinedOnce.clear();
     }
     std::optional<Core::SmartPtr<Drawing::Path>> result;
     GlyphOutlinePath outline;
     if (program.decomposeGlyph(glyph, program.getSynthesis(), outline)) {
         result = outline.finished() ? outline.path() : Core::SmartPtr<Drawing::Path>();
     }
-    outlines.emplace(key, result);
+    if (outlinedOnce.erase(key) > 0) {
+        outlines.emplace(key, result);
+    } else {
+        outlinedOnce.insert(key);
+    }
     return result;
 }
 

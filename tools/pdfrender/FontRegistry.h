@@ -17,6 +17,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -116,11 +117,15 @@ private:
     std::map<std::pair<const void*, std::pair<int, int>>, std::optional<FontFace>> faces;
     std::map<std::pair<const void*, std::string>, int> familyUses;
     std::map<std::pair<const void*, std::string>, std::optional<Core::String>> substituteFamilies;
-    // Outlines by program and glyph index, forgotten all at once past
-    // kMaxOutlines (a page of text uses a few hundred).
+    // Outlines by program and glyph index, kept from a glyph's second use
+    // on: most glyphs of a CJK page are drawn once, and keeping those held
+    // some hundreds of kilobytes at the page's peak for nothing, while a
+    // glyph drawn again is made once more and then kept. Both are forgotten
+    // all at once past kMaxOutlines (a page of text uses a few hundred).
     static constexpr std::size_t kMaxOutlines = 1u << 16;
-    std::map<std::pair<const void*, unsigned int>, std::optional<Core::SmartPtr<Drawing::Path>>>
-        outlines;
+    using GlyphKey = std::pair<const void*, unsigned int>;
+    std::map<GlyphKey, std::optional<Core::SmartPtr<Drawing::Path>>> outlines;
+    std::set<GlyphKey> outlinedOnce;
     Core::SmartPtr<Drawing::Font> lastFont;
     Core::String lastFamily;
     float lastSize = 0.0f;
