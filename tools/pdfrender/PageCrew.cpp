@@ -3,6 +3,7 @@
 #include "DocumentRenderer.h"
 #include "FailureText.h"
 #include "PopplerSession.h"
+#include "ThreadHeapPages.h"
 
 #include "PDFDoc.h"
 
@@ -73,6 +74,7 @@ bool PageCrew::mayDraw(int slot) {
 }
 
 void PageCrew::runOther(int slot) {
+    askHugePagesForThisThreadsHeap();
     std::unique_ptr<PDFDoc> own;
     if (mayDraw(slot)) {
         // The main thread's opening reports the document's errors.
