@@ -11,6 +11,16 @@
 namespace PdfRenderTests {
 namespace {
 
+// The page tree of kids (object references) under tree, the catalog, and
+// the file.
+std::string finishPageTree(Samples::PdfWriter& pdf, int tree, int catalog, const std::string& kids,
+                           int pages) {
+    pdf.object("<< /Type /Pages /Kids [" + kids + "] /Count " + std::to_string(pages) + " >>",
+               tree);
+    pdf.object("<< /Type /Catalog /Pages " + std::to_string(tree) + " 0 R >>", catalog);
+    return pdf.finish(catalog);
+}
+
 // A form of curved, anti-aliased edges drawn twice on the first page (its
 // second use is painted from a fragment) and once on each later page at a
 // small sub-pixel offset: what a later page shows must not depend on the
@@ -38,10 +48,7 @@ std::string recurringFormPdf(int pages) {
                                     std::to_string(stream) + " 0 R >>");
         kids += std::to_string(page) + " 0 R ";
     }
-    pdf.object("<< /Type /Pages /Kids [" + kids + "] /Count " + std::to_string(pages) + " >>",
-               tree);
-    pdf.object("<< /Type /Catalog /Pages " + std::to_string(tree) + " 0 R >>", catalog);
-    return pdf.finish(catalog);
+    return finishPageTree(pdf, tree, catalog, kids, pages);
 }
 
 // Pages of text in a font that is neither embedded nor installed: every
@@ -62,10 +69,7 @@ std::string unknownFontPdf(int pages) {
                                     std::to_string(stream) + " 0 R >>");
         kids += std::to_string(page) + " 0 R ";
     }
-    pdf.object("<< /Type /Pages /Kids [" + kids + "] /Count " + std::to_string(pages) + " >>",
-               tree);
-    pdf.object("<< /Type /Catalog /Pages " + std::to_string(tree) + " 0 R >>", catalog);
-    return pdf.finish(catalog);
+    return finishPageTree(pdf, tree, catalog, kids, pages);
 }
 
 // Pages of text in a Japanese CID font that is not embedded: every worker
@@ -98,10 +102,7 @@ std::string cjkNotEmbeddedPdf(int pages) {
                                     std::to_string(stream) + " 0 R >>");
         kids += std::to_string(page) + " 0 R ";
     }
-    pdf.object("<< /Type /Pages /Kids [" + kids + "] /Count " + std::to_string(pages) + " >>",
-               tree);
-    pdf.object("<< /Type /Catalog /Pages " + std::to_string(tree) + " 0 R >>", catalog);
-    return pdf.finish(catalog);
+    return finishPageTree(pdf, tree, catalog, kids, pages);
 }
 
 std::string pageFile(const std::string& root, int page, int pageCount) {

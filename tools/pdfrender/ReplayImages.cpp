@@ -302,6 +302,23 @@ void ReplayOutputDev::drawImage(GfxState* state, Object* ref, Stream* str, int w
     drawUnitSquareImage(state, std::move(*image), interpolate);
 }
 
+void ReplayOutputDev::drawUnderMask(GfxState* state, Stream* str, int width, int height,
+                                    GfxImageColorMap* colorMap, bool interpolate,
+                                    const MaskedBy& masked) {
+    const double opacity = state->getFillOpacity() * groupOpacity();
+    if (!maskIsFiner(masked.width, masked.height, width, height) &&
+        drawRows(state, str, width, height, colorMap, nullptr, interpolate, opacity, masked)) {
+        return;
+    }
+    std::optional<DecodedImage> image = decodeImage(str, width, height, colorMap, nullptr, state);
+    if (!image) {
+        return;
+    }
+    applyMask(*image, masked.mask, masked.width, masked.height);
+    applyOpacity(*image, opacity);
+    drawUnitSquareImage(state, std::move(*image), interpolate);
+}
+
 void ReplayOutputDev::drawMaskedImage(GfxState* state, Object* ref, Stream* str, int width,
                                       int height, GfxImageColorMap* colorMap, bool interpolate,
                                       Stream* maskStr, int maskWidth, int maskHeight,
@@ -316,19 +333,8 @@ void ReplayOutputDev::drawMaskedImage(GfxState* state, Object* ref, Stream* str,
     if (!mask) {
         return;
     }
-    const double opacity = state->getFillOpacity() * groupOpacity();
-    if (!maskIsFiner(maskWidth, maskHeight, width, height) &&
-        drawRows(state, str, width, height, colorMap, nullptr, interpolate, opacity,
-                 MaskedBy{*mask, maskWidth, maskHeight})) {
-        return;
-    }
-    std::optional<DecodedImage> image = decodeImage(str, width, height, colorMap, nullptr, state);
-    if (!image) {
-        return;
-    }
-    applyMask(*image, *mask, maskWidth, maskHeight);
-    applyOpacity(*image, opacity);
-    drawUnitSquareImage(state, std::move(*image), interpolate);
+    drawUnderMask(state, str, width, height, colorMap, interpolate,
+                  MaskedBy{*mask, maskWidth, maskHeight});
 }
 
 void ReplayOutputDev::drawSoftMaskedImage(GfxState* state, Object* ref, Stream* str, int width,
@@ -347,19 +353,8 @@ void ReplayOutputDev::drawSoftMaskedImage(GfxState* state, Object* ref, Stream* 
     if (!mask) {
         return;
     }
-    const double opacity = state->getFillOpacity() * groupOpacity();
-    if (!maskIsFiner(maskWidth, maskHeight, width, height) &&
-        drawRows(state, str, width, height, colorMap, nullptr, interpolate, opacity,
-                 MaskedBy{*mask, maskWidth, maskHeight})) {
-        return;
-    }
-    std::optional<DecodedImage> image = decodeImage(str, width, height, colorMap, nullptr, state);
-    if (!image) {
-        return;
-    }
-    applyMask(*image, *mask, maskWidth, maskHeight);
-    applyOpacity(*image, opacity);
-    drawUnitSquareImage(state, std::move(*image), interpolate);
+    drawUnderMask(state, str, width, height, colorMap, interpolate,
+                  MaskedBy{*mask, maskWidth, maskHeight});
 }
 
 } // namespace PdfRender

@@ -391,6 +391,11 @@ private:
     bool drawRows(GfxState* state, Stream* str, int width, int height, GfxImageColorMap* colorMap,
                   const int* maskColors, bool interpolate, double opacity,
                   const std::optional<MaskedBy>& masked);
+    // An image under its stencil or soft mask (alpha per mask pixel) and the
+    // fill opacity: row by row when the mask is no finer than the image,
+    // else decoded whole and masked.
+    void drawUnderMask(GfxState* state, Stream* str, int width, int height,
+                       GfxImageColorMap* colorMap, bool interpolate, const MaskedBy& masked);
 
     // Fills the glyphs of text as the program's outlines, laid out as drawText
     // would, the em square (y up) mapped to the surface by emToSurface.
