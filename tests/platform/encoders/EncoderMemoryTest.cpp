@@ -122,34 +122,50 @@ std::size_t residentBytes() {
     return resident * 4096;
 }
 
-TEST_F(EncoderMemoryTest, LzwTiffOfAWhitePageTouchesLittleOfTheCodersTables) {
+TEST_F(EncoderMemoryTest, LzwTiffTouchesLittleOfTheCodersTables) {
 #if defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "AddressSanitizer's shadow memory and quarantine count as resident";
 #endif
-    // One 300 dpi row in width: the strips hold white runs thousands of
-    // bytes long, which fill one row of the run table per byte value.
-    TestBitmap page(2550, 400, PixelFormat24bppRGB);
-    page.fill([](UINT, UINT) { return ARGB{0xFFFFFFFFu}; });
+    // One 300 dpi row in width. White paper: the strips hold white runs
+    // thousands of bytes long, which fill one row of the run table per byte
+    // value. Grey: steps of every grey value ten pixels wide form runs of
+    // thirty bytes, short runs of all 256 byte values at once (as the grey
+    // of anti-aliased edges forms them).
+    const struct {
+        const char* name;
+        ARGB (*pixel)(UINT x, UINT y);
+    } pages[] = {
+        {"white", [](UINT, UINT) { return ARGB{0xFFFFFFFFu}; }},
+        {"grey steps", [](UINT x, UINT) { return ARGB{0xFF000000u | (x / 10 % 256) * 0x010101u}; }},
+    };
     const Params lzw({{EncoderCompression, EncoderValueCompressionLZW}});
-    TestStream warmUp; // libtiff's one-time set-up is not the coder's
-    ASSERT_EQ(saveTo(warmUp, page.image(), u"image/tiff", lzw.get()), Ok);
+    for (const auto& kind : pages) {
+        SCOPED_TRACE(kind.name);
+        TestBitmap page(2550, 400, PixelFormat24bppRGB);
+        page.fill(kind.pixel);
+        TestStream warmUp; // libtiff's one-time set-up is not the coder's
+        ASSERT_EQ(saveTo(warmUp, page.image(), u"image/tiff", lzw.get()), Ok);
 
-    TestStream stream;
-    stream.bytes.reserve(std::size_t{1} << 20);
-    std::size_t grown = 0;
-    std::thread([&] {
-        const std::size_t before = residentBytes();
-        EXPECT_EQ(saveTo(stream, page.image(), u"image/tiff", lzw.get()), Ok);
-        grown = residentBytes() - std::min(before, residentBytes());
-    }).join();
-    // What a white page touches: the raw strip (256 KiB, written as rows
-    // arrive), the little coded output, the hash table (96 KiB) and the runs
-    // of one byte value; touched whole, the run table alone is 2 MiB.
-    EXPECT_LT(grown, std::size_t{768} << 10);
-    std::vector<TiffPage> pages;
-    ASSERT_TRUE(readTiff(stream.bytes.data(), stream.bytes.size(), pages));
-    ASSERT_EQ(pages.size(), 1u);
-    EXPECT_EQ(pages[0].at(2549, 399), ARGB{0xFFFFFFFFu});
+        TestStream stream;
+        stream.bytes.reserve(std::size_t{1} << 20);
+        std::size_t grown = 0;
+        std::thread([&] {
+            const std::size_t before = residentBytes();
+            EXPECT_EQ(saveTo(stream, page.image(), u"image/tiff", lzw.get()), Ok);
+            grown = residentBytes() - std::min(before, residentBytes());
+        }).join();
+        // What a page touches: the raw strip (256 KiB, written as rows
+        // arrive), the coded strip, the hash table (96 KiB) and the runs it
+        // forms; touched whole, the run table alone is 2 MiB, and a page of
+        // it for each byte value that forms runs is 1 MiB.
+        EXPECT_LT(grown, std::size_t{768} << 10);
+        std::vector<TiffPage> read;
+        ASSERT_TRUE(readTiff(stream.bytes.data(), stream.bytes.size(), read));
+        ASSERT_EQ(read.size(), 1u);
+        for (const UINT x : {0u, 1u, 130u, 255u, 256u, 2549u}) {
+            EXPECT_EQ(read[0].at(x, 399), kind.pixel(x, 399)) << x;
+        }
+    }
 }
 
 } // namespace

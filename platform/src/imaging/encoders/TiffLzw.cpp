@@ -47,7 +47,8 @@ private:
 
 TiffLzwCoder::TiffLzwCoder()
     : keys_(kSlots, 0), codes_(kSlots, 0),
-      runCodes_(new std::uint16_t[std::size_t{256} * kTableSize]), runKnown_(256, 0) {}
+      runCodes_(new std::uint16_t[std::size_t{kShortRun} * 256 + std::size_t{256} * kTableSize]),
+      runKnown_(256, 0) {}
 
 void TiffLzwCoder::nextGeneration() {
     if (++generation_ == kGenerations) {
@@ -98,7 +99,7 @@ std::size_t TiffLzwCoder::encode(const BYTE* data, std::size_t size, BYTE* out) 
                 ++n;
             }
             runLength += static_cast<unsigned>(n);
-            string = runCodes_[std::size_t{byte} * kTableSize + runLength];
+            string = runCodes_[runSlot(byte, runLength)];
             i += n - 1;
             continue;
         }
@@ -123,8 +124,7 @@ std::size_t TiffLzwCoder::encode(const BYTE* data, std::size_t size, BYTE* out) 
             while ((keys_[slot] & kGenerationMask) == stamp) {
                 slot = (slot + 1) & (kSlots - 1);
             }
-            runCodes_[std::size_t{byte} * kTableSize + runLength + 1] =
-                static_cast<std::uint16_t>(free);
+            runCodes_[runSlot(byte, runLength + 1)] = static_cast<std::uint16_t>(free);
             runKnown_[byte] = static_cast<std::uint16_t>(runLength + 1);
         }
         bits.put(string, width);

@@ -40,13 +40,21 @@ private:
     std::vector<std::uint16_t> codes_; // the code of the slot's string
     std::uint32_t generation_ = 0;     // 1 to 4095; 0 marks never used
 
-    // Runs of one byte v, the strings of white paper: runCodes_[v × 4096 + n]
+    // Runs of one byte v, the strings of white paper: runCodes_[runSlot(v, n)]
     // is the code of v repeated n times, known for n from 2 up to
     // runKnown_[v] since the last clear (LZW tables are closed under
-    // prefixes). Left uninitialised and laid out by byte, so that only the
-    // rows of bytes that really form runs (a handful on a rendered page) are
-    // ever mapped, not the whole 2 MiB.
+    // prefixes). Left uninitialised, so that only what runs really reach is
+    // ever mapped: short runs of every byte side by side (anti-aliased grey
+    // forms runs of three of almost every value, which in rows by byte
+    // mapped a page for each, 1 MiB in all), long ones in a row per byte
+    // (those of white and black paper, a handful of rows).
     static constexpr unsigned kTableSize = 4096;
+    static constexpr unsigned kShortRun = 64;
+    static std::size_t runSlot(unsigned byte, unsigned length) {
+        return length < kShortRun
+                   ? std::size_t{length} * 256 + byte
+                   : std::size_t{kShortRun} * 256 + std::size_t{byte} * kTableSize + length;
+    }
     void startTable();
     std::unique_ptr<std::uint16_t[]> runCodes_;
     std::vector<std::uint16_t> runKnown_;
