@@ -1,6 +1,7 @@
 #include "graphics/Clip.h"
 
 #include "geometry/DeviceRange.h"
+#include "imaging/CoveredBox.h"
 
 #include <algorithm>
 #include <cmath>
@@ -80,29 +81,13 @@ SurfacePtr rasterize(const RegionNode& node, const Affine& toCairo, int width, i
 }
 
 RectF maskBounds(cairo_surface_t* mask) {
-    cairo_surface_flush(mask);
-    const int h = cairo_image_surface_get_height(mask);
-    const int w = cairo_image_surface_get_width(mask);
-    const int stride = cairo_image_surface_get_stride(mask);
-    const unsigned char* data = cairo_image_surface_get_data(mask);
-    int minX = w, minY = h, maxX = -1, maxY = -1;
-    for (int y = 0; y < h; ++y) {
-        const unsigned char* row = data + static_cast<ptrdiff_t>(y) * stride;
-        for (int x = 0; x < w; ++x) {
-            if (row[x] != 0) {
-                minX = std::min(minX, x);
-                maxX = std::max(maxX, x);
-                minY = std::min(minY, y);
-                maxY = std::max(maxY, y);
-            }
-        }
-    }
-    if (maxX < 0) {
+    const std::optional<PixelBox> box = coveredBox(mask);
+    if (!box) {
         return RectF();
     }
     // Pixel i reported as [i, i + 1): integer clip rectangles read back unchanged.
-    return RectF(static_cast<REAL>(minX), static_cast<REAL>(minY),
-                 static_cast<REAL>(maxX - minX + 1), static_cast<REAL>(maxY - minY + 1));
+    return RectF(static_cast<REAL>(box->x), static_cast<REAL>(box->y),
+                 static_cast<REAL>(box->width), static_cast<REAL>(box->height));
 }
 
 } // namespace

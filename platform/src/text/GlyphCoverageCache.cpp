@@ -7,6 +7,7 @@
 #include "core/Api.h"
 #include "geometry/GpPath.h"
 #include "graphics/GpGraphics.h"
+#include "imaging/CoveredBox.h"
 #include "imaging/GpBitmap.h"
 
 #include <cairo.h>
@@ -148,35 +149,23 @@ bool rasterise(const detail::PathData& path, const detail::Affine& linear, doubl
     cairo_set_fill_rule(cr.get(), detail::cairoFillRule(path.fillMode));
     path.appendTo(cr.get());
     cairo_fill(cr.get());
-    cairo_surface_flush(surface.get());
-    const unsigned char* data = cairo_image_surface_get_data(surface.get());
-    const int stride = cairo_image_surface_get_stride(surface.get());
     // Only the box of the pixels covered is kept: the margin and the
     // surface's row padding are mostly empty.
-    int inkX0 = width, inkY0 = height, inkX1 = -1, inkY1 = -1;
-    for (int y = 0; y < height; ++y) {
-        const unsigned char* row = data + static_cast<std::ptrdiff_t>(y) * stride;
-        for (int x = 0; x < width; ++x) {
-            if (row[x] != 0) {
-                inkX0 = std::min(inkX0, x);
-                inkX1 = std::max(inkX1, x);
-                inkY0 = std::min(inkY0, y);
-                inkY1 = std::max(inkY1, y);
-            }
-        }
-    }
-    if (inkX1 < 0) {
+    const std::optional<detail::PixelBox> ink = detail::coveredBox(surface.get());
+    if (!ink) {
         return true; // nothing covered
     }
-    out.left = left + inkX0;
-    out.top = top + inkY0;
-    out.width = inkX1 - inkX0 + 1;
-    out.height = inkY1 - inkY0 + 1;
+    const unsigned char* data = cairo_image_surface_get_data(surface.get());
+    const int stride = cairo_image_surface_get_stride(surface.get());
+    out.left = left + ink->x;
+    out.top = top + ink->y;
+    out.width = ink->width;
+    out.height = ink->height;
     const auto keptWidth = static_cast<std::size_t>(out.width);
     out.alpha.resize(keptWidth * static_cast<std::size_t>(out.height));
     for (int y = 0; y < out.height; ++y) {
         std::memcpy(out.alpha.data() + static_cast<std::size_t>(y) * keptWidth,
-                    data + static_cast<std::ptrdiff_t>(y + inkY0) * stride + inkX0, keptWidth);
+                    data + static_cast<std::ptrdiff_t>(y + ink->y) * stride + ink->x, keptWidth);
     }
     return true;
 }
