@@ -261,24 +261,18 @@ FontRegistry::FontRegistry(XRef* x, ReplayStats& s, const std::string& documentA
 FontRegistry::~FontRegistry() = default;
 
 Core::ByteArray FontRegistry::programBytes(GfxFont& font) {
-    const auto key = keyOf(font);
-    auto it = bytesByFont.find(key);
-    if (it != bytesByFont.end()) {
-        return it->second;
-    }
-    Core::ByteArray bytes;
     Ref embedded;
-    if (font.getType() != fontType3 && font.getEmbeddedFontID(&embedded)) {
-        bytes = embeddedPrograms().find(document, key, [&] {
-            Core::ByteArray read;
-            std::optional<std::vector<unsigned char>> program = font.readEmbFontFile(xref);
-            if (program && !program->empty() && program->size() <= kMaxFontBytes) {
-                read = Core::ByteArray(program->data(), program->size(), Core::ByteOwnership::Copy);
-            }
-            return read;
-        });
+    if (font.getType() == fontType3 || !font.getEmbeddedFontID(&embedded)) {
+        return {};
     }
-    return bytesByFont.emplace(key, bytes).first->second;
+    return embeddedPrograms().find(document, keyOf(font), [&] {
+        Core::ByteArray read;
+        std::optional<std::vector<unsigned char>> program = font.readEmbFontFile(xref);
+        if (program && !program->empty() && program->size() <= kMaxFontBytes) {
+            read = Core::ByteArray(program->data(), program->size(), Core::ByteOwnership::Copy);
+        }
+        return read;
+    });
 }
 
 std::optional<Core::String> FontRegistry::substituteFamily(GfxFont& font,

@@ -97,7 +97,6 @@ public:
                                                               unsigned int glyph);
 
 private:
-    struct Entry;
     // The bytes of an embedded program, read once per document and process;
     // empty when the font has none or they cannot be read.
     Core::ByteArray programBytes(GfxFont& font);
@@ -112,7 +111,6 @@ private:
     XRef* xref;
     ReplayStats& stats;
     const std::string document;
-    std::map<std::pair<int, int>, Core::ByteArray> bytesByFont;
     // Keyed by (manager, font object number and generation).
     std::map<std::pair<const void*, std::pair<int, int>>, std::optional<FontFace>> faces;
     std::map<std::pair<const void*, std::string>, int> familyUses;
